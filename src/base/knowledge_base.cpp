@@ -1,0 +1,91 @@
+#include "base/knowledge_base.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/normalise.h"
+#include "text/marked_lines.h"
+#include "text/text_file.h"
+
+namespace zorvan {
+
+void loadKnowledgeBase(ChatState* state) {
+  std::vector<std::string> lines;
+  readMarkedLines(dataFilePath(*state, kBaseFileName), kWholeLines, &lines);
+  // Lines past the capacity stay in the file; only memory has no room.
+  if (lines.size() > static_cast<std::size_t>(kMaxRecords)) lines.resize(kMaxRecords);
+  state->currentRecord = static_cast<int>(lines.size());
+  state->recordCount = state->currentRecord;
+  state->currentRecord = 0;
+  state->answers = std::move(lines);
+  parseRecords(state);
+}
+
+void parseRecords(ChatState* state) {
+  ChatState& s = *state;
+  s.answers.resize(s.recordCount);
+  s.questions.resize(s.recordCount);
+  s.variantCounts.resize(s.recordCount);
+  s.variantWordCounts.resize(s.recordCount);
+  s.variantWords.resize(s.recordCount);
+  for (s.currentRecord = s.parseFrom; s.currentRecord < s.recordCount; ++s.currentRecord) {
+    std::string& text = s.answers[s.currentRecord];
+    if (text.size() > kMaxRecordTextBytes) text.resize(kMaxRecordTextBytes);
+    const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
+    const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
+    s.currentQuestions =
+        answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : std::string();
+    text = text.substr(answerStart, answerEnd - answerStart);
+    splitVariants(state);
+    s.questions[s.currentRecord] = s.currentQuestions;
+  }
+}
+
+void splitVariants(ChatState* state) {
+  ChatState& s = *state;
+  s.currentVariant = 0;
+  auto& variants = s.variantWords[s.currentRecord];
+  variants.clear();
+  const std::string& questions = s.currentQuestions;
+  std::size_t i = 0;
+  while (s.currentVariant < kMaxVariants) {
+    i = questions.find_first_not_of('#', i);
+    if (i == std::string::npos) break;
+    const std::size_t end = std::min(questions.find('#', i), questions.size());
+    s.variantBuffer.assign(questions, i, end - i);
+    splitWords(state);
+    ++s.currentVariant;
+    i = end;
+  }
+  s.variantCounts[s.currentRecord] = s.currentVariant;
+}
+
+void splitWords(ChatState* state) {
+  ChatState& s = *state;
+  auto& variants = s.variantWords[s.currentRecord];
+  variants.emplace_back();
+  std::vector<std::string>& words = variants.back();
+  const std::string& text = s.variantBuffer;
+  // Every blank ends a word, so doubled, leading and trailing blanks give
+  // empty words; words past the 20th take no part in matching.
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = text.find(' ', start);
+    const std::size_t end = blank == std::string::npos ? text.size() : blank;
+    if (words.size() < static_cast<std::size_t>(kMaxVariantWords)) {
+      words.push_back(slotWord(std::string_view(text).substr(start, end - start)));
+    }
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  s.variantWordCounts[s.currentRecord][s.currentVariant] = static_cast<int>(words.size());
+}
+
+bool appendRecordLine(const ChatState& state, std::string_view recordText) {
+  std::string line = "\n!";
+  line.append(recordText);
+  return appendTextFile(dataFilePath(state, kBaseFileName), line);
+}
+
+}  // namespace zorvan

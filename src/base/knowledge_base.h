@@ -1,0 +1,32 @@
+// The knowledge base "Baza.bzk" and its records in memory.
+//
+// One record is one line: the marker "!", the answer, and for each question
+// variant "#" and the variant. Lines are read whole, however long; in memory
+// a record text is cut at 9999 bytes and its question part at 2999.
+#pragma once
+
+#include <string_view>
+
+#include "core/chat_state.h"
+
+namespace zorvan {
+
+// Reads "Baza.bzk" and parses every record held. Holds the first 10000 lines;
+// a missing or unreadable file gives an empty base. Never creates the file.
+void loadKnowledgeBase(ChatState* state);
+
+// Parses records parseFrom .. recordCount - 1, each holding its whole record
+// text in answers: answer, question part, variants and their words.
+// Leaves currentRecord at recordCount.
+void parseRecords(ChatState* state);
+
+// Steps of parseRecords on currentRecord: splits currentQuestions into
+// variants, and variantBuffer into words.
+void splitVariants(ChatState* state);
+void splitWords(ChatState* state);
+
+// Appends "\n!" + recordText to "Baza.bzk", creating it if missing. False when
+// nothing could be appended.
+bool appendRecordLine(const ChatState& state, std::string_view recordText);
+
+}  // namespace zorvan

@@ -1,0 +1,96 @@
+// ChatState: the one record of all the dialogue's state. Every operation of
+// the dialogue reads and writes its fields; none keeps state of its own.
+//
+// The tables have fixed capacities (the constants below). They are limits,
+// not allocations: storage grows with what is held and never past a limit.
+// All text is Windows-1251.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zorvan {
+
+inline constexpr int kMaxRecords = 10000;
+inline constexpr int kMaxVariants = 20;
+inline constexpr int kMaxVariantWords = 20;
+inline constexpr int kMaxInputWords = 20;
+inline constexpr std::size_t kMaxWordBytes = 19;
+inline constexpr int kMaxStopWords = 500;
+inline constexpr std::size_t kMaxPhraseBytes = 2999;
+inline constexpr std::size_t kMaxRecordTextBytes = 9999;
+inline constexpr std::size_t kMaxQuestionBytes = 2999;
+
+// Line buffers of the marker-line reader: a stop word is at most 19 bytes.
+inline constexpr std::size_t kStopWordLineBuffer = 20;
+
+// Names of the data files, each appended to programFolder.
+inline constexpr const char* kBaseFileName = "/Baza.bzk";
+inline constexpr const char* kStopWordFileName = "/Iskluchenie.txt";
+inline constexpr const char* kLogFileName = "/Log.txt";
+inline constexpr const char* kHistoryFileName = "/Log_Istoriya.txt";
+inline constexpr const char* kParamFileName = "/par.ini";
+
+struct ChatState {
+  // Texts of the three controls: the input box, the conversation pane and the
+  // status line, and the conversation already moved out of the pane.
+  std::string inputText;
+  std::string displayText;
+  std::string statusText;
+  std::string logBuffer;
+  // How much the pane holds since it was last cleared, in turns.
+  double turnWeight = 0.0;
+
+  // Dialogue flags (0 or 1) and markers.
+  int awaitingAnswer = 0;
+  std::string lastPhrase;
+  int commandInserted = 0;
+  int learningMode = 0;
+  int learningCursor = -1;
+  int taughtSinceStart = 0;
+  int baseReordered = 1;
+  int lastTeachingForgotten = 0;
+  int forgetLastRecord = 0;
+
+  // Knowledge base, one entry per record held (at most kMaxRecords).
+  // answers[i] holds the whole record text until record i is parsed, then its
+  // answer part; questions[i] its question part, variants joined by "#".
+  std::vector<std::string> answers;
+  std::vector<std::string> questions;
+  int recordCount = 0;
+  int initialRecordCount = 0;
+  int parseFrom = 0;
+  // Parse cursors: the record, its question part and the variant being split.
+  int currentRecord = 0;
+  std::string currentQuestions;
+  int currentVariant = 0;
+  std::string variantBuffer;
+  // Per record: the number of variants; per variant: the number of words
+  // that take part in matching, and those words, normalised.
+  std::vector<int> variantCounts;
+  std::vector<std::array<int, kMaxVariants>> variantWordCounts;
+  std::vector<std::vector<std::vector<std::string>>> variantWords;
+
+  // Stop words, as read (not normalised).
+  std::vector<std::string> stopWords;
+  int stopWordCount = 0;
+
+  // Matching: the words of the phrase being answered, the score of every
+  // variant in the latest reply, and the records sharing the best question.
+  std::vector<std::string> inputWords;
+  int inputWordCount = 0;
+  std::vector<std::array<int, kMaxVariants>> matchCounts;
+  std::vector<int> candidates;
+
+  // Folder of the program, "/" separators, no trailing "/".
+  std::string programFolder;
+};
+
+// programFolder + fileName, where fileName is one of the k...FileName names.
+inline std::string dataFilePath(const ChatState& state, const char* fileName) {
+  return state.programFolder + fileName;
+}
+
+}  // namespace zorvan

@@ -1,0 +1,28 @@
+#include "core/pane.h"
+
+#include <string>
+
+namespace zorvan {
+
+void appendPersonLine(ChatState* state, std::string_view text) {
+  state->displayText.append(" ").append(kPersonPrefix).append(text).append("\n");
+}
+
+void sayBot(ChatState* state, Platform* platform, std::string_view text) {
+  state->statusText = " ";
+  state->statusText.append(text);
+  state->displayText.append(" ").append(kBotPrefix).append(text).append("\n");
+  platform->refresh(*state);
+  state->statusText.clear();
+}
+
+void pageDisplay(ChatState* state, Platform* platform) {
+  if (!(state->turnWeight > kPaneCapacity)) return;
+  state->turnWeight = 0.0;
+  platform->readControls(state);
+  state->logBuffer += state->displayText;
+  state->displayText.clear();
+  platform->refresh(*state);
+}
+
+}  // namespace zorvan

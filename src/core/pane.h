@@ -1,0 +1,34 @@
+// Lines of the conversation pane and the paging of the pane into the log.
+#pragma once
+
+#include <string_view>
+
+#include "core/chat_state.h"
+#include "core/platform.h"
+#include "text/cp1251.h"
+
+namespace zorvan {
+
+using namespace zorvan::literals;
+
+inline constexpr std::string_view kPersonPrefix = "Человек:  "_cp;
+inline constexpr std::string_view kBotPrefix = "Гомбрик:  "_cp;
+inline constexpr std::string_view kCaption = "Гомбрик"_cp;
+inline constexpr std::string_view kLearningCaption = "Гомбрик (Режим обучения)"_cp;
+
+// The pane holds at most this much before it is paged into the log buffer.
+inline constexpr double kPaneCapacity = 12.0;
+
+// displayText += " " + "Человек:  " + text + "\n".
+void appendPersonLine(ChatState* state, std::string_view text);
+
+// One utterance of the bot in the usual four steps: statusText = " " + text;
+// displayText += " " + "Гомбрик:  " + text + "\n"; refresh; statusText = "".
+void sayBot(ChatState* state, Platform* platform, std::string_view text);
+
+// When turnWeight exceeds the pane's capacity: reads the controls, moves the
+// pane into logBuffer, empties the pane, refreshes and zeroes turnWeight.
+// Otherwise does nothing.
+void pageDisplay(ChatState* state, Platform* platform);
+
+}  // namespace zorvan

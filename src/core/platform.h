@@ -1,0 +1,44 @@
+// The seam between the dialogue and the screen it runs on. The dialogue asks
+// of a platform only what is listed here; the desktop window, the terminal
+// front end and the tests' fake platform each implement it.
+//
+// Every text that crosses the seam is Windows-1251; the front ends convert to
+// and from the screen's Unicode on their side.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "core/chat_state.h"
+
+namespace zorvan {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows inputText, displayText and statusText in the input box, the pane and
+  // the status line, and repaints at once: the dialogue may block right after.
+  virtual void refresh(const ChatState& state) = 0;
+  // Copies the three controls back into inputText, displayText and statusText.
+  virtual void readControls(ChatState* state) = 0;
+  // Gives the input box the keyboard focus.
+  virtual void focusInput() = 0;
+  virtual void setCaption(const std::string& caption) = 0;
+  // Ends the dialog through its cancel path; the shut-down sequence follows
+  // once the current handler has returned.
+  virtual void endDialog() = 0;
+  // Blocks for the given time; the window handles nothing meanwhile.
+  virtual void wait(int milliseconds) = 0;
+  // Opens file (a name inside folder) with the desktop's handler, folder as
+  // the working directory, never through a shell command line. True when the
+  // launch was started.
+  virtual bool launchFile(const std::string& file, const std::string& folder) = 0;
+  // Lets the person choose a file to launch; nothing when cancelled.
+  virtual std::optional<std::string> chooseFileToLaunch() = 0;
+  // The current calendar time.
+  virtual std::time_t now() = 0;
+};
+
+}  // namespace zorvan

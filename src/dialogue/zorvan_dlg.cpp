@@ -1,0 +1,73 @@
+#include "dialogue/zorvan_dlg.h"
+
+#include "base/reorder.h"
+#include "dialogue/commands.h"
+#include "dialogue/lifecycle.h"
+#include "dialogue/menu.h"
+#include "dialogue/turn.h"
+#include "teach/forgetting.h"
+#include "teach/learning_mode.h"
+
+namespace zorvan {
+
+CZorvanDlg::CZorvanDlg(ChatState* state, Platform* platform)
+    : state_(state), platform_(platform) {}
+
+void CZorvanDlg::onInitDialog(std::string_view commandLine) {
+  startUp(state_, commandLine);
+  platform_->focusInput();
+}
+
+void CZorvanDlg::onDestroy() {
+  if (shutDownDone_) return;
+  shutDownDone_ = true;
+  shutDown(state_);
+}
+
+void CZorvanDlg::onCancel() { platform_->endDialog(); }
+
+void CZorvanDlg::onCommand(int commandId) {
+  switch (commandId) {
+    case kCommandSay:
+      processTurn();
+      break;
+    case kCommandInsertTime:
+      insertDirective("_TIME_");
+      break;
+    case kCommandInsertExit:
+      insertDirective("_EXIT_");
+      break;
+    case kCommandInsertFolder:
+      insertDirective("_PYT_");
+      break;
+    case kCommandInsertLaunch:
+      insertLaunchDirective();
+      break;
+    case kCommandLastPhrase:
+      insertLastPhrase();
+      break;
+    case kCommandReorder:
+      reorderKnowledgeBase();
+      break;
+    case kCommandLearningMode:
+      toggleLearningMode();
+      break;
+    case kCommandForget:
+      forgetLastTeaching();
+      break;
+    default:
+      break;
+  }
+}
+
+void CZorvanDlg::processTurn() { zorvan::processTurn(state_, platform_); }
+void CZorvanDlg::toggleLearningMode() { zorvan::toggleLearningMode(state_, platform_); }
+void CZorvanDlg::reorderKnowledgeBase() { zorvan::reorderKnowledgeBase(state_); }
+void CZorvanDlg::forgetLastTeaching() { zorvan::forgetLastTeaching(state_, platform_); }
+void CZorvanDlg::insertDirective(std::string_view directive) {
+  zorvan::insertDirective(state_, platform_, directive);
+}
+void CZorvanDlg::insertLaunchDirective() { zorvan::insertLaunchDirective(state_, platform_); }
+void CZorvanDlg::insertLastPhrase() { zorvan::insertLastPhrase(state_, platform_); }
+
+}  // namespace zorvan

@@ -1,0 +1,101 @@
+#include "reply/answer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/pane.h"
+#include "core/time_text.h"
+#include "reply/matcher.h"
+#include "reply/random_pick.h"
+#include "text/cp1251.h"
+#include "text/latin_case.h"
+
+namespace zorvan {
+namespace {
+
+constexpr std::string_view kNotUnderstood =
+    " Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."_cp;
+constexpr std::string_view kFarewell = " Пока... (Закрытие через 3 секунды)"_cp;
+constexpr std::string_view kLaunching = "Запускаю..."_cp;
+constexpr std::string_view kCannotLaunch = "Я не могу запустить "_cp;
+constexpr std::string_view kNotFoundAt = ", так как не нашел его по адресу "_cp;
+constexpr std::string_view kLaunchPrefix = "_ZAPYSK_";
+
+constexpr int kExitWaitMs = 3000;
+constexpr int kLaunchWaitMs = 1000;
+
+// The bot's line made of statusText as it stands: " " + "Гомбрик:  " +
+// statusText, a line feed when asked for, then refresh and empty statusText.
+void sayStatusLine(ChatState* state, Platform* platform, bool lineFeed) {
+  state->displayText.append(" ").append(kBotPrefix).append(state->statusText);
+  if (lineFeed) state->displayText.push_back('\n');
+  platform->refresh(*state);
+  state->statusText.clear();
+}
+
+int pickAmongSameQuestion(ChatState* state, Platform* platform, int bestRecord) {
+  ChatState& s = *state;
+  s.candidates.clear();
+  const std::string& question = s.questions[bestRecord];
+  for (int i = 0; i < s.recordCount; ++i) {
+    if (s.questions[i] == question) s.candidates.push_back(i);
+  }
+  const int n = static_cast<int>(s.candidates.size());
+  return s.candidates[pickCandidateNumber(platform->now(), n) - 1];
+}
+
+}  // namespace
+
+void replyToPhrase(ChatState* state, Platform* platform) {
+  ChatState& s = *state;
+  const std::optional<int> best = findBestRecord(state);
+  if (!best) {
+    s.statusText = kNotUnderstood;
+    sayStatusLine(state, platform, true);
+    s.awaitingAnswer = 1;
+    return;
+  }
+  const int picked = pickAmongSameQuestion(state, platform, *best);
+  const std::string answer = s.answers[picked];
+
+  if (equalsIgnoringLatinCase(answer, "_TIME_")) {
+    s.statusText = " " + ctimeText(platform->now());
+    sayStatusLine(state, platform, false);  // the time text ends in its own line feed
+    s.awaitingAnswer = 0;
+  } else if (equalsIgnoringLatinCase(answer, "_EXIT_")) {
+    s.statusText = kFarewell;
+    sayStatusLine(state, platform, false);
+    s.awaitingAnswer = 0;
+    platform->wait(kExitWaitMs);
+    platform->endDialog();
+  } else if (equalsIgnoringLatinCase(answer, "_PYT_")) {
+    s.statusText = " " + s.programFolder;
+    sayStatusLine(state, platform, true);
+    s.awaitingAnswer = 0;
+  } else if (answer.starts_with(kLaunchPrefix)) {
+    launchFromAnswer(state, platform, answer);
+  } else {
+    s.statusText = " " + answer;
+    sayStatusLine(state, platform, true);
+    s.awaitingAnswer = 0;
+  }
+}
+
+void launchFromAnswer(ChatState* state, Platform* platform, const std::string& answer) {
+  std::string path = answer.substr(std::min(answer.size(), kLaunchPrefix.size()));
+  std::replace(path.begin(), path.end(), '\\', '/');
+  const std::size_t slash = path.rfind('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+
+  if (platform->launchFile(file, folder)) {
+    state->statusText = kLaunching;
+  } else {
+    state->statusText.assign(kCannotLaunch).append(file).append(kNotFoundAt).append(folder);
+  }
+  sayStatusLine(state, platform, true);
+  state->awaitingAnswer = 0;
+  platform->wait(kLaunchWaitMs);
+}
+
+}  // namespace zorvan

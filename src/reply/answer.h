@@ -1,0 +1,23 @@
+// The bot's half of an ordinary turn: the answer, or a request to be taught.
+#pragma once
+
+#include <string>
+
+#include "core/chat_state.h"
+#include "core/platform.h"
+
+namespace zorvan {
+
+// Matches the words left by tokenizeInput. No match: asks to be taught and
+// sets awaitingAnswer. Otherwise picks at random one of the records whose
+// question part equals the best record's and says its answer, or carries out
+// its directive ("_TIME_", "_EXIT_", "_PYT_", "_ZAPYSK_" + path). Adds one bot
+// line to the pane and refreshes exactly once on every path.
+void replyToPhrase(ChatState* state, Platform* platform);
+
+// Launches the path after "_ZAPYSK_" in answer: the name after its last "/"
+// (or "\") in the folder before it; reports the launch or the failure, then
+// waits one second.
+void launchFromAnswer(ChatState* state, Platform* platform, const std::string& answer);
+
+}  // namespace zorvan

@@ -1,0 +1,18 @@
+// Scoring the person's words against every stored question variant.
+#pragma once
+
+#include <optional>
+
+#include "core/chat_state.h"
+
+namespace zorvan {
+
+// The record whose answer is to be given, or nothing when every variant
+// scores 0. A variant's score counts the equal (variant word, input word)
+// pairs, stop words of the phrase left out. The highest score M wins: the
+// lowest record holding a complete variant (score equal to its word count)
+// that scores M, else the lowest record holding any variant that scores M.
+// Writes matchCounts for every record and variant.
+std::optional<int> findBestRecord(ChatState* state);
+
+}  // namespace zorvan

@@ -1,0 +1,14 @@
+// Forgetting the last teaching: its record leaves "Baza.bzk" again.
+#pragma once
+
+#include "core/chat_state.h"
+#include "core/platform.h"
+
+namespace zorvan {
+
+// Shows the person's request, then, as the teaching flags allow, rewrites the
+// base without the record taught last ("Уже забыл...") or says why it cannot.
+// Memory is not touched; clears awaitingAnswer and focuses the input box.
+void forgetLastTeaching(ChatState* state, Platform* platform);
+
+}  // namespace zorvan

@@ -1,0 +1,78 @@
+#include "testing/program_folder_fixture.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "text/cp1251.h"
+
+namespace zorvan::testing {
+
+std::string cp(std::string_view utf8) { return utf8ToCp1251(utf8); }
+std::string utf8(std::string_view cp1251) { return cp1251ToUtf8(cp1251); }
+
+ProgramFolderTest::ProgramFolderTest() {
+  std::random_device random;
+  folder = std::filesystem::temp_directory_path() /
+           ("zorvan-test-" + std::to_string(random()) + std::to_string(random()));
+  std::filesystem::create_directories(folder);
+}
+
+ProgramFolderTest::~ProgramFolderTest() {
+  std::error_code ec;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(folder, ec);
+}
+
+void ProgramFolderTest::writeFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ProgramFolderTest::readFile(const std::string& name) const {
+  std::ifstream in(folder / name, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool ProgramFolderTest::fileExists(const std::string& name) const {
+  return std::filesystem::exists(folder / name);
+}
+
+void ProgramFolderTest::start() {
+  state = ChatState();
+  platform = FakePlatform();
+  dialog = std::make_unique<CZorvanDlg>(&state, &platform);
+  dialog->onInitDialog("\"" + utf8ToCp1251((folder / "zorvan").string()) + "\"");
+}
+
+void ProgramFolderTest::stop() {
+  if (dialog) dialog->onDestroy();
+  dialog.reset();
+}
+
+void ProgramFolderTest::restart() {
+  stop();
+  start();
+}
+
+void ProgramFolderTest::say(std::string_view utf8Phrase) {
+  platform.inputBox = utf8ToCp1251(utf8Phrase);
+  dialog->onCommand(1001);
+}
+
+void ProgramFolderTest::command(int commandId) { dialog->onCommand(commandId); }
+
+std::string ProgramFolderTest::lastPaneLine() const {
+  std::string pane = state.displayText;
+  if (!pane.empty() && pane.back() == '\n') pane.pop_back();
+  const std::size_t start = pane.rfind('\n');
+  return cp1251ToUtf8(start == std::string::npos ? pane : pane.substr(start + 1));
+}
+
+std::string ProgramFolderTest::paneUtf8() const { return cp1251ToUtf8(state.displayText); }
+
+}  // namespace zorvan::testing

@@ -1,0 +1,59 @@
+// A throwaway program folder with the dialogue running in it, so a test reads
+// like a conversation: say("привет"); EXPECT_EQ(lastBotLine(), ...).
+// Texts given and returned in UTF-8 are converted at this edge, as a front
+// end does; file contents are compared as raw bytes on disk.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/chat_state.h"
+#include "dialogue/zorvan_dlg.h"
+#include "testing/fake_platform.h"
+
+namespace zorvan::testing {
+
+// Windows-1251 bytes of a UTF-8 text, for building expected file contents.
+std::string cp(std::string_view utf8);
+// UTF-8 of Windows-1251 bytes, for readable failure messages.
+std::string utf8(std::string_view cp1251);
+
+class ProgramFolderTest : public ::testing::Test {
+ protected:
+  ProgramFolderTest();
+  ~ProgramFolderTest() override;
+
+  // Writes raw bytes to a file of the program folder.
+  void writeFile(const std::string& name, std::string_view bytes);
+  // Raw bytes of a file of the program folder; "<missing>" when there is none.
+  std::string readFile(const std::string& name) const;
+  bool fileExists(const std::string& name) const;
+
+  // Starts the dialogue in the folder (the front ends' part: the quoted path
+  // of the executable), as a fresh program run.
+  void start();
+  // Closes it: the shut-down sequence.
+  void stop();
+  // stop(), then start() with fresh state: the next run of the program.
+  void restart();
+
+  // Types a UTF-8 phrase into the input box and presses Enter.
+  void say(std::string_view utf8Phrase);
+  // Runs a menu command.
+  void command(int commandId);
+
+  // The pane's last line in UTF-8, without its "\n".
+  std::string lastPaneLine() const;
+  // The pane in UTF-8.
+  std::string paneUtf8() const;
+
+  std::filesystem::path folder;
+  ChatState state;
+  FakePlatform platform;
+  std::unique_ptr<CZorvanDlg> dialog;
+};
+
+}  // namespace zorvan::testing
