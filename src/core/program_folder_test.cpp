@@ -1,0 +1,36 @@
+#include "core/program_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvan {
+namespace {
+
+TEST(DeriveProgramFolder, DropsTheFirstCharacterAndCutsAtTheLastSlash) {
+  struct Case {
+    const char* commandLine;
+    const char* folder;
+  } cases[] = {
+      {"\"C:\\Bot\\bot.exe\"", "C:/Bot"},
+      {"\"C:\\bot.exe\"", "C:"},
+      {"C:\\Bot\\bot.exe", ":/Bot"},
+      {"\"C:\\Bot\\bot.exe\" D:\\x\\y.txt", "C:/Bot/bot.exe\" D:/x"},
+      {"\"bot.exe\"", ""},
+      {"\"/home/ann/Zorvan/zorvan\"", "/home/ann/Zorvan"},
+      {"", ""},
+      {"\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    EXPECT_EQ(deriveProgramFolder(c.commandLine), c.folder);
+  }
+}
+
+TEST(DeriveProgramFolder, ReadsAtMost2999Characters) {
+  const std::string longLine = "\"" + std::string(3000, 'a') + "/b/c.exe\"";
+  EXPECT_EQ(deriveProgramFolder(longLine), "");  // the slashes lie past the work buffer
+  const std::string fits = "\"/x/" + std::string(2000, 'a') + "/bot\"";
+  EXPECT_EQ(deriveProgramFolder(fits), "/x/" + std::string(2000, 'a'));
+}
+
+}  // namespace
+}  // namespace zorvan
