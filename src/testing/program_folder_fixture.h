@@ -45,7 +45,7 @@ class ProgramFolderTest : public ::testing::Test {
   // Runs a menu command.
   void command(int commandId);
 
-  // The pane's last line in UTF-8, without its "\n".
+  // The pane's last line in UTF-8, leading blank included, without its "\n".
   std::string lastPaneLine() const;
   // The pane in UTF-8.
   std::string paneUtf8() const;

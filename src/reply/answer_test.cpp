@@ -1,0 +1,126 @@
+#include "reply/answer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "reply/random_pick.h"
+#include "testing/program_folder_fixture.h"
+
+namespace zorvan {
+namespace {
+
+using testing::cp;
+using testing::utf8;
+
+TEST(RandomPick, EveryDrawReducesIntoTheCandidates) {
+  for (int n : {1, 2, 3, 7, 100, 101, 9999, 10000}) {
+    SCOPED_TRACE(n);
+    for (int r : {0, 1, n, n + 1, n + 100, n + 101, 32767}) {
+      const int k = reduceDraw(r, n);
+      EXPECT_GE(k, 1);
+      EXPECT_LE(k, n);
+    }
+  }
+  EXPECT_EQ(reduceDraw(0, 3), 1);     // 0 counts as 103: 103 - 3 * 34 = 1
+  EXPECT_EQ(reduceDraw(5, 3), 2);
+  EXPECT_EQ(reduceDraw(104, 3), 1);   // 104 - 103 = 1
+  EXPECT_EQ(reduceDraw(3, 3), 3);
+  for (unsigned seed : {0u, 1u, 1700000000u, 4294967295u}) {
+    const int r = firstDrawAfterSeed(seed);
+    EXPECT_GE(r, 0);
+    EXPECT_LE(r, 32767);
+  }
+}
+
+class AnswerTest : public testing::ProgramFolderTest {
+ protected:
+  void load(const std::string& baseUtf8) {
+    writeFile("Baza.bzk", cp(baseUtf8));
+    start();
+  }
+};
+
+TEST_F(AnswerTest, PicksAmongRecordsWithTheSameQuestionText) {
+  load("!Один#Как дела?\r\n!Два#Как дела?\r\n!Три#как дела?\r\n!Четыре#Как дела?");
+  std::set<std::string> said;
+  for (int second = 0; second < 200; ++second) {
+    platform.clock = 1700000000 + second;
+    say("как дела?");
+    said.insert(lastPaneLine());
+  }
+  // "как дела?" (small letter) differs by a byte: never in the same pick.
+  EXPECT_EQ(said, (std::set<std::string>{" Гомбрик:   Один", " Гомбрик:   Два",
+                                         " Гомбрик:   Четыре"}));
+  EXPECT_EQ(state.candidates, (std::vector<int>{0, 1, 3}));
+}
+
+TEST_F(AnswerTest, SameSecondSamePick) {
+  load("!Один#Привет\r\n!Два#Привет\r\n!Три#Привет");
+  say("привет");
+  const std::string first = lastPaneLine();
+  for (int i = 0; i < 5; ++i) {
+    say("привет");
+    EXPECT_EQ(lastPaneLine(), first);
+  }
+}
+
+TEST_F(AnswerTest, NoMatchAsksToBeTaught) {
+  load("!Привет#привет");
+  say("абракадабра");
+  EXPECT_EQ(paneUtf8(),
+            " Человек:  Абракадабра.\n"
+            " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь "
+            "пустую строку.\n");
+  EXPECT_EQ(utf8(platform.statusLine),
+            " Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку.");
+  EXPECT_EQ(state.statusText, "");
+  EXPECT_EQ(state.awaitingAnswer, 1);
+}
+
+TEST_F(AnswerTest, Directives) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  load("!_time_#время\r\n!_PYT_#где\r\n!_zapysk_x#тест\r\n!_ZAPYSK_C:\\Games\\go.exe#игра\r\n"
+       "!_ZAPYSK_notes.txt#заметки\r\n!_ZAPYSK_#пусто\r\n!Обычный#обычный");
+  platform.clock = 1623247387;
+  say("время");
+  EXPECT_EQ(paneUtf8().substr(paneUtf8().rfind("\n", paneUtf8().size() - 2) + 1),
+            " Гомбрик:   Wed Jun 09 14:03:07 2021\n");
+  EXPECT_EQ(platform.statusLine, " Wed Jun 09 14:03:07 2021\n");
+
+  say("где");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:   " + utf8(state.programFolder));
+
+  say("тест");  // the launch prefix counts its case: said as text
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:   _zapysk_x");
+
+  platform.calls.clear();
+  say("игра");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Запускаю...");
+  EXPECT_EQ(platform.calls, (std::vector<std::string>{"read", "refresh", "launch:go.exe|C:/Games",
+                                                      "refresh", "wait:1000", "focus"}));
+  platform.launchSucceeds = false;
+  say("заметки");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я не могу запустить notes.txt, так как не нашел его по адресу ");
+  say("пусто");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я не могу запустить , так как не нашел его по адресу ");
+  EXPECT_EQ(platform.calls.back(), "focus");
+  EXPECT_FALSE(platform.dialogEnded);
+}
+
+TEST_F(AnswerTest, ExitSaysGoodbyeWaitsAndEndsTheDialog) {
+  load("!_EXIT_#пока");
+  say("пока");
+  EXPECT_TRUE(utf8(state.displayText).ends_with(" Гомбрик:   Пока... (Закрытие через 3 секунды)"))
+      << "the farewell is the pane's last text, with no line feed";
+  const auto& calls = platform.calls;
+  const auto wait = std::find(calls.begin(), calls.end(), "wait:3000");
+  ASSERT_NE(wait, calls.end());
+  EXPECT_EQ(*(wait - 1), "refresh") << "the farewell shows before the wait";
+  EXPECT_EQ(*(wait + 1), "end");
+  EXPECT_EQ(state.awaitingAnswer, 0);
+}
+
+}  // namespace
+}  // namespace zorvan
