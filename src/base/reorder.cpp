@@ -1,6 +1,39 @@
 #include "base/reorder.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "text/marked_lines.h"
+#include "text/safe_rewrite.h"
+#include "text/text_file.h"
+
 namespace zorvan {
-// Not built yet: reordering arrives with its own change.
-void reorderKnowledgeBase(ChatState* state) { state->baseReordered = 1; }
+
+void reorderKnowledgeBase(ChatState* state) {
+  // Set even when the file cannot be read: after any reorder the last line
+  // of the file is no longer known to be the record taught last.
+  state->baseReordered = 1;
+  const std::string path = dataFilePath(*state, kBaseFileName);
+  std::vector<std::string> records;
+  // Writing back what could not be read would empty the person's base.
+  if (readMarkedLines(path, kWholeLines, &records) != FileStatus::ok) return;
+  if (state->forgetLastRecord == 1 && !records.empty()) records.pop_back();
+
+  // Every record gets the same one-byte marker, so the lengths without it
+  // give the same order.
+  std::stable_sort(records.begin(), records.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+
+  std::size_t total = 0;
+  for (const std::string& record : records) total += record.size() + 2;
+  std::string text;
+  text.reserve(total);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) text.push_back('\n');
+    text.append("!").append(records[i]);
+  }
+  rewriteFile(path, text, Durability::flushToDisk);
+}
+
 }  // namespace zorvan
