@@ -1,6 +1,48 @@
 #include "teach/forgetting.h"
 
+#include <string>
+#include <string_view>
+
+#include "base/reorder.h"
+#include "core/pane.h"
+
 namespace zorvan {
-// Not built yet: forgetting arrives with its own change.
-void forgetLastTeaching(ChatState*, Platform*) {}
+namespace {
+constexpr std::string_view kRequest = "Выбрось из головы мое последнее учение."_cp;
+constexpr std::string_view kForgotten = "Уже забыл..."_cp;
+constexpr std::string_view kAlreadyForgotten =
+    "Я уже давно забыл, а ты меня после этого ничему не научил."_cp;
+constexpr std::string_view kNothingTaught = "Я еще ничему новому от тебя не научился."_cp;
+constexpr std::string_view kReorderedSince =
+    "К сожалению я не могу этого сделать. Ты уже упорядочил мою базу."_cp;
+}  // namespace
+
+void forgetLastTeaching(ChatState* state, Platform* platform) {
+  ChatState& s = *state;
+  // A directive put into the input box and not sent yet joins the request
+  // line; the refresh below then empties the box.
+  appendPersonLine(state, std::string(kRequest) + s.inputText);
+  s.inputText.clear();
+
+  std::string_view reply;
+  if (s.baseReordered == 0 && s.taughtSinceStart == 1) {
+    // Nothing has reordered the file since the last teaching appended its
+    // record, so that record is the file's last line.
+    s.forgetLastRecord = 1;
+    reorderKnowledgeBase(state);
+    s.forgetLastRecord = 0;
+    s.lastTeachingForgotten = 1;
+    reply = kForgotten;
+  } else if (s.lastTeachingForgotten == 1) {
+    reply = kAlreadyForgotten;
+  } else if (s.taughtSinceStart == 0) {
+    reply = kNothingTaught;
+  } else {
+    reply = kReorderedSince;
+  }
+  sayBot(state, platform, reply);
+  s.awaitingAnswer = 0;
+  platform->focusInput();
+}
+
 }  // namespace zorvan
