@@ -1,26 +1,41 @@
 #include "dialogue/menu.h"
 
 namespace zorvan {
+namespace {
+
+constexpr std::string_view kControl = "Управление"_cp;
+constexpr std::string_view kInsertCommand = "Вставить команду"_cp;
+constexpr std::string_view kInsertTime = "Вставит время"_cp;
+constexpr std::string_view kCloseProgram = "Закрыть программу"_cp;
+constexpr std::string_view kInsertFolder = "Вставить местонахождение программы"_cp;
+constexpr std::string_view kLaunch = "Запустить программу или файл"_cp;
+constexpr std::string_view kLastPhrase = "Последняя фраза"_cp;
+constexpr std::string_view kReorder = "Упорядочить базу"_cp;
+constexpr std::string_view kLearningMode = "Режим обучения"_cp;
+constexpr std::string_view kEditor = "Редактор"_cp;
+constexpr std::string_view kForget = "Отменить (запомнил)"_cp;
+
+}  // namespace
 
 const std::vector<MenuItem>& menuBar() {
   static const std::vector<MenuItem> kMenuBar = {
-      {"Управление"_cp,
+      {kControl,
        0,
        {
-           {"Вставить команду"_cp,
+           {kInsertCommand,
             0,
             {
-                {"Вставит время"_cp, kCommandInsertTime, {}},
-                {"Закрыть программу"_cp, kCommandInsertExit, {}},
-                {"Вставить местонахождение программы"_cp, kCommandInsertFolder, {}},
-                {"Запустить программу или файл"_cp, kCommandInsertLaunch, {}},
+                {kInsertTime, kCommandInsertTime, {}},
+                {kCloseProgram, kCommandInsertExit, {}},
+                {kInsertFolder, kCommandInsertFolder, {}},
+                {kLaunch, kCommandInsertLaunch, {}},
             }},
-           {"Последняя фраза"_cp, kCommandLastPhrase, {}},
-           {"Упорядочить базу"_cp, kCommandReorder, {}},
-           {"Режим обучения"_cp, kCommandLearningMode, {}},
+           {kLastPhrase, kCommandLastPhrase, {}},
+           {kReorder, kCommandReorder, {}},
+           {kLearningMode, kCommandLearningMode, {}},
        }},
       {"", kCommandEmptyItem, {}},
-      {"Редактор"_cp, 0, {{"Отменить (запомнил)"_cp, kCommandForget, {}}}},
+      {kEditor, 0, {{kForget, kCommandForget, {}}}},
   };
   return kMenuBar;
 }
