@@ -19,16 +19,16 @@ TEST(CapitalisePhrase, SentenceCasesCyrillicOnly) {
       {"привет! как дела?", "Привет! Как дела?"},
       {"ёлка", "Ёлка."},
       {".абв", ".Абв."},
-      {"да.нет", "Да.нЕт."},      // the letter two places after the full stop
-      {"а! б", "А! б."},          // a sentence end at position 1 is not looked at
+      {"да.нет", "Да.нЕт."},  // the letter two places after the full stop
+      {"а! б", "А! б."},      // a sentence end at position 1 is not looked at
       {"hello. world", "hello. world."},
       {"Привет...", "Привет..."},
       {"?", "?"},
       {"а", "А."},
       {"привет ", "Привет ."},
-      {"ok?  ja", "ok?  ja."},    // the byte two places on is a blank: unchanged
-      {"я. я. я", "Я. я. Я."},   // the end at position 1 is not looked at
-      {"ab.", "ab."},             // an end in the last two bytes has nothing after it
+      {"ok?  ja", "ok?  ja."},  // the byte two places on is a blank: unchanged
+      {"я. я. я", "Я. я. Я."},  // the end at position 1 is not looked at
+      {"ab.", "ab."},           // an end in the last two bytes has nothing after it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phrase);

@@ -89,7 +89,8 @@ TEST_F(ConversationTest, InsertedDirectiveIsTaughtExactly) {
   command(kCommandInsertLaunch);
   EXPECT_EQ(utf8(platform.inputBox), "_ZAPYSK_адрес запускаемой программы или файла...");
   say(utf8(platform.inputBox));  // the edited-or-not inserted text is taught unchanged
-  EXPECT_TRUE(utf8(readFile("Baza.bzk")).ends_with("!_ZAPYSK_адрес запускаемой программы или файла...#Который час?"));
+  EXPECT_TRUE(utf8(readFile("Baza.bzk"))
+                  .ends_with("!_ZAPYSK_адрес запускаемой программы или файла...#Который час?"));
 }
 
 TEST_F(ConversationTest, LastPhraseComesBackAndDropsTheTeachingRequest) {
@@ -140,9 +141,9 @@ TEST_F(ConversationTest, ShutDownWritesLogAndHistoryByteForByte) {
   say("привет");
   say("");
   stop();
-  const std::string log = cp(
-      " Человек:  Привет.\r\n Гомбрик:   Привет!\r\n"
-      " Человек:  Молчу...\r\n Гомбрик:  И я помолчу тоже...\r\n");
+  const std::string log =
+      cp(" Человек:  Привет.\r\n Гомбрик:   Привет!\r\n"
+         " Человек:  Молчу...\r\n Гомбрик:  И я помолчу тоже...\r\n");
   EXPECT_EQ(readFile("Log.txt"), log);
   const std::string block = std::string(kHistorySeparator) + "\r\n" +
                             cp("Человек:  Привет.\r\nГомбрик:   Привет!\r\n"
@@ -153,20 +154,20 @@ TEST_F(ConversationTest, ShutDownWritesLogAndHistoryByteForByte) {
   say("привет");
   stop();
   EXPECT_EQ(readFile("Log.txt"), cp(" Человек:  Привет.\r\n Гомбрик:   Привет!\r\n"));
-  EXPECT_EQ(readFile("Log_Istoriya.txt"),
-            block + std::string(kHistorySeparator) + "\r\n" +
-                cp("Человек:  Привет.\r\nГомбрик:   Привет!\r\n"));
+  EXPECT_EQ(readFile("Log_Istoriya.txt"), block + std::string(kHistorySeparator) + "\r\n" +
+                                              cp("Человек:  Привет.\r\nГомбрик:   Привет!\r\n"));
 }
 
 TEST_F(ConversationTest, HistoryKeepsEveryLineWholeWhenTheLogDoesNotAlternate) {
   start();
-  state.logBuffer = cp(" Гомбрик:  Включен режим обучения.\n\n Вопрос:  Привет.\n Ответ №1:  Здравствуй.\n") +
-                    " " + std::string(500, 'x') + "\n";
+  state.logBuffer =
+      cp(" Гомбрик:  Включен режим обучения.\n\n Вопрос:  Привет.\n Ответ №1:  Здравствуй.\n") +
+      " " + std::string(500, 'x') + "\n";
   stop();
-  EXPECT_EQ(readFile("Log_Istoriya.txt"),
-            std::string(kHistorySeparator) + "\r\n" +
-                cp("Гомбрик:  Включен режим обучения.\r\nВопрос:  Привет.\r\nОтвет №1:  Здравствуй.\r\n") +
-                std::string(500, 'x') + "\r\n");
+  EXPECT_EQ(readFile("Log_Istoriya.txt"), std::string(kHistorySeparator) + "\r\n" +
+                                              cp("Гомбрик:  Включен режим обучения.\r\nВопрос:  "
+                                                 "Привет.\r\nОтвет №1:  Здравствуй.\r\n") +
+                                              std::string(500, 'x') + "\r\n");
 }
 
 TEST_F(ConversationTest, TaughtAnswerSurvivesARestart) {

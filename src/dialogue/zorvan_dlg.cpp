@@ -10,8 +10,7 @@
 
 namespace zorvan {
 
-CZorvanDlg::CZorvanDlg(ChatState* state, Platform* platform)
-    : state_(state), platform_(platform) {}
+CZorvanDlg::CZorvanDlg(ChatState* state, Platform* platform) : state_(state), platform_(platform) {}
 
 void CZorvanDlg::onInitDialog(std::string_view commandLine) {
   startUp(state_, commandLine);

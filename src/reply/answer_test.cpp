@@ -22,9 +22,9 @@ TEST(RandomPick, EveryDrawReducesIntoTheCandidates) {
       EXPECT_LE(k, n);
     }
   }
-  EXPECT_EQ(reduceDraw(0, 3), 1);     // 0 counts as 103: 103 - 3 * 34 = 1
+  EXPECT_EQ(reduceDraw(0, 3), 1);  // 0 counts as 103: 103 - 3 * 34 = 1
   EXPECT_EQ(reduceDraw(5, 3), 2);
-  EXPECT_EQ(reduceDraw(104, 3), 1);   // 104 - 103 = 1
+  EXPECT_EQ(reduceDraw(104, 3), 1);  // 104 - 103 = 1
   EXPECT_EQ(reduceDraw(3, 3), 3);
   for (unsigned seed : {0u, 1u, 1700000000u, 4294967295u}) {
     const int r = firstDrawAfterSeed(seed);
@@ -50,8 +50,8 @@ TEST_F(AnswerTest, PicksAmongRecordsWithTheSameQuestionText) {
     said.insert(lastPaneLine());
   }
   // "как дела?" (small letter) differs by a byte: never in the same pick.
-  EXPECT_EQ(said, (std::set<std::string>{" Гомбрик:   Один", " Гомбрик:   Два",
-                                         " Гомбрик:   Четыре"}));
+  EXPECT_EQ(said,
+            (std::set<std::string>{" Гомбрик:   Один", " Гомбрик:   Два", " Гомбрик:   Четыре"}));
   EXPECT_EQ(state.candidates, (std::vector<int>{0, 1, 3}));
 }
 
@@ -81,8 +81,9 @@ TEST_F(AnswerTest, NoMatchAsksToBeTaught) {
 TEST_F(AnswerTest, Directives) {
   setenv("TZ", "UTC", 1);
   tzset();
-  load("!_time_#время\r\n!_PYT_#где\r\n!_zapysk_x#тест\r\n!_ZAPYSK_C:\\Games\\go.exe#игра\r\n"
-       "!_ZAPYSK_notes.txt#заметки\r\n!_ZAPYSK_#пусто\r\n!Обычный#обычный");
+  load(
+      "!_time_#время\r\n!_PYT_#где\r\n!_zapysk_x#тест\r\n!_ZAPYSK_C:\\Games\\go.exe#игра\r\n"
+      "!_ZAPYSK_notes.txt#заметки\r\n!_ZAPYSK_#пусто\r\n!Обычный#обычный");
   platform.clock = 1623247387;
   say("время");
   EXPECT_EQ(paneUtf8().substr(paneUtf8().rfind("\n", paneUtf8().size() - 2) + 1),
@@ -102,7 +103,8 @@ TEST_F(AnswerTest, Directives) {
                                                       "refresh", "wait:1000", "focus"}));
   platform.launchSucceeds = false;
   say("заметки");
-  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я не могу запустить notes.txt, так как не нашел его по адресу ");
+  EXPECT_EQ(lastPaneLine(),
+            " Гомбрик:  Я не могу запустить notes.txt, так как не нашел его по адресу ");
   say("пусто");
   EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я не могу запустить , так как не нашел его по адресу ");
   EXPECT_EQ(platform.calls.back(), "focus");

@@ -58,10 +58,11 @@ TEST_F(BestRecordTest, TokenisingCutsNormalisesAndLimits) {
 }
 
 TEST_F(BestRecordTest, WorkedExample) {
-  load("!Привет!#привет#здравствуй\r\n"
-       "!Хорошо.#как дела#как ты\r\n"
-       "!Отлично!#как у тебя дела сегодня",
-       "!у");
+  load(
+      "!Привет!#привет#здравствуй\r\n"
+      "!Хорошо.#как дела#как ты\r\n"
+      "!Отлично!#как у тебя дела сегодня",
+      "!у");
   // "как у тебя дела": record 1 is complete with 2, record 2 partial with 3.
   EXPECT_EQ(bestFor("Как у тебя дела?"), 2);
   EXPECT_EQ(state.matchCounts[1][0], 2);
@@ -73,29 +74,30 @@ TEST_F(BestRecordTest, WorkedExample) {
 }
 
 TEST_F(BestRecordTest, ScoresTiesStopWordsAndCase) {
-  load("!r0#да\r\n"          // 0
-       "!r1#да да\r\n"       // 1
-       "!r2#нет\r\n"         // 2
-       "!r3#нет\r\n"         // 3
-       "!r4#ok computer\r\n" // 4
-       "!r5#и ладно\r\n"     // 5
-       "!r6#x ?\r\n"         // 6: an empty last word
-       "!r7#Ну",             // 7
-       "!и\r\n!ok\r\n!Ну");
+  load(
+      "!r0#да\r\n"           // 0
+      "!r1#да да\r\n"        // 1
+      "!r2#нет\r\n"          // 2
+      "!r3#нет\r\n"          // 3
+      "!r4#ok computer\r\n"  // 4
+      "!r5#и ладно\r\n"      // 5
+      "!r6#x ?\r\n"          // 6: an empty last word
+      "!r7#Ну",              // 7
+      "!и\r\n!ok\r\n!Ну");
   struct Case {
     const char* phrase;
     int record;
   } cases[] = {
-      {"да", 1},            // "да" against "да да" scores 2 and is complete
-      {"да да", 1},         // 2 against "да" is partial, 4 against "да да" wins
-      {"нет", 2},           // a tie goes to the lower record
-      {"OK Computer", 4},   // Latin case folds; "OK" is a stop word ("ok"), so partial 1
-      {"и ладно", 5},       // "и" is a stop word: partial, still the best
-      {"и", -1},            // only stop words: no match
+      {"да", 1},           // "да" against "да да" scores 2 and is complete
+      {"да да", 1},        // 2 against "да" is partial, 4 against "да да" wins
+      {"нет", 2},          // a tie goes to the lower record
+      {"OK Computer", 4},  // Latin case folds; "OK" is a stop word ("ok"), so partial 1
+      {"и ладно", 5},      // "и" is a stop word: partial, still the best
+      {"и", -1},           // only stop words: no match
       {"", -1},
       {"   ", -1},
       {"x ?", 6},
-      {"НУ", 7},            // the stop word "Ну" has a capital: never stops "ну"
+      {"НУ", 7},  // the stop word "Ну" has a capital: never stops "ну"
       {"совсем другое", -1},
   };
   for (const Case& c : cases) {

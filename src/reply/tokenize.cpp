@@ -8,7 +8,8 @@ namespace zorvan {
 
 void tokenizeInput(ChatState* state) {
   const std::string_view phrase =
-      std::string_view(state->inputText).substr(0, std::min(state->inputText.size(), kMaxPhraseBytes));
+      std::string_view(state->inputText)
+          .substr(0, std::min(state->inputText.size(), kMaxPhraseBytes));
   state->inputWords.clear();
   std::size_t i = 0;
   while (state->inputWords.size() < static_cast<std::size_t>(kMaxInputWords)) {

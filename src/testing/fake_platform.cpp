@@ -30,7 +30,9 @@ void FakePlatform::endDialog() {
   dialogEnded = true;
 }
 
-void FakePlatform::wait(int milliseconds) { calls.push_back("wait:" + std::to_string(milliseconds)); }
+void FakePlatform::wait(int milliseconds) {
+  calls.push_back("wait:" + std::to_string(milliseconds));
+}
 
 bool FakePlatform::launchFile(const std::string& file, const std::string& folder) {
   calls.push_back("launch:" + file + "|" + folder);

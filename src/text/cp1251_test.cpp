@@ -24,12 +24,10 @@ TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     const char* utf8;
     const char* cp1251;
   } cases[] = {
-      {"abc", "abc"},
-      {"Ёлка", "\xA8\xEB\xEA\xE0"},
-      {"日本", "??"},
-      {"a😀b", "a?b"},          // four-byte sequence: one character, one "?"
-      {"\xFF\xFEz", "??z"},      // malformed bytes: one "?" each, nothing dropped
-      {"\xD0", "?"},             // a sequence cut short at the end
+      {"abc", "abc"},          {"Ёлка", "\xA8\xEB\xEA\xE0"},
+      {"日本", "??"},          {"a😀b", "a?b"},  // four-byte sequence: one character, one "?"
+      {"\xFF\xFEz", "??z"},                     // malformed bytes: one "?" each, nothing dropped
+      {"\xD0", "?"},                            // a sequence cut short at the end
       {"«ё»", "\xAB\xB8\xBB"},
   };
   for (const Case& c : cases) {

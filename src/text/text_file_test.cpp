@@ -84,11 +84,11 @@ TEST(MarkedLines, SplitsAsTheLineReaderDoes) {
       {"!", 400, {""}},
       {"!\n!x", 400, {"", "x"}},
       {"Hello", 400, {"ello"}},
-      {"!abcdef", 4, {"abc", "ef"}},       // the 4th byte is taken as a marker
-      {"!abc def", 4, {"abc", "ef"}},      // white space before the next "marker" is skipped
-      {"!abc\n!d", 4, {"abc", "d"}},       // a line of exactly N - 1 bytes ends at its line feed
+      {"!abcdef", 4, {"abc", "ef"}},   // the 4th byte is taken as a marker
+      {"!abc def", 4, {"abc", "ef"}},  // white space before the next "marker" is skipped
+      {"!abc\n!d", 4, {"abc", "d"}},   // a line of exactly N - 1 bytes ends at its line feed
       {"!abcdef", kWholeLines, {"abcdef"}},
-      {"!a\rb", 400, {"a\rb"}},            // a lone CR stays inside the line
+      {"!a\rb", 400, {"a\rb"}},  // a lone CR stays inside the line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
