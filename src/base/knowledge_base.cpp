@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "base/normalise.h"
+#include "text/file_lock.h"
 #include "text/marked_lines.h"
 #include "text/text_file.h"
 
 namespace zorvan {
+
+static_assert(kMaxVariants <= kPlaceVariants, "a word's place has room for every variant");
 
 void loadKnowledgeBase(ChatState* state) {
   std::vector<std::string> lines;
@@ -20,6 +23,9 @@ void loadKnowledgeBase(ChatState* state) {
   state->currentRecord = 0;
   state->answers = std::move(lines);
   parseRecords(state);
+  // A whole base has been added word by word: give back the room kept for
+  // growth. Records taught later grow the index a little at a time.
+  state->variantWords.shrinkToFit();
 }
 
 void parseRecords(ChatState* state) {
@@ -28,7 +34,12 @@ void parseRecords(ChatState* state) {
   s.questions.resize(s.recordCount);
   s.variantCounts.resize(s.recordCount);
   s.variantWordCounts.resize(s.recordCount);
-  s.variantWords.resize(s.recordCount);
+  // Records from parseFrom on are parsed afresh: drop their old words, and
+  // their scores, which the word index no longer leads to.
+  s.variantWords.dropRecordsFrom(s.parseFrom);
+  if (s.matchCounts.size() > static_cast<std::size_t>(s.parseFrom)) {
+    s.matchCounts.resize(s.parseFrom);
+  }
   for (s.currentRecord = s.parseFrom; s.currentRecord < s.recordCount; ++s.currentRecord) {
     std::string& text = s.answers[s.currentRecord];
     if (text.size() > kMaxRecordTextBytes) text.resize(kMaxRecordTextBytes);
@@ -45,8 +56,7 @@ void parseRecords(ChatState* state) {
 void splitVariants(ChatState* state) {
   ChatState& s = *state;
   s.currentVariant = 0;
-  auto& variants = s.variantWords[s.currentRecord];
-  variants.clear();
+  s.variantWords.startRecord(s.currentRecord);
   const std::string& questions = s.currentQuestions;
   std::size_t i = 0;
   while (s.currentVariant < kMaxVariants) {
@@ -63,29 +73,36 @@ void splitVariants(ChatState* state) {
 
 void splitWords(ChatState* state) {
   ChatState& s = *state;
-  auto& variants = s.variantWords[s.currentRecord];
-  variants.emplace_back();
-  std::vector<std::string>& words = variants.back();
+  s.variantWords.startVariant();
   const std::string& text = s.variantBuffer;
   // Every blank ends a word, so doubled, leading and trailing blanks give
   // empty words; words past the 20th take no part in matching.
+  int count = 0;
   std::size_t start = 0;
   for (;;) {
     const std::size_t blank = text.find(' ', start);
     const std::size_t end = blank == std::string::npos ? text.size() : blank;
-    if (words.size() < static_cast<std::size_t>(kMaxVariantWords)) {
-      words.push_back(slotWord(std::string_view(text).substr(start, end - start)));
+    if (count < kMaxVariantWords) {
+      s.variantWords.addWord(slotWord(std::string_view(text).substr(start, end - start)));
+      ++count;
     }
     if (blank == std::string::npos) break;
     start = blank + 1;
   }
-  s.variantWordCounts[s.currentRecord][s.currentVariant] = static_cast<int>(words.size());
+  s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
 }
 
 bool appendRecordLine(const ChatState& state, std::string_view recordText) {
+  const std::string path = dataFilePath(state, kBaseFileName);
+  // Another copy of the program reordering the base must not read it before
+  // this record is in and then rename its rewrite over it.
+  const FileLock lock = lockDataFile(path);
+  if (!lock.held()) return false;
   std::string line = "\n!";
   line.append(recordText);
-  return appendTextFile(dataFilePath(state, kBaseFileName), line);
+  // A line feed inside the record would make it two records at the next start.
+  std::replace(line.begin() + 2, line.end(), '\n', ' ');
+  return appendTextFile(path, line);
 }
 
 }  // namespace zorvan

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/word_index.h"
+
 namespace zorvan {
 
 inline constexpr int kMaxRecords = 10000;
@@ -68,10 +70,13 @@ struct ChatState {
   int currentVariant = 0;
   std::string variantBuffer;
   // Per record: the number of variants; per variant: the number of words
-  // that take part in matching, and those words, normalised.
+  // that take part in matching, and those words, normalised:
+  // variantWords[i][v][w] reads word w of variant v of record i. Each
+  // distinct word is held once, and variantWords also indexes, for every
+  // word, the variants that hold it.
   std::vector<int> variantCounts;
   std::vector<std::array<int, kMaxVariants>> variantWordCounts;
-  std::vector<std::vector<std::vector<std::string>>> variantWords;
+  WordIndex variantWords;
 
   // Stop words, as read (not normalised).
   std::vector<std::string> stopWords;
@@ -82,6 +87,10 @@ struct ChatState {
   std::vector<std::string> inputWords;
   int inputWordCount = 0;
   std::vector<std::array<int, kMaxVariants>> matchCounts;
+  // Keys (in variantWords) of the words that scored in the latest reply:
+  // every other variant's entry in matchCounts is 0, so the next reply has
+  // only these variants' entries to clear.
+  std::vector<WordId> scoredKeys;
   std::vector<int> candidates;
 
   // Folder of the program, "/" separators, no trailing "/".

@@ -12,7 +12,11 @@ namespace zorvan {
 // pairs, stop words of the phrase left out. The highest score M wins: the
 // lowest record holding a complete variant (score equal to its word count)
 // that scores M, else the lowest record holding any variant that scores M.
-// Writes matchCounts for every record and variant.
+// Writes matchCounts for every record and variant, and scoredKeys.
+//
+// Only the variants sharing a word with the phrase are visited, through the
+// word index of variantWords; the results are those of the plain loops over
+// every word of every variant (reference_matcher.h).
 std::optional<int> findBestRecord(ChatState* state);
 
 }  // namespace zorvan

@@ -1,0 +1,173 @@
+#include "base/word_index.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "text/latin_case.h"
+
+namespace zorvan {
+namespace {
+
+// FNV-1a over the Latin-folded bytes, so that a word and its Latin-case
+// variants hash alike.
+std::uint32_t foldedHash(std::string_view word) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : word) {
+    hash ^= static_cast<unsigned char>(foldLatin(c));
+    hash *= 16777619u;
+  }
+  // Fold the high bits in: the table uses the low ones.
+  return hash ^ (hash >> 15);
+}
+
+bool hasLatinCapital(std::string_view word) {
+  return std::any_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+template <typename T>
+std::size_t capacityBytes(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+}  // namespace
+
+WordIndex::Record WordIndex::operator[](std::size_t record) const {
+  const std::size_t first = recordStarts_[record];
+  const std::size_t end =
+      record + 1 < recordStarts_.size() ? recordStarts_[record + 1] : variantStarts_.size();
+  return Record(this, first, end - first);
+}
+
+WordIndex::Variant WordIndex::variant(std::size_t globalVariant) const {
+  const std::size_t first = variantStarts_[globalVariant];
+  const std::size_t end =
+      globalVariant + 1 < variantStarts_.size() ? variantStarts_[globalVariant + 1] : words_.size();
+  return Variant(this, std::span<const WordId>(words_).subspan(first, end - first));
+}
+
+void WordIndex::startRecord(int record) {
+  const auto wanted = static_cast<std::size_t>(record);
+  if (wanted < size()) dropRecordsFrom(record);
+  while (size() < wanted)
+    recordStarts_.push_back(static_cast<std::uint32_t>(variantStarts_.size()));
+  recordStarts_.push_back(static_cast<std::uint32_t>(variantStarts_.size()));
+}
+
+void WordIndex::startVariant() {
+  assert(!recordStarts_.empty());
+  assert(variantStarts_.size() - recordStarts_.back() < static_cast<std::size_t>(kPlaceVariants));
+  variantStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
+}
+
+void WordIndex::addWord(std::string_view word) {
+  assert(!variantStarts_.empty() && variantStarts_.size() > recordStarts_.back());
+  const WordId id = intern(word);
+  words_.push_back(id);
+  const int record = static_cast<int>(recordStarts_.size()) - 1;
+  const int variant = static_cast<int>(variantStarts_.size() - 1 - recordStarts_.back());
+  places_[keys_[id]].push_back(placeOf(record, variant));
+}
+
+void WordIndex::dropRecordsFrom(int record) {
+  const auto first = static_cast<std::size_t>(record);
+  if (first >= size()) return;
+  const std::size_t firstVariant = recordStarts_[first];
+  const std::size_t firstWord =
+      firstVariant < variantStarts_.size() ? variantStarts_[firstVariant] : words_.size();
+  // Places are added in order, so the places of the dropped words are the
+  // last ones of each key.
+  for (std::size_t k = words_.size(); k > firstWord; --k) places_[keys_[words_[k - 1]]].pop_back();
+  words_.resize(firstWord);
+  variantStarts_.resize(firstVariant);
+  recordStarts_.resize(first);
+}
+
+WordId WordIndex::findKey(std::string_view word) const {
+  if (buckets_.empty()) return kNoWord;
+  const std::size_t mask = buckets_.size() - 1;
+  for (std::size_t i = foldedHash(word) & mask; buckets_[i] != kNoWord; i = (i + 1) & mask) {
+    if (equalsIgnoringLatinCase(text(buckets_[i]), word)) return keys_[buckets_[i]];
+  }
+  return kNoWord;
+}
+
+WordId WordIndex::intern(std::string_view word) {
+  const std::uint32_t hash = foldedHash(word);
+  if (!buckets_.empty()) {
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t i = hash & mask; buckets_[i] != kNoWord; i = (i + 1) & mask) {
+      if (text(buckets_[i]) == word) return buckets_[i];
+    }
+  }
+  WordId key = kNoWord;
+  if (hasLatinCapital(word)) {
+    std::string folded(word);
+    for (char& c : folded) c = foldLatin(c);
+    key = intern(folded);
+  }
+  const WordId id = insert(word, hash);
+  keys_.push_back(key == kNoWord ? id : key);
+  return id;
+}
+
+WordId WordIndex::insert(std::string_view word, std::uint32_t hash) {
+  if ((keys_.size() + 1) * 2 > buckets_.size()) grow();
+  const auto id = static_cast<WordId>(keys_.size());
+  texts_.append(word);
+  textStarts_.push_back(static_cast<std::uint32_t>(texts_.size()));
+  places_.emplace_back();
+  const std::size_t mask = buckets_.size() - 1;
+  std::size_t i = hash & mask;
+  while (buckets_[i] != kNoWord) i = (i + 1) & mask;
+  buckets_[i] = id;
+  return id;
+}
+
+void WordIndex::grow() {
+  buckets_.assign(std::max<std::size_t>(64, buckets_.size() * 2), kNoWord);
+  const std::size_t mask = buckets_.size() - 1;
+  for (WordId id = 0; id < keys_.size(); ++id) {
+    std::size_t i = foldedHash(text(id)) & mask;
+    while (buckets_[i] != kNoWord) i = (i + 1) & mask;
+    buckets_[i] = id;
+  }
+}
+
+std::size_t WordIndex::bytesHeld() const {
+  std::size_t bytes = texts_.capacity() + capacityBytes(textStarts_) + capacityBytes(keys_) +
+                      capacityBytes(buckets_) + capacityBytes(places_) + capacityBytes(words_) +
+                      capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
+  for (const std::vector<Place>& places : places_) bytes += capacityBytes(places);
+  return bytes;
+}
+
+void WordIndex::shrinkToFit() {
+  texts_.shrink_to_fit();
+  textStarts_.shrink_to_fit();
+  keys_.shrink_to_fit();
+  places_.shrink_to_fit();
+  for (std::vector<Place>& places : places_) places.shrink_to_fit();
+  words_.shrink_to_fit();
+  variantStarts_.shrink_to_fit();
+  recordStarts_.shrink_to_fit();
+}
+
+bool operator==(const WordIndex& a, const WordIndex& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const WordIndex::Record ra = a[i];
+    const WordIndex::Record rb = b[i];
+    if (ra.size() != rb.size()) return false;
+    for (std::size_t v = 0; v < ra.size(); ++v) {
+      const WordIndex::Variant va = ra[v];
+      const WordIndex::Variant vb = rb[v];
+      if (va.size() != vb.size()) return false;
+      for (std::size_t w = 0; w < va.size(); ++w) {
+        if (va[w] != vb[w]) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace zorvan

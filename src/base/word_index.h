@@ -1,0 +1,133 @@
+// The words of every question variant of every record, held compactly, and
+// the index that lets matching visit only the variants sharing a word with
+// the phrase.
+//
+// Each distinct word is held once and known by an integer id; a variant holds
+// ids. Matching treats words that differ only in the case of Latin letters as
+// equal, so every word also has a key: the id of its spelling with the Latin
+// capitals A to Z folded (the word's own id when it has none). For each key
+// the index lists the places (record and variant) of every occurrence of a
+// word with that key, one entry per occurrence, in the order they were added.
+//
+// Records are added in increasing order, variant by variant and word by word;
+// records can be dropped from the end and added again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvan {
+
+using WordId = std::uint32_t;
+inline constexpr WordId kNoWord = UINT32_MAX;
+
+// A record and one of its variants packed into one number: record * 32 + variant.
+using Place = std::uint32_t;
+inline constexpr int kPlaceVariantBits = 5;
+inline constexpr int kPlaceVariants = 1 << kPlaceVariantBits;
+constexpr Place placeOf(int record, int variant) {
+  return (static_cast<Place>(record) << kPlaceVariantBits) | static_cast<Place>(variant);
+}
+constexpr int recordOf(Place place) { return static_cast<int>(place >> kPlaceVariantBits); }
+constexpr int variantOf(Place place) { return static_cast<int>(place & (kPlaceVariants - 1)); }
+
+class WordIndex {
+ public:
+  // The words of one variant, read as words[w].
+  class Variant {
+   public:
+    Variant(const WordIndex* index, std::span<const WordId> ids) : index_(index), ids_(ids) {}
+    std::string_view operator[](std::size_t w) const { return index_->text(ids_[w]); }
+    std::size_t size() const { return ids_.size(); }
+    std::span<const WordId> ids() const { return ids_; }
+
+   private:
+    const WordIndex* index_;
+    std::span<const WordId> ids_;
+  };
+
+  // The variants of one record, read as variants[v][w].
+  class Record {
+   public:
+    Record(const WordIndex* index, std::size_t firstVariant, std::size_t variantCount)
+        : index_(index), first_(firstVariant), count_(variantCount) {}
+    Variant operator[](std::size_t v) const { return index_->variant(first_ + v); }
+    std::size_t size() const { return count_; }
+
+   private:
+    const WordIndex* index_;
+    std::size_t first_;
+    std::size_t count_;
+  };
+
+  // Reading: index[i][v][w] is word w of variant v of record i. The views
+  // stay valid until the next change to the index.
+  Record operator[](std::size_t record) const;
+  // Records held.
+  std::size_t size() const { return recordStarts_.size(); }
+
+  // Building. startRecord(i) drops record i and every later one if they are
+  // held, adds empty records up to i, and begins record i; startVariant begins
+  // its next variant and addWord adds a word (stored as given) to it.
+  void startRecord(int record);
+  void startVariant();
+  void addWord(std::string_view word);
+  // Drops record i and every later one; their words stay known.
+  void dropRecordsFrom(int record);
+
+  // Matching.
+  // The key of the words equal to word when Latin case is ignored, or kNoWord
+  // when no variant ever held such a word.
+  WordId findKey(std::string_view word) const;
+  // Every place holding a word of this key, once per occurrence, records in
+  // increasing order.
+  std::span<const Place> placesOf(WordId key) const {
+    return key < places_.size() ? std::span<const Place>(places_[key]) : std::span<const Place>();
+  }
+
+  std::string_view text(WordId id) const {
+    return std::string_view(texts_).substr(textStarts_[id], textStarts_[id + 1] - textStarts_[id]);
+  }
+  // Distinct words known, every spelling counted.
+  std::size_t wordCount() const { return keys_.size(); }
+  // Word occurrences held in all variants.
+  std::size_t occurrenceCount() const { return words_.size(); }
+  // Bytes of memory the index has reserved, for measurements.
+  std::size_t bytesHeld() const;
+  // Gives back the room reserved for growth; for after a whole base is loaded.
+  void shrinkToFit();
+
+  // Two indexes are equal when they hold the same words in the same records
+  // and variants, whatever their ids.
+  friend bool operator==(const WordIndex& a, const WordIndex& b);
+
+ private:
+  Variant variant(std::size_t globalVariant) const;
+  WordId intern(std::string_view word);
+  WordId insert(std::string_view word, std::uint32_t hash);
+  void grow();
+
+  // Texts of all words end to end; word id's text runs from textStarts_[id]
+  // to textStarts_[id + 1].
+  std::string texts_;
+  std::vector<std::uint32_t> textStarts_ = {0};
+  std::vector<WordId> keys_;
+  // Open addressing over the hash of the Latin-folded text: spellings that
+  // differ only in Latin case share a probe sequence.
+  std::vector<WordId> buckets_;
+  // Per key: its places.
+  std::vector<std::vector<Place>> places_;
+
+  // Every variant's word ids, variant after variant, record after record;
+  // variantStarts_ holds each variant's first position in words_, and
+  // recordStarts_ each record's first variant.
+  std::vector<WordId> words_;
+  std::vector<std::uint32_t> variantStarts_;
+  std::vector<std::uint32_t> recordStarts_;
+};
+
+}  // namespace zorvan

@@ -1,0 +1,65 @@
+#include "reply/reference_matcher.h"
+
+#include <string>
+#include <vector>
+
+#include "base/stop_words.h"
+#include "text/latin_case.h"
+
+namespace zorvan {
+
+std::optional<int> findBestRecordReference(ChatState* state) {
+  ChatState& s = *state;
+  // A stop word is a stop word wherever it is tested, so the test is made
+  // once per input word.
+  std::vector<const std::string*> counted;
+  for (int j = 0; j < s.inputWordCount; ++j) {
+    if (!isStopWord(s, s.inputWords[j])) counted.push_back(&s.inputWords[j]);
+  }
+  s.matchCounts.resize(s.recordCount);
+
+  // First pass: every score, and the best complete variant.
+  int bestFullCount = 0;
+  int bestPartialCount = 0;
+  int bestRecord = -1;
+  for (int i = 0; i < s.recordCount; ++i) {
+    const WordIndex::Record variants = s.variantWords[i];
+    for (int v = 0; v < s.variantCounts[i]; ++v) {
+      int& score = s.matchCounts[i][v];
+      score = 0;
+      const WordIndex::Variant words = variants[v];
+      for (int w = 0; w < s.variantWordCounts[i][v]; ++w) {
+        for (const std::string* input : counted) {
+          if (equalsIgnoringLatinCase(words[w], *input)) ++score;
+        }
+      }
+      if (score == s.variantWordCounts[i][v] && score > 0 && score > bestFullCount) {
+        bestFullCount = score;
+        bestRecord = i;
+      }
+    }
+  }
+  // Second pass: a partial variant that beats every complete one.
+  for (int i = 0; i < s.recordCount; ++i) {
+    for (int v = 0; v < s.variantCounts[i]; ++v) {
+      const int score = s.matchCounts[i][v];
+      if (score > bestPartialCount && score > bestFullCount) {
+        bestPartialCount = score;
+        bestRecord = i;
+      }
+    }
+  }
+
+  // findBestRecord clears only the entries of the words it scored last time;
+  // leave it a true note of where this run's scores above 0 are.
+  s.scoredKeys.clear();
+  for (const std::string* input : counted) {
+    const WordId key = s.variantWords.findKey(*input);
+    if (key != kNoWord) s.scoredKeys.push_back(key);
+  }
+
+  if (bestPartialCount <= 0 && bestFullCount <= 0) return std::nullopt;
+  return bestRecord;
+}
+
+}  // namespace zorvan
