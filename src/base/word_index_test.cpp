@@ -1,0 +1,105 @@
+#include "base/word_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvan {
+namespace {
+
+using Records = std::vector<std::vector<std::vector<std::string>>>;
+
+void addRecords(WordIndex* index, int firstRecord, const Records& records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    index->startRecord(firstRecord + static_cast<int>(i));
+    for (const auto& variant : records[i]) {
+      index->startVariant();
+      for (const std::string& word : variant) index->addWord(word);
+    }
+  }
+}
+
+Records readBack(const WordIndex& index) {
+  Records out(index.size());
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    for (std::size_t v = 0; v < index[i].size(); ++v) {
+      out[i].emplace_back();
+      for (std::size_t w = 0; w < index[i][v].size(); ++w) out[i][v].emplace_back(index[i][v][w]);
+    }
+  }
+  return out;
+}
+
+std::vector<Place> places(const WordIndex& index, std::string_view word) {
+  const auto found = index.placesOf(index.findKey(word));
+  return {found.begin(), found.end()};
+}
+
+TEST(WordIndexTest, KeepsSpellingsAndKeysWordsEqualApartFromLatinCase) {
+  WordIndex index;
+  // "\xAF" and "\xBF" are the capital and small Ї: never folded.
+  const Records records = {{{"OK", "ok", ""}, {"Ok", "\xAF"}}, {}, {{"\xBF", "", "ok"}}};
+  addRecords(&index, 0, records);
+  EXPECT_EQ(readBack(index), records) << "every word reads back as it was added";
+  EXPECT_EQ(index.occurrenceCount(), 8u);
+
+  EXPECT_EQ(index.findKey("oK"), index.findKey("OK"));
+  EXPECT_NE(index.findKey("\xAF"), index.findKey("\xBF"));
+  EXPECT_EQ(index.findKey("okay"), kNoWord);
+  EXPECT_EQ(index.findKey("o"), kNoWord);
+  // Once per occurrence, in order.
+  EXPECT_EQ(places(index, "OK"),
+            (std::vector<Place>{placeOf(0, 0), placeOf(0, 0), placeOf(0, 1), placeOf(2, 0)}));
+  EXPECT_EQ(places(index, ""), (std::vector<Place>{placeOf(0, 0), placeOf(2, 0)}));
+  EXPECT_EQ(places(index, "\xAF"), (std::vector<Place>{placeOf(0, 1)}));
+  EXPECT_EQ(recordOf(placeOf(9999, 19)), 9999);
+  EXPECT_EQ(variantOf(placeOf(9999, 19)), 19);
+}
+
+TEST(WordIndexTest, ManyWordsAllFoundAfterTheTableGrows) {
+  WordIndex index;
+  index.startRecord(0);
+  for (int v = 0; v < 20; ++v) {
+    index.startVariant();
+    for (int w = 0; w < 1000; ++w) index.addWord("W" + std::to_string(v * 1000 + w));
+  }
+  EXPECT_EQ(index.wordCount(), 2u * 20000u) << "each spelling, and its Latin-folded key";
+  for (int n = 0; n < 20000; ++n) {
+    const std::string word = "w" + std::to_string(n);
+    ASSERT_EQ(places(index, word), (std::vector<Place>{placeOf(0, n / 1000)})) << word;
+  }
+}
+
+TEST(WordIndexTest, RecordsDroppedAndAddedAgainGiveTheIndexOfAFreshBuild) {
+  const Records first = {{{"a", "b"}}, {{"b", "C"}, {"c"}}, {{"a"}}};
+  const Records second = {{{"c", "d"}}, {{"A"}}};
+  WordIndex index;
+  addRecords(&index, 0, first);
+  index.dropRecordsFrom(1);
+  addRecords(&index, 1, second);
+
+  WordIndex fresh;
+  addRecords(&fresh, 0, {first[0], second[0], second[1]});
+  EXPECT_EQ(readBack(index), readBack(fresh));
+  EXPECT_TRUE(index == fresh) << "equal whatever the ids";
+  for (const char* word : {"a", "b", "c", "d"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(places(index, word), places(fresh, word));
+  }
+  EXPECT_FALSE(index == WordIndex());
+
+  // Starting an earlier record drops it and everything after it; starting a
+  // later one adds empty records in between.
+  index.startRecord(1);
+  index.startVariant();
+  index.addWord("z");
+  EXPECT_EQ(readBack(index), (Records{first[0], {{"z"}}}));
+  EXPECT_EQ(places(index, "c"), std::vector<Place>{});
+  index.startRecord(4);
+  EXPECT_EQ(index.size(), 5u);
+  EXPECT_EQ(index[3].size(), 0u);
+}
+
+}  // namespace
+}  // namespace zorvan

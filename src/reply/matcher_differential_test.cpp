@@ -1,0 +1,338 @@
+// The indexed matcher against the reference matcher (the plain loops over
+// every word of every variant) on many random bases and phrases: the same
+// record and the same score for every variant, also after records are taught
+// during the run and after the base is loaded again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/knowledge_base.h"
+#include "base/reorder.h"
+#include "reply/matcher.h"
+#include "reply/reference_matcher.h"
+#include "reply/tokenize.h"
+#include "teach/teaching.h"
+#include "testing/program_folder_fixture.h"
+
+namespace zorvan {
+namespace {
+
+using testing::cp;
+using testing::utf8;
+
+// Words chosen to collide in every way matching cares about: Latin case,
+// Cyrillic case (lowered on both sides), cut punctuation, words cut to 19
+// bytes that differ only after the cut, empty words, tabs inside words, and
+// Cyrillic letters that are never folded (Ї and ї).
+const std::vector<std::string>& vocabulary() {
+  static const std::vector<std::string> words = [] {
+    const char* utf8Words[] = {
+        "да",
+        "Да",
+        "ДА",
+        "да,",
+        "нет",
+        "у",
+        "привет",
+        "Привет",
+        "как",
+        "дела?",
+        "дела",
+        "ok",
+        "OK",
+        "Ok",
+        "x",
+        "X",
+        "X.",
+        "y",
+        "?",
+        "...",
+        "!да",
+        "т.е.",
+        "Ёлка",
+        "ёлка",
+        "ї",
+        "Ї",
+        "что-то",
+        "a\tb",
+        "x,y",
+        "ну;",
+        "12.5",
+        "12",
+        "Hello",
+        "hello",
+        "сегодня",
+        "абвгдеёжзийклмнопрсту",  // 21 letters: cut to 19 bytes
+        "абвгдеёжзийклмнопрсХЫ",  // differs from the one above only after the cut
+        "ABCDEFGHIJKLMNOPQRSTU",
+        "abcdefghijklmnopqrsXY",
+    };
+    std::vector<std::string> out;
+    for (const char* w : utf8Words) out.push_back(cp(w));
+    return out;
+  }();
+  return words;
+}
+
+// Stop-word lines: an empty one, Latin and Cyrillic case, one with a
+// capital (never stops anything), a cut word, a word no variant holds.
+const std::vector<std::string>& stopCandidates() {
+  static const std::vector<std::string> words = [] {
+    const char* utf8Words[] = {"",  "да", "Да", "OK", "у",  "x",
+                               "ї", "?",  "ok", "ну", "12", "абвгдеёжзийклмнопрс"};
+    std::vector<std::string> out;
+    for (const char* w : utf8Words) out.push_back(cp(w));
+    return out;
+  }();
+  return words;
+}
+
+class MatcherDifferentialTest : public testing::ProgramFolderTest {
+ protected:
+  std::mt19937 random;
+
+  int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+  bool chance(int percent) { return below(100) < percent; }
+
+  std::string word() {
+    const auto& words = vocabulary();
+    return words[below(static_cast<int>(words.size()))];
+  }
+
+  // Words joined by blanks, sometimes doubled, sometimes at either end.
+  std::string words(int count) {
+    std::string out;
+    if (chance(10)) out += " ";
+    for (int w = 0; w < count; ++w) {
+      if (w > 0) out += chance(10) ? "  " : " ";
+      out += word();
+    }
+    if (chance(10)) out += " ";
+    return out;
+  }
+
+  // A variant: mostly short so that complete matches are common, sometimes
+  // past the 20 words that take part.
+  std::string variant() { return words(chance(10) ? 15 + below(10) : 1 + below(4)); }
+
+  std::string recordText() {
+    std::string text = chance(5) ? std::string() : cp("Ответ") + std::to_string(below(1000));
+    const int variants = chance(10) ? 18 + below(6) : below(5);
+    for (int v = 0; v < variants; ++v) {
+      text += "#";
+      if (chance(5)) text += "#";  // an empty variant, skipped
+      text += variant();
+    }
+    return text;
+  }
+
+  std::string baseFile(int records) {
+    std::string file;
+    std::vector<std::string> lines;
+    for (int i = 0; i < records; ++i) {
+      // Copies of earlier records make ties between records.
+      lines.push_back(!lines.empty() && chance(15) ? lines[below(static_cast<int>(lines.size()))]
+                                                   : recordText());
+      file += (chance(50) ? "\r\n!" : "!") + lines.back() + (chance(50) ? "\r\n" : "");
+    }
+    return file;
+  }
+
+  std::string stopFile() {
+    std::string file;
+    const auto& words = stopCandidates();
+    for (const std::string& w : words) {
+      if (chance(30)) file += "!" + w + "\r\n";
+    }
+    return file;
+  }
+
+  // A phrase: random words, or the words of a stored variant (a complete
+  // match), perhaps with words added or repeated.
+  std::string phrase() {
+    if (state.recordCount > 0 && chance(50)) {
+      const int i = below(state.recordCount);
+      std::string p = state.questions[i].substr(0, state.questions[i].find('#'));
+      if (chance(30)) p += " " + word();
+      if (chance(20)) p = word() + " " + p;
+      if (chance(10)) p += " " + p;
+      return p;
+    }
+    return words(chance(5) ? 0 : 1 + below(chance(10) ? 25 : 6));
+  }
+
+  // Both matchers on the phrase in inputText: the reference on a copy of the
+  // state, so that the indexed one runs turn after turn on its own results.
+  void expectSameAsReference(const std::string& trace) {
+    SCOPED_TRACE(trace);
+    tokenizeInput(&state);
+    ChatState reference = state;
+    const std::optional<int> expected = findBestRecordReference(&reference);
+    const std::optional<int> got = findBestRecord(&state);
+    ASSERT_EQ(got, expected) << "phrase: " << utf8(state.inputText);
+    for (int i = 0; i < state.recordCount; ++i) {
+      for (int v = 0; v < state.variantCounts[i]; ++v) {
+        ASSERT_EQ(state.matchCounts[i][v], reference.matchCounts[i][v])
+            << "record " << i << " variant " << v << ", phrase: " << utf8(state.inputText);
+      }
+    }
+  }
+
+  // The words held for each record, read again from its question part by
+  // the plain rule: "#" separates variants (empty ones skipped, 20 at most),
+  // every blank ends a word (20 at most), each word cut to 19 bytes and
+  // normalised. Latin case is kept.
+  void expectWordsAsInQuestions() {
+    ASSERT_EQ(state.variantWords.size(), static_cast<std::size_t>(state.recordCount));
+    for (int i = 0; i < state.recordCount; ++i) {
+      SCOPED_TRACE("record " + std::to_string(i) + ": " + utf8(state.questions[i]));
+      std::vector<std::vector<std::string>> expected;
+      std::string rest = state.questions[i];
+      std::size_t start = 0;
+      while (expected.size() < static_cast<std::size_t>(kMaxVariants) && start <= rest.size()) {
+        std::size_t end = rest.find('#', start);
+        if (end == std::string::npos) end = rest.size();
+        if (end > start) {
+          std::vector<std::string> variantWords;
+          const std::string text = rest.substr(start, end - start);
+          std::size_t w = 0;
+          for (;;) {
+            const std::size_t blank = text.find(' ', w);
+            std::string one =
+                text.substr(w, blank == std::string::npos ? std::string::npos : blank - w);
+            if (variantWords.size() < static_cast<std::size_t>(kMaxVariantWords)) {
+              variantWords.push_back(slotWordForTest(one));
+            }
+            if (blank == std::string::npos) break;
+            w = blank + 1;
+          }
+          expected.push_back(variantWords);
+        }
+        start = end + 1;
+      }
+      ASSERT_EQ(state.variantCounts[i], static_cast<int>(expected.size()));
+      ASSERT_EQ(state.variantWords[i].size(), expected.size());
+      for (std::size_t v = 0; v < expected.size(); ++v) {
+        ASSERT_EQ(state.variantWordCounts[i][v], static_cast<int>(expected[v].size()));
+        ASSERT_EQ(state.variantWords[i][v].size(), expected[v].size());
+        for (std::size_t w = 0; w < expected[v].size(); ++w) {
+          EXPECT_EQ(state.variantWords[i][v][w], expected[v][w]);
+        }
+      }
+    }
+  }
+
+  static std::string slotWordForTest(std::string word) {
+    if (word.size() > kMaxWordBytes) word.resize(kMaxWordBytes);
+    const std::size_t cut = word.find_first_of(",.!?");
+    if (cut != std::string::npos) word.resize(cut);
+    for (char& c : word) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0xC0 && byte <= 0xDF) c = static_cast<char>(byte + 0x20);
+      if (byte == 0xA8) c = static_cast<char>(0xB8);
+    }
+    return word;
+  }
+
+  void teach(const std::string& question, const std::string& answer) {
+    state.lastPhrase = question;
+    state.inputText = answer;
+    teachAnswer(&state, &platform);
+  }
+};
+
+TEST_F(MatcherDifferentialTest, SameResultsAsTheReferenceOnRandomBases) {
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random.seed(seed);
+    writeFile("Baza.bzk", baseFile(below(4) == 0 ? below(3) : 1 + below(60)));
+    std::filesystem::remove(folder / "Iskluchenie.txt");
+    if (chance(80)) writeFile("Iskluchenie.txt", stopFile());
+    start();
+    expectWordsAsInQuestions();
+    for (int step = 0; step < 60; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const int action = below(100);
+      if (action < 12) {
+        // Taught during the run: found at once, in the index too.
+        const std::string question = phrase();
+        teach(question, cp("Выучено") + std::to_string(step));
+        state.inputText = question;
+        expectSameAsReference("taught");
+      } else if (action < 15) {
+        // The reference scoring on the live state in between: the indexed
+        // matcher must still clear every score it left.
+        state.inputText = phrase();
+        tokenizeInput(&state);
+        findBestRecordReference(&state);
+      } else if (action < 17) {
+        // The whole base parsed again from the file, taught records included,
+        // sometimes in a new order, so that records change places.
+        if (chance(50)) reorderKnowledgeBase(&state);
+        state.parseFrom = 0;
+        loadKnowledgeBase(&state);
+        expectWordsAsInQuestions();
+      } else {
+        state.inputText = phrase();
+        expectSameAsReference("phrase");
+      }
+      if (HasFatalFailure()) return;
+    }
+    expectWordsAsInQuestions();
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The reference itself on cases whose answers are known, so that agreeing
+// with it means something: the worked example, complete against partial,
+// repeated words, ties, stop words and Latin case.
+TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
+  writeFile("Baza.bzk",
+            cp("!Привет!#привет#здравствуй\r\n"         // 0
+               "!Хорошо.#как дела#как ты\r\n"           // 1
+               "!Отлично!#как у тебя дела сегодня\r\n"  // 2
+               "!r3#да\r\n"                             // 3
+               "!r4#да да\r\n"                          // 4
+               "!r5#нет\r\n"                            // 5
+               "!r6#нет\r\n"                            // 6
+               "!r7#ok computer\r\n"                    // 7
+               "!r8#x ?"));                             // 8
+  writeFile("Iskluchenie.txt", cp("!у\r\n!OK\r\n!Ну"));
+  start();
+  struct Case {
+    const char* phrase;
+    int record;
+  } cases[] = {
+      {"Как у тебя дела?", 2},  // partial 3 beats complete 2
+      {"как дела", 1},          // complete 2 beats partial 2
+      {"да", 4},                // "да да" scores 2 and is complete
+      {"да да", 4},             // 4 against "да да" beats 2 against "да"
+      {"нет", 5},               // a tie goes to the lower record
+      {"Ok COMPUTER", 7},       // Latin case folds; "ok" is stopped by "OK"
+      {"у", -1},                // only stop words
+      {"ну", -1},               // "Ну" stops nothing, and no variant holds "ну"
+      {"? x", 8},
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    state.inputText = cp(c.phrase);
+    tokenizeInput(&state);
+    EXPECT_EQ(findBestRecordReference(&state).value_or(-1), c.record);
+    EXPECT_EQ(findBestRecord(&state).value_or(-1), c.record);
+  }
+  state.inputText = cp("Как у тебя дела?");
+  tokenizeInput(&state);
+  findBestRecord(&state);
+  EXPECT_EQ(state.matchCounts[1][0], 2);
+  EXPECT_EQ(state.matchCounts[1][1], 1);
+  EXPECT_EQ(state.matchCounts[2][0], 3);
+  EXPECT_EQ(state.matchCounts[8][0], 0) << "a score left from an earlier phrase";
+}
+
+}  // namespace
+}  // namespace zorvan
