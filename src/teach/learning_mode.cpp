@@ -1,10 +1,173 @@
 #include "teach/learning_mode.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "core/capitalise.h"
+#include "core/pane.h"
+#include "log/log_files.h"
+#include "teach/teaching.h"
+#include "text/safe_rewrite.h"
+#include "text/text_file.h"
+
 namespace zorvan {
-// Not built yet: learning mode arrives with its own change.
-void toggleLearningMode(ChatState*, Platform*) {}
-void askNextQuestion(ChatState*, Platform*) {}
-void learningTurn(ChatState*, Platform*) {}
-void loadLearningCursor(ChatState*) {}
-void saveLearningCursor(const ChatState&) {}
+namespace {
+
+constexpr std::string_view kLearningOn =
+    "Включен режим обучения. Теперь я буду задавать вопросы."_cp;
+constexpr std::string_view kNoMoreQuestions = "Больше вопросов не имею. Спасибо."_cp;
+constexpr std::string_view kSkipped = "Пропустил..."_cp;
+constexpr std::string_view kQuestionPrefix = "Вопрос:  "_cp;
+constexpr std::string_view kAnswerPrefix = "Ответ №"_cp;
+
+bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void appendAnswerLine(ChatState* state, int number, std::string_view answer) {
+  state->displayText.append(" ")
+      .append(kAnswerPrefix)
+      .append(std::to_string(number))
+      .append(":  ")
+      .append(answer)
+      .append("\n");
+}
+
+void endWalk(ChatState* state, Platform* platform) {
+  ChatState& s = *state;
+  s.learningCursor = -1;
+  toggleLearningMode(state, platform);
+  pageDisplay(state, platform);
+  s.turnWeight += 0.5;
+  // Said in the pane only; the status line is not given this text.
+  s.displayText.append(" ").append(kBotPrefix).append(kNoMoreQuestions).append("\n");
+  platform->refresh(s);
+  s.statusText.clear();
+  platform->focusInput();
+}
+
+// True when a record before index has the same question part, so index was
+// listed with that record's group already.
+bool askedWithEarlierRecord(const ChatState& s, int index) {
+  const std::string& question = s.questions[index];
+  for (int i = 0; i < index; ++i) {
+    if (s.questions[i] == question) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void toggleLearningMode(ChatState* state, Platform* platform) {
+  ChatState& s = *state;
+  pageDisplay(state, platform);
+  s.turnWeight += 0.5;
+  if (s.learningMode == 1) {
+    s.learningMode = 0;
+    platform->setCaption(std::string(kCaption));
+    return;
+  }
+  s.learningMode = 1;
+  sayBot(state, platform, kLearningOn);
+  s.awaitingAnswer = 0;
+  writeLog(s);
+  platform->focusInput();
+  platform->setCaption(std::string(kLearningCaption));
+  askNextQuestion(state, platform);
+}
+
+void askNextQuestion(ChatState* state, Platform* platform) {
+  ChatState& s = *state;
+  // Only the records loaded at start are walked: the ones taught meanwhile
+  // are this run's own answers.
+  const int end = s.initialRecordCount;
+  if (s.learningCursor < -1) s.learningCursor = -1;
+  do {
+    // Compared before adding, so a cursor of INT_MAX cannot overflow.
+    if (s.learningCursor >= end - 1) {
+      endWalk(state, platform);
+      return;
+    }
+    ++s.learningCursor;
+  } while (askedWithEarlierRecord(s, s.learningCursor));
+
+  const int asked = s.learningCursor;
+  const std::string& question = s.questions[asked];
+  pageDisplay(state, platform);
+  s.turnWeight += 1.5;
+  s.statusText = question;
+  s.lastPhrase = question;
+  s.displayText.append("\n ").append(kQuestionPrefix).append(question).append("\n");
+  appendAnswerLine(state, 1, s.answers[asked]);
+  platform->refresh(s);
+  s.statusText.clear();
+
+  int number = 1;
+  for (int i = asked + 1; i < end; ++i) {
+    if (s.questions[i] != question) continue;
+    pageDisplay(state, platform);
+    s.turnWeight += 0.5;
+    appendAnswerLine(state, ++number, s.answers[i]);
+    platform->refresh(s);
+    s.statusText.clear();
+  }
+  platform->focusInput();
+}
+
+void learningTurn(ChatState* state, Platform* platform) {
+  ChatState& s = *state;
+  if (s.inputText.empty()) {
+    pageDisplay(state, platform);
+    s.turnWeight += 0.5;
+    s.commandInserted = 0;
+    sayBot(state, platform, kSkipped);
+    s.awaitingAnswer = 0;
+    askNextQuestion(state, platform);
+    platform->focusInput();
+    return;
+  }
+  pageDisplay(state, platform);
+  s.turnWeight += 1.0;
+  // A leading "." or "_" is part of the answer here: every reply is taught.
+  if (s.commandInserted != 1) capitalisePhrase(&s.inputText);
+  s.commandInserted = 0;
+  s.awaitingAnswer = 1;
+  teachAnswer(state, platform);
+  platform->refresh(s);
+  s.statusText.clear();
+  platform->focusInput();
+  askNextQuestion(state, platform);
+}
+
+std::optional<int> parseLearningCursor(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isWhite(text[i])) ++i;
+  if (i == text.size()) return std::nullopt;
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  if (i == text.size() || !isDigit(text[i])) return 0;
+  // Digits past the range of an int only need to be told apart from it, so
+  // the value stops growing once it is out of range.
+  constexpr std::int64_t kOutOfRange = std::int64_t{std::numeric_limits<int>::max()} + 2;
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    if (magnitude < kOutOfRange) magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value < -1 || value > std::numeric_limits<int>::max()) return -1;
+  return static_cast<int>(value);
+}
+
+void loadLearningCursor(ChatState* state) {
+  std::string text;
+  if (readTextFile(dataFilePath(*state, kParamFileName), &text) != FileStatus::ok) return;
+  if (const std::optional<int> cursor = parseLearningCursor(text)) state->learningCursor = *cursor;
+}
+
+void saveLearningCursor(const ChatState& state) {
+  // A lost cursor only restarts the walk, so the file is not flushed to disk.
+  rewriteFile(dataFilePath(state, kParamFileName), std::to_string(state.learningCursor),
+              Durability::skipFlush);
+}
+
 }  // namespace zorvan

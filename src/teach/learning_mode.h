@@ -3,6 +3,9 @@
 // The position of the walk is kept in "par.ini" from one run to the next.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "core/chat_state.h"
 #include "core/platform.h"
 
@@ -20,10 +23,19 @@ void askNextQuestion(ChatState* state, Platform* platform);
 // anything else is taught as an answer to it; then the next question.
 void learningTurn(ChatState* state, Platform* platform);
 
-// Reads learningCursor from "par.ini"; a missing or blank file keeps it.
+// The cursor held by the text of "par.ini": after white space, an optional
+// sign and decimal digits (leading zeros allowed, anything after them
+// ignored). Nothing when the text is empty or blank; 0 when no number begins
+// at the first non-blank character (a letter, or a sign without digits); -1
+// for a number below -1 or one too large for an int, so that the walk starts
+// from the first record.
+std::optional<int> parseLearningCursor(std::string_view text);
+
+// Reads learningCursor from "par.ini"; a missing, unreadable or blank file
+// keeps it. Never creates the file.
 void loadLearningCursor(ChatState* state);
 
-// Writes learningCursor to "par.ini" in decimal.
+// Rewrites "par.ini" safely with learningCursor in decimal, nothing else.
 void saveLearningCursor(const ChatState& state);
 
 }  // namespace zorvan
