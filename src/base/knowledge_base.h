@@ -25,8 +25,10 @@ void parseRecords(ChatState* state);
 void splitVariants(ChatState* state);
 void splitWords(ChatState* state);
 
-// Appends "\n!" + recordText to "Baza.bzk", creating it if missing. False when
-// nothing could be appended.
+// Appends "\n!" + recordText to "Baza.bzk", creating it if missing, while
+// holding the base's lock; a line feed inside recordText is written as a
+// blank. False when nothing could be appended: the file cannot be written or
+// the lock cannot be had.
 bool appendRecordLine(const ChatState& state, std::string_view recordText);
 
 }  // namespace zorvan

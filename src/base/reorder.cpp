@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "text/file_lock.h"
 #include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
 #include "text/text_file.h"
@@ -15,6 +16,10 @@ void reorderKnowledgeBase(ChatState* state) {
   // of the file is no longer known to be the record taught last.
   state->baseReordered = 1;
   const std::string path = dataFilePath(*state, kBaseFileName);
+  // Held from the reading to the rename, so that a record another copy of
+  // the program appends meanwhile is not written over.
+  const FileLock lock = lockDataFile(path);
+  if (!lock.held()) return;
   std::vector<std::string> records;
   // Writing back what could not be read would empty the person's base.
   if (readMarkedLines(path, kWholeLines, &records) != FileStatus::ok) return;

@@ -46,13 +46,20 @@ std::FILE* createExclusive(const std::filesystem::path& path) {
 }  // namespace
 
 bool rewriteFile(std::string_view path, std::string_view text, Durability durability) {
-  const std::filesystem::path target = hostPath(path);
+  std::filesystem::path target = hostPath(path);
   std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+    // The new text replaces the file the link leads to, and the link stays;
+    // a link that leads nowhere is left as it is.
+    target = std::filesystem::canonical(target, ec);
+    if (ec) return false;
+  }
   // A folder (or anything else that is not a file) in the file's place is
   // left alone rather than replaced.
   if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec)) {
     return false;
   }
+  if (writeOpensFail()) return false;
   const std::filesystem::path temp = temporaryBeside(target);
   std::FILE* file = createExclusive(temp);
   if (file == nullptr) return false;

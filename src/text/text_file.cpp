@@ -68,9 +68,16 @@ FileStatus readTextFile(std::string_view path, std::string* text) {
 bool appendTextFile(std::string_view path, std::string_view text) {
   const std::filesystem::path host = hostPath(path);
   std::error_code ec;
+  const std::filesystem::file_status link = std::filesystem::symlink_status(host, ec);
+  if (std::filesystem::is_symlink(link) && !std::filesystem::exists(host, ec)) {
+    // A link that leads nowhere: appending would create a file wherever it
+    // points. Left alone, as a file that cannot be opened.
+    return false;
+  }
   if (std::filesystem::exists(host, ec) && !std::filesystem::is_regular_file(host, ec)) {
     return false;
   }
+  if (writeOpensFail()) return false;
   std::FILE* file = openFile(host, "ab");
   if (file == nullptr) return false;
   std::fseek(file, 0, SEEK_END);

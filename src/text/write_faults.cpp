@@ -1,14 +1,42 @@
 #include "text/write_faults.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <optional>
 
 namespace zorvan {
 namespace {
 std::optional<std::size_t> g_budget;
+bool g_crashWhenSpent = false;
+bool g_failWriteOpens = false;
+
+[[noreturn]] void dieNow() {
+#ifndef _WIN32
+  std::raise(SIGKILL);
+#endif
+  std::_Exit(137);
+}
+}  // namespace
+
+void failWritesAfterBytes(std::size_t budget) {
+  g_budget = budget;
+  g_crashWhenSpent = false;
 }
 
-void failWritesAfterBytes(std::size_t budget) { g_budget = budget; }
-void clearWriteFaults() { g_budget.reset(); }
+void failOpensForWriting() { g_failWriteOpens = true; }
+
+void crashAfterBytes(std::size_t budget) {
+  g_budget = budget;
+  g_crashWhenSpent = true;
+}
+
+void clearWriteFaults() {
+  g_budget.reset();
+  g_crashWhenSpent = false;
+  g_failWriteOpens = false;
+}
+
+bool writeOpensFail() { return g_failWriteOpens; }
 
 bool writeBytes(std::FILE* file, std::string_view data) {
   std::string_view allowed = data;
@@ -18,6 +46,12 @@ bool writeBytes(std::FILE* file, std::string_view data) {
   }
   if (!allowed.empty() && std::fwrite(allowed.data(), 1, allowed.size(), file) != allowed.size()) {
     return false;
+  }
+  if (allowed.size() != data.size() && g_crashWhenSpent) {
+    // What got written reaches the file, as it would from a process killed
+    // in the middle of its writes.
+    std::fflush(file);
+    dieNow();
   }
   return allowed.size() == data.size();
 }

@@ -1,5 +1,6 @@
-// Lets tests make the file layer's writes fail part-way, as a full disk does,
-// so that every writer can be shown to leave the old file whole.
+// Lets tests make the file layer fail as a full disk, a read-only folder or a
+// killed process would, so that every writer can be shown to leave the old
+// file whole.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,18 @@ namespace zorvan {
 
 // From now on, writes succeed for `budget` more bytes in all, then fail.
 void failWritesAfterBytes(std::size_t budget);
-// Writes succeed again.
+// From now on, every open that could create or change a file fails, as in a
+// folder that cannot be written: appends, temporary files of rewrites, lock
+// files. Files that exist can still be read.
+void failOpensForWriting();
+// The process dies (killed, no clean-up) once `budget` more bytes have been
+// written, the bytes before that point already in the file.
+void crashAfterBytes(std::size_t budget);
+// Everything succeeds again.
 void clearWriteFaults();
+
+// Whether an open for writing is to fail; checked by the file layer.
+bool writeOpensFail();
 
 // Writes all of data to file; false on any failure, the injected one included.
 bool writeBytes(std::FILE* file, std::string_view data);

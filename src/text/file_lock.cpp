@@ -1,0 +1,150 @@
+#include "text/file_lock.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+#include <utility>
+
+#include "text/text_file.h"
+#include "text/write_faults.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace zorvan {
+namespace {
+
+std::chrono::milliseconds g_lockWait = kDefaultLockWait;
+
+// Between two tries: short enough that a copy waiting behind an append
+// hardly notices, long enough not to spin.
+constexpr std::chrono::milliseconds kRetryPause{5};
+
+std::filesystem::path lockPathFor(std::string_view path) {
+  std::filesystem::path lock = hostPath(path);
+  lock += ".lock";
+  return lock;
+}
+
+}  // namespace
+
+FileLock::FileLock(FileLock&& other) noexcept {
+#ifdef _WIN32
+  handle_ = std::exchange(other.handle_, nullptr);
+#else
+  fd_ = std::exchange(other.fd_, -1);
+#endif
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    release();
+#ifdef _WIN32
+    handle_ = std::exchange(other.handle_, nullptr);
+#else
+    fd_ = std::exchange(other.fd_, -1);
+#endif
+  }
+  return *this;
+}
+
+FileLock::~FileLock() { release(); }
+
+void setLockWait(std::chrono::milliseconds maxWait) { g_lockWait = maxWait; }
+
+FileLock lockDataFile(std::string_view path) { return lockDataFile(path, g_lockWait); }
+
+#ifdef _WIN32
+
+bool FileLock::held() const { return handle_ != nullptr; }
+
+void FileLock::release() {
+  if (handle_ == nullptr) return;
+  OVERLAPPED whole{};
+  UnlockFileEx(static_cast<HANDLE>(handle_), 0, 1, 0, &whole);
+  CloseHandle(static_cast<HANDLE>(handle_));
+  handle_ = nullptr;
+}
+
+FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) {
+  const std::filesystem::path lockPath = lockPathFor(path);
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (!writeOpensFail()) {
+    handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    // A folder that cannot be written may still hold the lock file.
+    handle = CreateFileW(lockPath.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  FileLock lock;
+  if (handle == INVALID_HANDLE_VALUE) return lock;
+  const auto deadline = std::chrono::steady_clock::now() + maxWait;
+  for (;;) {
+    OVERLAPPED whole{};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+      lock.handle_ = handle;
+      return lock;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (GetLastError() != ERROR_LOCK_VIOLATION || now >= deadline) break;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
+  }
+  CloseHandle(handle);
+  return lock;
+}
+
+#else
+
+bool FileLock::held() const { return fd_ >= 0; }
+
+void FileLock::release() {
+  if (fd_ < 0) return;
+  // Closing the descriptor lets go of the lock.
+  ::close(fd_);
+  fd_ = -1;
+}
+
+FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) {
+  const std::filesystem::path lockPath = lockPathFor(path);
+  // O_NONBLOCK keeps a pipe put in the lock file's place from blocking the
+  // open; it changes nothing for a file.
+  const int flags = O_CLOEXEC | O_NONBLOCK;
+  int fd = -1;
+  if (!writeOpensFail()) fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | flags, 0666);
+  // A folder that cannot be written may still hold the lock file.
+  if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | flags);
+  FileLock lock;
+  if (fd < 0) return lock;
+  const auto deadline = std::chrono::steady_clock::now() + maxWait;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock.fd_ = fd;
+      return lock;
+    }
+    if (errno == EINTR) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (errno != EWOULDBLOCK || now >= deadline) break;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
+  }
+  ::close(fd);
+  return lock;
+}
+
+#endif
+
+}  // namespace zorvan
