@@ -1,0 +1,104 @@
+// The main window: a fixed-size modal dialog with the conversation pane, the
+// status line, the input box, a hidden default button and the menu bar. It is
+// the dialogue's platform: the dialogue (CZorvanDlg) decides what to show,
+// and this window shows it, reads it back, and routes Enter and the menu
+// commands to it.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "app/qt/dialog_units.h"
+#include "core/chat_state.h"
+#include "core/platform.h"
+#include "dialogue/zorvan_dlg.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace zorvan {
+struct MenuItem;
+}
+
+namespace zorvan::qt {
+
+// Object names of the controls, for finding them (findChild) in tests.
+inline constexpr const char* kPaneName = "pane";
+inline constexpr const char* kStatusName = "status";
+inline constexpr const char* kInputName = "input";
+inline constexpr const char* kSayButtonName = "say";
+
+// The longest phrase the input box takes, in characters.
+inline constexpr int kInputMaxLength = 2999;
+
+class ZorvanWindow : public QDialog, public Platform {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs the start-up sequence. commandLine is what the
+  // dialogue takes the program folder from: the quoted path of the program,
+  // in Windows-1251; the data files are read and written beside it.
+  explicit ZorvanWindow(std::string commandLine, QWidget* parent = nullptr);
+  // Runs the shut-down sequence if closing has not run it yet.
+  ~ZorvanWindow() override;
+
+  // Runs the shut-down sequence unless it has run: once, whichever way the
+  // window closed. Called when the dialog ends and when its exec() returns.
+  void finish();
+
+  const ChatState& state() const { return state_; }
+  const DialogBaseUnits& baseUnits() const { return units_; }
+
+  // The OK command: the window stays open.
+  void accept() override;
+  // Escape, the close box and Alt+F4: the dialogue's cancel path.
+  void reject() override;
+  // Ends the dialog. When a command is running (the exit directive ends the
+  // dialog from inside a turn), the shut-down waits until it has returned.
+  void done(int result) override;
+
+  // Platform.
+  void refresh(const ChatState& state) override;
+  void readControls(ChatState* state) override;
+  void focusInput() override;
+  void setCaption(const std::string& caption) override;
+  void endDialog() override;
+  void wait(int milliseconds) override;
+  bool launchFile(const std::string& file, const std::string& folder) override;
+  std::optional<std::string> chooseFileToLaunch() override;
+  std::time_t now() override;
+
+ private:
+  void buildControls();
+  void buildMenu(QMenu* menu, const MenuItem& item);
+  void applyColours();
+  // Runs one command of the dialogue (Enter, a menu item).
+  void runCommand(int commandId);
+
+  ChatState state_;
+  CZorvanDlg dialogue_;
+  DialogBaseUnits units_;
+
+  QMenuBar* menuBar_ = nullptr;
+  QLabel* pane_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLineEdit* input_ = nullptr;
+  QPushButton* sayButton_ = nullptr;
+
+  // The texts of the pane and the status line as last shown, in
+  // Windows-1251: reading the controls back gives exactly these bytes.
+  std::string paneText_;
+  std::string statusText_;
+
+  // Commands running (a file dialog runs its own event loop, so they nest).
+  int commandDepth_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace zorvan::qt

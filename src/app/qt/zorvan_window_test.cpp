@@ -1,0 +1,401 @@
+// The window on Qt's offscreen platform, driven as a person drives it: typing
+// into the input box, Enter, the menu, Escape. Each test runs the window in a
+// throwaway program folder and checks the controls and the files there.
+#include "app/qt/zorvan_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "app/qt/launch.h"
+#include "app/qt/qt_text.h"
+#include "app/qt/zorvan_app.h"
+#include "core/program_folder.h"
+#include "log/log_files.h"
+
+namespace zorvan::qt {
+
+class ZorvanWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<ZorvanWindow> window_;
+
+  QString path(const QString& name) const { return folder_->filePath(name); }
+
+  // Raw bytes of a file of the program folder; "<missing>" when there is none.
+  QByteArray fileBytes(const QString& name) const {
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll();
+  }
+  // Windows-1251 bytes of a text, for building expected file contents.
+  static QByteArray cp(const QString& text) { return QByteArray::fromStdString(fromQt(text)); }
+  void writeFile(const QString& name, const QString& text) {
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cp(text));
+  }
+
+  // Starts the program in the folder and shows its window, focused.
+  void start() {
+    window_ = std::make_unique<ZorvanWindow>("\"" + fromQt(path("zorvan")) + "\"");
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  QLabel* pane() const { return window_->findChild<QLabel*>(kPaneName); }
+  QLabel* status() const { return window_->findChild<QLabel*>(kStatusName); }
+  QLineEdit* input() const { return window_->findChild<QLineEdit*>(kInputName); }
+
+  // Types text key by key (any script, not only Latin) and presses Enter.
+  void say(const QString& text) {
+    for (const uint codePoint : text.toUcs4()) {
+      QTest::sendKeyEvent(QTest::Click, input(), Qt::Key_unknown,
+                          QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1),
+                          Qt::NoModifier);
+    }
+    QTest::keyClick(input(), Qt::Key_Return);
+  }
+
+  // Chooses a menu item by its texts, from the menu bar down.
+  void choose(const QStringList& texts) {
+    QList<QAction*> actions = window_->findChild<QMenuBar*>()->actions();
+    for (qsizetype level = 0; level < texts.size(); ++level) {
+      QAction* found = nullptr;
+      for (QAction* action : actions) {
+        if (action->text() == texts[level]) found = action;
+      }
+      QVERIFY2(found, qPrintable("no menu item " + texts[level]));
+      if (level + 1 == texts.size()) {
+        found->trigger();
+        return;
+      }
+      QVERIFY(found->menu());
+      actions = found->menu()->actions();
+    }
+  }
+
+  // The pane's last line, without its line break.
+  QString lastPaneLine() const {
+    QString text = pane()->text();
+    if (text.endsWith('\n')) text.chop(1);
+    return text.mid(text.lastIndexOf('\n') + 1);
+  }
+
+  int historyBlocks() const {
+    return static_cast<int>(
+        fileBytes("Log_Istoriya.txt").count(QByteArray(kHistorySeparator.data())));
+  }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    writeFile("Baza.bzk",
+              "!Привет, человек!#привет#здравствуй\r\n"
+              "!Меня зовут Гомбрик.#как тебя зовут");
+  }
+
+  void cleanup() {
+    window_.reset();
+    folder_.reset();
+  }
+
+  void enterRunsOneTurn_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expectedPane");
+    QTest::addColumn<QString>("expectedStatus");
+    QTest::newRow("known phrase") << "привет"
+                                  << " Человек:  Привет.\n Гомбрик:   Привет, человек!\n"
+                                  << " Привет, человек!";
+    QTest::newRow("question") << "как тебя зовут?"
+                              << " Человек:  Как тебя зовут?\n Гомбрик:   Меня зовут Гомбрик.\n"
+                              << " Меня зовут Гомбрик.";
+    QTest::newRow("silence") << ""
+                             << " Человек:  Молчу...\n Гомбрик:  И я помолчу тоже...\n"
+                             << " И я помолчу тоже...";
+  }
+
+  void enterRunsOneTurn() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expectedPane);
+    QFETCH(QString, expectedStatus);
+    start();
+    QCOMPARE(window_->windowTitle(), QString("Гомбрик"));
+    QVERIFY(input()->hasFocus());
+    say(typed);
+    // Exactly one turn: the dialog must not press its default button as well.
+    QCOMPARE(pane()->text(), expectedPane);
+    QCOMPARE(status()->text(), expectedStatus);
+    QCOMPARE(input()->text(), QString());
+    QVERIFY(input()->hasFocus());
+    // The OK command leaves the window open.
+    window_->accept();
+    QVERIFY(window_->isVisible());
+  }
+
+  void unknownPhraseThenAnswerTeachesIt() {
+    start();
+    say("что нового");
+    QCOMPARE(status()->text(),
+             QString(" Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую "
+                     "строку."));
+    say("хорошо");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Понятно... Запомнил..."));
+    QVERIFY(fileBytes("Baza.bzk").endsWith(cp("\r\n!Хорошо.#Что нового.")));
+    say("что нового?");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Хорошо."));
+  }
+
+  void inputBecomesWindows1251AndIsLimited() {
+    start();
+    say("что нового");
+    // Characters outside Windows-1251 reach the base as "?"; «» and № are in it.
+    say("«Ура» № 5 ✓ 日本 \U0001F600");
+    // The phrase now ends in "?", so sentence-casing adds no full stop.
+    QVERIFY(fileBytes("Baza.bzk").endsWith(cp("\r\n!«Ура» № 5 ? ?? ?#Что нового.")));
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Понятно... Запомнил..."));
+    input()->setText(QString(3500, QChar(u'ж')));
+    QCOMPARE(input()->text().size(), kInputMaxLength);
+  }
+
+  void paneReadsBackTheBytesItShowed() {
+    // An answer holding every byte above ASCII but the line ends; paging
+    // reads the pane back into the log after thirteen turns.
+    QByteArray answer;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) answer.append(static_cast<char>(byte));
+    QFile base(path("Baza.bzk"));
+    QVERIFY(base.open(QIODevice::WriteOnly));
+    base.write("!" + answer + "#abc");
+    base.close();
+    start();
+    for (int turn = 0; turn < 14; ++turn) {
+      input()->setText("abc");
+      QTest::keyClick(input(), Qt::Key_Return);
+    }
+    QCOMPARE(pane()->text().count(QString(" Человек:  ")), 1);
+    const QByteArray line = cp(" Человек:  abc.\r\n Гомбрик:   ") + answer + "\r\n";
+    QCOMPARE(fileBytes("Log.txt"), line.repeated(13));
+    window_->reject();
+    QCOMPARE(fileBytes("Log.txt"), line.repeated(14));
+  }
+
+  void menuDirectivesFillTheBoxAndAreTaught_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("directive");
+    QTest::newRow("time") << "Вставит время"
+                          << "_TIME_";
+    QTest::newRow("exit") << "Закрыть программу"
+                          << "_EXIT_";
+    QTest::newRow("folder") << "Вставить местонахождение программы"
+                            << "_PYT_";
+  }
+
+  void menuDirectivesFillTheBoxAndAreTaught() {
+    QFETCH(QString, item);
+    QFETCH(QString, directive);
+    start();
+    say("привет");
+    choose({"Управление", "Вставить команду", item});
+    QCOMPARE(input()->text(), directive);
+    QCOMPARE(status()->text(), QString());
+    QTest::keyClick(input(), Qt::Key_Return);
+    // Taught as inserted, not sentence-cased and not carried out.
+    QVERIFY(fileBytes("Baza.bzk").endsWith(cp("\r\n!" + directive + "#Привет.")));
+    QVERIFY(window_->isVisible());
+  }
+
+  void lastPhraseComesBack() {
+    start();
+    choose({"Управление", "Последняя фраза"});
+    QCOMPARE(input()->text(), QString());
+    say("как тебя зовут");
+    choose({"Управление", "Последняя фраза"});
+    QCOMPARE(input()->text(), QString("Как тебя зовут."));
+    QVERIFY(input()->hasFocus());
+  }
+
+  void launchDirectiveTakesTheChosenFile_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+  }
+
+  void launchDirectiveTakesTheChosenFile() {
+    QFETCH(bool, confirm);
+    writeFile("program", "");
+    start();
+    QString filterShown;
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      filterShown = dialog->findChild<QComboBox*>("fileTypeCombo")->currentText();
+      if (!confirm) {
+        dialog->reject();
+        return;
+      }
+      dialog->setDirectory(folder_->path());
+      dialog->selectFile(path("program"));
+      static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+    });
+    choose({"Управление", "Вставить команду", "Запустить программу или файл"});
+    QCOMPARE(filterShown, QString("Выберите запускаемый файл (*.*)"));
+    QCOMPARE(input()->text(), confirm
+                                  ? "_ZAPYSK_" + path("program")
+                                  : QString("_ZAPYSK_адрес запускаемой программы или файла..."));
+  }
+
+  void learningModeChangesTheCaption() {
+    start();
+    choose({"Управление", "Режим обучения"});
+    QCOMPARE(window_->windowTitle(), QString("Гомбрик (Режим обучения)"));
+    QVERIFY(pane()->text().contains("Включен режим обучения. Теперь я буду задавать вопросы."));
+    choose({"Управление", "Режим обучения"});
+    QCOMPARE(window_->windowTitle(), QString("Гомбрик"));
+  }
+
+  void forgetAnswersInThePane() {
+    const QByteArray before = fileBytes("Baza.bzk");
+    start();
+    choose({"Редактор", "Отменить (запомнил)"});
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Я еще ничему новому от тебя не научился."));
+    say("что нового");
+    say("хорошо");
+    choose({"Редактор", "Отменить (запомнил)"});
+    QVERIFY(
+        pane()->text().endsWith(" Человек:  Выбрось из головы мое последнее учение.\n"
+                                " Гомбрик:  Уже забыл...\n"));
+    QVERIFY(!fileBytes("Baza.bzk").contains(cp("Хорошо.")));
+  }
+
+  void reorderRewritesTheBase() {
+    writeFile("Baza.bzk", "!a#b\r\n!ccc#d\r\n!ee#f");
+    start();
+    choose({"Управление", "Упорядочить базу"});
+    QCOMPARE(fileBytes("Baza.bzk"), QByteArray("!ccc#d\r\n!ee#f\r\n!a#b"));
+  }
+
+  void emptyMenuBarItemDoesNothing() {
+    start();
+    say("привет");
+    input()->setText("набрано");
+    const QString paneBefore = pane()->text();
+    QList<QAction*> bar = window_->findChild<QMenuBar*>()->actions();
+    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar[1]->text(), QString());
+    bar[1]->trigger();
+    QCOMPARE(pane()->text(), paneBefore);
+    QCOMPARE(input()->text(), QString("набрано"));
+    QVERIFY(window_->isVisible());
+  }
+
+  void closingShutsDownOnce_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("exit directive") << "exit";
+  }
+
+  void closingShutsDownOnce() {
+    QFETCH(QString, how);
+    writeFile("Baza.bzk", "!Привет!#привет\r\n!_EXIT_#пока");
+    start();
+    say("привет");
+    if (how == "escape") QTest::keyClick(input(), Qt::Key_Escape);
+    if (how == "close") window_->close();
+    if (how == "exit") say("пока");  // says goodbye, waits three seconds, closes
+    QVERIFY(!window_->isVisible());
+    if (how == "exit") {
+      QVERIFY(pane()->text().endsWith(" Гомбрик:   Пока... (Закрытие через 3 секунды)"));
+    }
+    // The log holds the whole conversation, the lines still in the pane included.
+    const QByteArray log = fileBytes("Log.txt");
+    QCOMPARE(log, cp(pane()->text().replace("\n", "\r\n")));
+    QVERIFY(log.startsWith(cp(" Человек:  Привет.\r\n Гомбрик:   Привет!\r\n")));
+    QVERIFY(fileBytes("par.ini") != "<missing>");
+    QCOMPARE(historyBlocks(), 1);
+    // Closing again, exec() returning and the window going away save nothing twice.
+    window_->close();
+    window_->finish();
+    window_.reset();
+    QCOMPARE(historyBlocks(), 1);
+    QCOMPARE(fileBytes("Log.txt"), log);
+  }
+
+  void coloursAreLightGreyOnBrown() {
+    start();
+    say("привет");
+    const QColor brown(134, 62, 34);
+    const QColor grey(200, 200, 200);
+    const QList<QWidget*> controls = {window_.get(), pane(), status(), input(),
+                                      window_->findChild<QPushButton*>(kSayButtonName)};
+    for (QWidget* control : controls) {
+      QCOMPARE(control->palette().color(control->backgroundRole()), brown);
+      QCOMPARE(control->palette().color(control->foregroundRole()), grey);
+    }
+    // And as drawn: the inside of each control is brown, its text grey.
+    for (QWidget* control : {static_cast<QWidget*>(pane()), static_cast<QWidget*>(status()),
+                             static_cast<QWidget*>(input())}) {
+      const QImage image = control->grab().toImage();
+      QCOMPARE(QColor(image.pixel(image.width() - 4, image.height() / 2)), brown);
+    }
+    input()->setText("ЖЖЖ");
+    for (QWidget* control : {static_cast<QWidget*>(pane()), static_cast<QWidget*>(input())}) {
+      const QImage image = control->grab().toImage();
+      bool greyText = false;
+      for (int y = 0; y < image.height() && !greyText; ++y) {
+        for (int x = 0; x < image.width() && !greyText; ++x) {
+          greyText = QColor(image.pixel(x, y)) == grey;
+        }
+      }
+      QVERIFY2(greyText, qPrintable(control->objectName()));
+    }
+  }
+
+  void windowIsFixedInDialogUnits() {
+    start();
+    const DialogBaseUnits units = window_->baseUnits();
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    const int menuHeight = window_->findChild<QMenuBar*>()->height();
+    QCOMPARE(window_->width(), dialogX(units, 333));
+    QCOMPARE(window_->height(), menuHeight + dialogY(units, 266));
+    QCOMPARE(input()->geometry(), dialogRect(units, 3, 250, 328, 13).translated(0, menuHeight));
+    QVERIFY(!window_->windowIcon().isNull());
+    QCOMPARE(window_->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+  }
+
+  void programFolderIsTheExecutables() {
+    QCOMPARE(QString::fromStdString(cp1251ToUtf8(deriveProgramFolder(CZorvanApp::commandLine()))),
+             QCoreApplication::applicationDirPath());
+  }
+
+  void launchingStartsProgramsInTheirFolder() {
+    QVERIFY(!launchFile("missing", folder_->path()));
+    QFile script(path("started.sh"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\npwd > started.txt\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    QVERIFY(launchFile("started.sh", folder_->path()));
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes("started.txt").trimmed(), folder_->path().toUtf8(), 10000);
+  }
+};
+
+}  // namespace zorvan::qt
+
+QTEST_MAIN(zorvan::qt::ZorvanWindowTest)
+#include "zorvan_window_test.moc"
