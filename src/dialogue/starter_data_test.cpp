@@ -182,14 +182,26 @@ TEST(StarterDataTest, EveryRecordHasAnAnswerAndWellFormedQuestionVariants) {
               << utf8(words[i]) << " repeated";
         }
       }
-      // Whoever types "е" for "ё" is understood too.
+    }
+  }
+}
+
+TEST(StarterDataTest, PhrasesWithYoAreUnderstoodTypedWithYe) {
+  // Most people type "е" for "ё", and matching tells the two apart.
+  const std::vector<Record> records = starterRecords();
+  std::map<std::string, std::set<std::string>> variantsByAnswer;
+  for (const Record& record : records) {
+    variantsByAnswer[record.answer].insert(record.variants.begin(), record.variants.end());
+  }
+  for (const Record& record : records) {
+    for (const std::string& variant : record.variants) {
       std::string plain = variant;
       std::replace(plain.begin(), plain.end(), '\xB8', '\xE5');
       std::replace(plain.begin(), plain.end(), '\xA8', '\xC5');
-      if (plain != variant) {
-        EXPECT_TRUE(std::count(record.variants.begin(), record.variants.end(), plain) == 1)
-            << "no twin variant with \"е\": " << utf8(plain);
-      }
+      if (plain == variant) continue;
+      EXPECT_TRUE(variantsByAnswer[record.answer].contains(plain))
+          << utf8(variant) << ": nothing answers " << utf8(plain) << " with "
+          << utf8(record.answer);
     }
   }
 }
@@ -360,6 +372,36 @@ TEST_F(StarterConversationTest, EveryQuestionVariantIsAnsweredFromItsOwnRecords)
       say(utf8(variant));
       EXPECT_TRUE(expected.contains(lastAnswer())) << lastAnswer();
     }
+  }
+}
+
+TEST_F(StarterConversationTest, AnAnswerTaughtForACommonPhraseJoinsItsRandomChoice) {
+  // The most common phrasing of a question stands alone as the question part
+  // of its records, just as the bot stores a taught phrase, so a further
+  // answer taught with a leading full stop joins the answers to choose from.
+  struct Case {
+    const char* phrase;
+    const char* taught;  // sent with a leading full stop
+  };
+  static const Case kCases[] = {
+      {"привет", "Привет, как спалось?"},
+      {"как дела", "Как сажа бела."},
+      {"спасибо", "На здоровье!"},
+      {"пока", "До новых встреч!"},
+  };
+  startWithStarterFiles();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.phrase);
+    say(c.phrase);
+    say(std::string(".") + c.taught);
+    std::set<std::string> heard;
+    for (int second = 0; second < 60; ++second) {
+      platform.clock += 1;
+      say(c.phrase);
+      heard.insert(lastPaneLine());
+    }
+    EXPECT_TRUE(heard.contains(std::string(" Гомбрик:   ") + c.taught));
+    EXPECT_GE(heard.size(), 3u) << "the starter answers are still chosen too";
   }
 }
 
