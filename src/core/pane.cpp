@@ -16,10 +16,15 @@ void sayBot(ChatState* state, Platform* platform, std::string_view text) {
   state->statusText.clear();
 }
 
+void readControls(ChatState* state, Platform* platform) {
+  platform->readControls(state);
+  if (state->inputText.size() > kMaxPhraseBytes) state->inputText.resize(kMaxPhraseBytes);
+}
+
 void pageDisplay(ChatState* state, Platform* platform) {
   if (!(state->turnWeight > kPaneCapacity)) return;
   state->turnWeight = 0.0;
-  platform->readControls(state);
+  readControls(state, platform);
   state->logBuffer += state->displayText;
   state->displayText.clear();
   platform->refresh(*state);

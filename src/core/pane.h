@@ -26,6 +26,10 @@ void appendPersonLine(ChatState* state, std::string_view text);
 // displayText += " " + "Гомбрик:  " + text + "\n"; refresh; statusText = "".
 void sayBot(ChatState* state, Platform* platform, std::string_view text);
 
+// Copies the three controls into their fields (the platform's read), keeping
+// at most kMaxPhraseBytes of the input: the rest of an overlong phrase is cut.
+void readControls(ChatState* state, Platform* platform);
+
 // When turnWeight exceeds the pane's capacity: reads the controls, moves the
 // pane into logBuffer, empties the pane, refreshes and zeroes turnWeight.
 // Otherwise does nothing.

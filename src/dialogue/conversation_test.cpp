@@ -5,6 +5,7 @@
 #include "dialogue/menu.h"
 #include "log/log_files.h"
 #include "testing/program_folder_fixture.h"
+#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -203,6 +204,31 @@ TEST_F(ConversationTest, OverlongInputIsCutAt2999Bytes) {
   restart();
   EXPECT_EQ(state.recordCount, 1);
   EXPECT_EQ(state.answers[0], std::string(2999, 'b') + ".");
+}
+
+TEST_F(ConversationTest, OverlongInputStaysCutWhenThePaneIsPaged) {
+  writeFile("Baza.bzk", cp("!Да.#да"));
+  start();
+  for (int turn = 1; turn <= 13; ++turn) say("да");
+  say(std::string(5000, 'c'));  // the pane is paged in this turn, reading the box again
+  EXPECT_EQ(state.lastPhrase, std::string(2999, 'c') + ".");
+}
+
+TEST_F(ConversationTest, AnAppendThatFailsIsNotReportedAsSavedNorForgettable) {
+  writeFile("Baza.bzk", cp("!Старое.#старое"));
+  start();
+  say("новое");
+  failWritesAfterBytes(0);  // the disk is full
+  say("ответ");
+  clearWriteFaults();
+  EXPECT_EQ(lastPaneLine(),
+            " Гомбрик:  Понятно... Запомнил, но только до выхода: записать в базу не получилось.");
+  say("новое");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:   Ответ.") << "taught for this run all the same";
+  // Forgetting now would take the file's last record, which is not this one.
+  command(kCommandForget);
+  EXPECT_EQ(readFile("Baza.bzk"), cp("!Старое.#старое"));
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я еще ничему новому от тебя не научился.");
 }
 
 TEST_F(ConversationTest, OkNeverClosesAndUnknownCommandsDoNothing) {

@@ -31,8 +31,7 @@ void silence(ChatState* state, Platform* platform) {
 
 void processTurn(ChatState* state, Platform* platform) {
   ChatState& s = *state;
-  platform->readControls(state);
-  if (s.inputText.size() > kMaxPhraseBytes) s.inputText.resize(kMaxPhraseBytes);
+  readControls(state, platform);
   if (s.learningMode == 1) {
     learningTurn(state, platform);
     return;

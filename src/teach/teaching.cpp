@@ -8,6 +8,8 @@
 namespace zorvan {
 namespace {
 constexpr std::string_view kUnderstood = "Понятно... Запомнил..."_cp;
+constexpr std::string_view kNotSaved =
+    "Понятно... Запомнил, но только до выхода: записать в базу не получилось."_cp;
 constexpr std::string_view kMemoryFull =
     "Моя память заполнена, больше ничего запомнить не могу..."_cp;
 }  // namespace
@@ -23,20 +25,25 @@ void teachAnswer(ChatState* state, Platform* platform) {
     platform->focusInput();
     return;
   }
-  s.baseReordered = 0;
-  s.lastTeachingForgotten = 0;
-  s.taughtSinceStart = 1;
+  std::string record = s.inputText + "#" + s.lastPhrase;
+  const bool saved = appendRecordLine(s, record);
+  // Forgetting removes the file's last record, so the teaching flags change
+  // only when that record is this one; a failed append is also not reported
+  // as remembered for good.
+  if (saved) {
+    s.baseReordered = 0;
+    s.lastTeachingForgotten = 0;
+    s.taughtSinceStart = 1;
+  }
   s.parseFrom = s.recordCount;
   s.recordCount = s.recordCount + 1;
-  std::string record = s.inputText + "#" + s.lastPhrase;
-  appendRecordLine(s, record);
   s.answers.resize(s.recordCount);
   s.answers[s.parseFrom] = std::move(record);
   parseRecords(state);
 
   appendPersonLine(state, s.inputText);
   s.inputText.clear();
-  sayBot(state, platform, kUnderstood);
+  sayBot(state, platform, saved ? kUnderstood : kNotSaved);
   s.awaitingAnswer = 0;
   platform->focusInput();
 }
