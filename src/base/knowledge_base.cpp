@@ -1,6 +1,7 @@
 #include "base/knowledge_base.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,27 @@ namespace zorvan {
 
 static_assert(kMaxVariants <= kPlaceVariants, "a word's place has room for every variant");
 
+namespace {
+
+// Whether normalising leaves each byte as it is, worked out from
+// normaliseWord itself. It works byte by byte, so a word made only of such
+// bytes needs no normalising: most words of a base, which are then stored
+// straight from the record text.
+const std::array<bool, 256>& keptByNormalising() {
+  static const std::array<bool, 256> kept = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string word(1, static_cast<char>(byte));
+      normaliseWord(&word);
+      table[byte] = word.size() == 1 && word[0] == static_cast<char>(byte);
+    }
+    return table;
+  }();
+  return kept;
+}
+
+}  // namespace
+
 void loadKnowledgeBase(ChatState* state) {
   std::vector<std::string> lines;
   readMarkedLines(dataFilePath(*state, kBaseFileName), kWholeLines, &lines);
@@ -23,9 +45,6 @@ void loadKnowledgeBase(ChatState* state) {
   state->currentRecord = 0;
   state->answers = std::move(lines);
   parseRecords(state);
-  // A whole base has been added word by word: give back the room kept for
-  // growth. Records taught later grow the index a little at a time.
-  state->variantWords.shrinkToFit();
 }
 
 void parseRecords(ChatState* state) {
@@ -51,6 +70,7 @@ void parseRecords(ChatState* state) {
     splitVariants(state);
     s.questions[s.currentRecord] = s.currentQuestions;
   }
+  s.variantWords.updatePlaces();
 }
 
 void splitVariants(ChatState* state) {
@@ -77,13 +97,19 @@ void splitWords(ChatState* state) {
   const std::string& text = s.variantBuffer;
   // Every blank ends a word, so doubled, leading and trailing blanks give
   // empty words; words past the 20th take no part in matching.
+  const std::array<bool, 256>& kept = keptByNormalising();
   int count = 0;
   std::size_t start = 0;
   for (;;) {
     const std::size_t blank = text.find(' ', start);
     const std::size_t end = blank == std::string::npos ? text.size() : blank;
     if (count < kMaxVariantWords) {
-      s.variantWords.addWord(slotWord(std::string_view(text).substr(start, end - start)));
+      const std::string_view word =
+          std::string_view(text).substr(start, std::min(end - start, kMaxWordBytes));
+      const bool normal = std::all_of(word.begin(), word.end(), [&kept](char c) {
+        return kept[static_cast<unsigned char>(c)];
+      });
+      s.variantWords.addWord(normal ? word : slotWord(word));
       ++count;
     }
     if (blank == std::string::npos) break;

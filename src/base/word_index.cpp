@@ -61,11 +61,7 @@ void WordIndex::startVariant() {
 
 void WordIndex::addWord(std::string_view word) {
   assert(!variantStarts_.empty() && variantStarts_.size() > recordStarts_.back());
-  const WordId id = intern(word);
-  words_.push_back(id);
-  const int record = static_cast<int>(recordStarts_.size()) - 1;
-  const int variant = static_cast<int>(variantStarts_.size() - 1 - recordStarts_.back());
-  places_[keys_[id]].push_back(placeOf(record, variant));
+  words_.push_back(intern(word));
 }
 
 void WordIndex::dropRecordsFrom(int record) {
@@ -76,17 +72,49 @@ void WordIndex::dropRecordsFrom(int record) {
       firstVariant < variantStarts_.size() ? variantStarts_[firstVariant] : words_.size();
   // Places are added in order, so the places of the dropped words are the
   // last ones of each key.
-  for (std::size_t k = words_.size(); k > firstWord; --k) places_[keys_[words_[k - 1]]].pop_back();
+  for (std::size_t k = indexedWords_; k > firstWord; --k) places_[keys_[words_[k - 1]]].pop_back();
+  indexedWords_ = std::min(indexedWords_, firstWord);
   words_.resize(firstWord);
   variantStarts_.resize(firstVariant);
   recordStarts_.resize(first);
 }
 
+void WordIndex::updatePlaces() {
+  const std::size_t first = indexedWords_;
+  if (first == words_.size()) return;
+  // Many words at once (a whole base): count them per key first, so that
+  // every list is given its room once instead of growing step by step.
+  if (words_.size() - first > 4096) {
+    std::vector<std::uint32_t> added(places_.size());
+    for (std::size_t k = first; k < words_.size(); ++k) ++added[keys_[words_[k]]];
+    for (std::size_t key = 0; key < places_.size(); ++key) {
+      if (added[key] > 0) places_[key].reserve(places_[key].size() + added[key]);
+    }
+  }
+  // The variant and the record of word `first`: the last ones starting at or
+  // before it (empty ones start where the next one does).
+  std::size_t g = static_cast<std::size_t>(
+      std::upper_bound(variantStarts_.begin(), variantStarts_.end(), first) -
+      variantStarts_.begin() - 1);
+  std::size_t r = static_cast<std::size_t>(
+      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), g) - recordStarts_.begin() - 1);
+  for (std::size_t k = first; k < words_.size(); ++k) {
+    while (g + 1 < variantStarts_.size() && variantStarts_[g + 1] <= k) ++g;
+    while (r + 1 < recordStarts_.size() && recordStarts_[r + 1] <= g) ++r;
+    places_[keys_[words_[k]]].push_back(
+        placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r])));
+  }
+  indexedWords_ = words_.size();
+}
+
 WordId WordIndex::findKey(std::string_view word) const {
   if (buckets_.empty()) return kNoWord;
+  const std::uint32_t hash = foldedHash(word);
   const std::size_t mask = buckets_.size() - 1;
-  for (std::size_t i = foldedHash(word) & mask; buckets_[i] != kNoWord; i = (i + 1) & mask) {
-    if (equalsIgnoringLatinCase(text(buckets_[i]), word)) return keys_[buckets_[i]];
+  for (std::size_t i = hash & mask; buckets_[i].id != kNoWord; i = (i + 1) & mask) {
+    if (buckets_[i].hash == hash && equalsIgnoringLatinCase(text(buckets_[i].id), word)) {
+      return keys_[buckets_[i].id];
+    }
   }
   return kNoWord;
 }
@@ -95,8 +123,8 @@ WordId WordIndex::intern(std::string_view word) {
   const std::uint32_t hash = foldedHash(word);
   if (!buckets_.empty()) {
     const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t i = hash & mask; buckets_[i] != kNoWord; i = (i + 1) & mask) {
-      if (text(buckets_[i]) == word) return buckets_[i];
+    for (std::size_t i = hash & mask; buckets_[i].id != kNoWord; i = (i + 1) & mask) {
+      if (buckets_[i].hash == hash && text(buckets_[i].id) == word) return buckets_[i].id;
     }
   }
   WordId key = kNoWord;
@@ -118,18 +146,20 @@ WordId WordIndex::insert(std::string_view word, std::uint32_t hash) {
   places_.emplace_back();
   const std::size_t mask = buckets_.size() - 1;
   std::size_t i = hash & mask;
-  while (buckets_[i] != kNoWord) i = (i + 1) & mask;
-  buckets_[i] = id;
+  while (buckets_[i].id != kNoWord) i = (i + 1) & mask;
+  buckets_[i] = {hash, id};
   return id;
 }
 
 void WordIndex::grow() {
-  buckets_.assign(std::max<std::size_t>(64, buckets_.size() * 2), kNoWord);
+  std::vector<Bucket> old = std::move(buckets_);
+  buckets_.assign(std::max<std::size_t>(64, old.size() * 2), Bucket{0, kNoWord});
   const std::size_t mask = buckets_.size() - 1;
-  for (WordId id = 0; id < keys_.size(); ++id) {
-    std::size_t i = foldedHash(text(id)) & mask;
-    while (buckets_[i] != kNoWord) i = (i + 1) & mask;
-    buckets_[i] = id;
+  for (const Bucket& bucket : old) {
+    if (bucket.id == kNoWord) continue;
+    std::size_t i = bucket.hash & mask;
+    while (buckets_[i].id != kNoWord) i = (i + 1) & mask;
+    buckets_[i] = bucket;
   }
 }
 
@@ -139,17 +169,6 @@ std::size_t WordIndex::bytesHeld() const {
                       capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
   for (const std::vector<Place>& places : places_) bytes += capacityBytes(places);
   return bytes;
-}
-
-void WordIndex::shrinkToFit() {
-  texts_.shrink_to_fit();
-  textStarts_.shrink_to_fit();
-  keys_.shrink_to_fit();
-  places_.shrink_to_fit();
-  for (std::vector<Place>& places : places_) places.shrink_to_fit();
-  words_.shrink_to_fit();
-  variantStarts_.shrink_to_fit();
-  recordStarts_.shrink_to_fit();
 }
 
 bool operator==(const WordIndex& a, const WordIndex& b) {

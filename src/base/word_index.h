@@ -78,17 +78,21 @@ class WordIndex {
   void addWord(std::string_view word);
   // Drops record i and every later one; their words stay known.
   void dropRecordsFrom(int record);
+  // Brings the places up to date with the words added since the last call.
+  // Done in one go, a whole base is indexed faster than word by word.
+  void updatePlaces();
 
   // Matching.
   // The key of the words equal to word when Latin case is ignored, or kNoWord
   // when no variant ever held such a word.
   WordId findKey(std::string_view word) const;
   // Every place holding a word of this key, once per occurrence, records in
-  // increasing order.
+  // increasing order: the words added up to the last updatePlaces.
   std::span<const Place> placesOf(WordId key) const {
     return key < places_.size() ? std::span<const Place>(places_[key]) : std::span<const Place>();
   }
 
+  WordId keyOf(WordId id) const { return keys_[id]; }
   std::string_view text(WordId id) const {
     return std::string_view(texts_).substr(textStarts_[id], textStarts_[id + 1] - textStarts_[id]);
   }
@@ -98,8 +102,6 @@ class WordIndex {
   std::size_t occurrenceCount() const { return words_.size(); }
   // Bytes of memory the index has reserved, for measurements.
   std::size_t bytesHeld() const;
-  // Gives back the room reserved for growth; for after a whole base is loaded.
-  void shrinkToFit();
 
   // Two indexes are equal when they hold the same words in the same records
   // and variants, whatever their ids.
@@ -107,6 +109,11 @@ class WordIndex {
 
  private:
   Variant variant(std::size_t globalVariant) const;
+  struct Bucket {
+    std::uint32_t hash;
+    WordId id;  // kNoWord: empty
+  };
+
   WordId intern(std::string_view word);
   WordId insert(std::string_view word, std::uint32_t hash);
   void grow();
@@ -118,9 +125,10 @@ class WordIndex {
   std::vector<WordId> keys_;
   // Open addressing over the hash of the Latin-folded text: spellings that
   // differ only in Latin case share a probe sequence.
-  std::vector<WordId> buckets_;
-  // Per key: its places.
+  std::vector<Bucket> buckets_;
+  // Per key: its places, for the first indexedWords_ entries of words_.
   std::vector<std::vector<Place>> places_;
+  std::size_t indexedWords_ = 0;
 
   // Every variant's word ids, variant after variant, record after record;
   // variantStarts_ holds each variant's first position in words_, and

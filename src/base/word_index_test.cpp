@@ -18,6 +18,7 @@ void addRecords(WordIndex* index, int firstRecord, const Records& records) {
       for (const std::string& word : variant) index->addWord(word);
     }
   }
+  index->updatePlaces();
 }
 
 Records readBack(const WordIndex& index) {
@@ -64,6 +65,8 @@ TEST(WordIndexTest, ManyWordsAllFoundAfterTheTableGrows) {
     index.startVariant();
     for (int w = 0; w < 1000; ++w) index.addWord("W" + std::to_string(v * 1000 + w));
   }
+  EXPECT_EQ(places(index, "w0"), std::vector<Place>{}) << "not yet brought up to date";
+  index.updatePlaces();
   EXPECT_EQ(index.wordCount(), 2u * 20000u) << "each spelling, and its Latin-folded key";
   for (int n = 0; n < 20000; ++n) {
     const std::string word = "w" + std::to_string(n);
@@ -94,11 +97,38 @@ TEST(WordIndexTest, RecordsDroppedAndAddedAgainGiveTheIndexOfAFreshBuild) {
   index.startRecord(1);
   index.startVariant();
   index.addWord("z");
+  index.updatePlaces();
   EXPECT_EQ(readBack(index), (Records{first[0], {{"z"}}}));
+  EXPECT_EQ(places(index, "z"), std::vector<Place>{placeOf(1, 0)});
   EXPECT_EQ(places(index, "c"), std::vector<Place>{});
   index.startRecord(4);
   EXPECT_EQ(index.size(), 5u);
   EXPECT_EQ(index[3].size(), 0u);
+}
+
+TEST(WordIndexTest, PlacesBroughtUpToDateBitByBitAreThoseOfOneGo) {
+  // Empty records and empty variants between the words, and an update in the
+  // middle of a record.
+  const Records records = {{{"a", "b"}, {}, {"a"}}, {}, {}, {{}, {"b", "b", "a"}}, {{"c"}}};
+  WordIndex inOneGo;
+  addRecords(&inOneGo, 0, records);
+  WordIndex bitByBit;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    bitByBit.startRecord(static_cast<int>(i));
+    for (const auto& variant : records[i]) {
+      bitByBit.startVariant();
+      for (const std::string& word : variant) {
+        bitByBit.addWord(word);
+        bitByBit.updatePlaces();
+      }
+    }
+  }
+  for (const char* word : {"a", "b", "c"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(places(bitByBit, word), places(inOneGo, word));
+  }
+  EXPECT_EQ(places(inOneGo, "b"),
+            (std::vector<Place>{placeOf(0, 0), placeOf(3, 1), placeOf(3, 1)}));
 }
 
 }  // namespace

@@ -1,19 +1,52 @@
 #include "reply/matcher.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "base/stop_words.h"
 
 namespace zorvan {
+namespace {
 
-std::optional<int> findBestRecord(ChatState* state) {
+// A word of the phrase that counts, by key, with how many times the phrase
+// holds it: a word said twice counts twice against each equal variant word.
+struct Counted {
+  WordId key;
+  int times;
+};
+
+struct Best {
+  int score = 0;
+  int record = -1;
+  int fullScore = 0;
+  int fullRecord = -1;
+
+  // Records may come in any order: among equal scores the lowest wins.
+  void consider(int record, int score, int wordCount) {
+    if (score > this->score || (score == this->score && record < this->record)) {
+      this->score = score;
+      this->record = record;
+    }
+    if (score == wordCount && (score > fullScore || (score == fullScore && record < fullRecord))) {
+      fullScore = score;
+      fullRecord = record;
+    }
+  }
+
+  // The highest score wins; at that score a complete variant beats a partial one.
+  std::optional<int> result() const {
+    if (score <= 0) return std::nullopt;
+    return fullScore == score ? fullRecord : record;
+  }
+};
+
+std::optional<int> visitPlaces(ChatState* state, const Counted* counted, std::size_t countedKeys) {
   ChatState& s = *state;
   const WordIndex& index = s.variantWords;
   const auto recordCount = static_cast<std::size_t>(s.recordCount);
-
   // Every score is 0 but those of the variants holding a word scored last
   // time: clear those, and the table is as if every entry had been cleared.
-  s.matchCounts.resize(recordCount);
   for (const WordId key : s.scoredKeys) {
     for (const Place place : index.placesOf(key)) {
       const auto record = static_cast<std::size_t>(recordOf(place));
@@ -21,24 +54,6 @@ std::optional<int> findBestRecord(ChatState* state) {
     }
   }
   s.scoredKeys.clear();
-
-  // The words of the phrase that count, by key, each with how many times it
-  // occurs: a word said twice counts twice against each equal variant word.
-  // A word no variant holds cannot score, stop word or not.
-  struct Counted {
-    WordId key;
-    int times;
-  };
-  std::array<Counted, kMaxInputWords> counted;
-  std::size_t countedKeys = 0;
-  for (int j = 0; j < s.inputWordCount && j < kMaxInputWords; ++j) {
-    const WordId key = index.findKey(s.inputWords[j]);
-    if (key == kNoWord || isStopWord(s, s.inputWords[j])) continue;
-    std::size_t k = 0;
-    while (k < countedKeys && counted[k].key != key) ++k;
-    if (k == countedKeys) counted[countedKeys++] = {key, 0};
-    ++counted[k].times;
-  }
 
   // A variant's score is the sum, over its words, of the times the phrase
   // holds that word.
@@ -50,31 +65,81 @@ std::optional<int> findBestRecord(ChatState* state) {
     }
   }
 
-  // The highest score wins; at that score a complete variant beats a partial
-  // one, and among equals the lowest record wins.
-  int bestScore = 0;
-  int bestRecord = -1;
-  int bestFullScore = 0;
-  int bestFullRecord = -1;
+  Best best;
   for (std::size_t k = 0; k < countedKeys; ++k) {
     for (const Place place : index.placesOf(counted[k].key)) {
       const int record = recordOf(place);
       if (static_cast<std::size_t>(record) >= recordCount) continue;
       const int variant = variantOf(place);
-      const int score = s.matchCounts[record][variant];
-      if (score > bestScore || (score == bestScore && record < bestRecord)) {
-        bestScore = score;
-        bestRecord = record;
-      }
-      if (score == s.variantWordCounts[record][variant] &&
-          (score > bestFullScore || (score == bestFullScore && record < bestFullRecord))) {
-        bestFullScore = score;
-        bestFullRecord = record;
-      }
+      best.consider(record, s.matchCounts[record][variant], s.variantWordCounts[record][variant]);
     }
   }
-  if (bestScore <= 0) return std::nullopt;
-  return bestFullScore == bestScore ? bestFullRecord : bestRecord;
+  return best.result();
+}
+
+std::optional<int> scanVariants(ChatState* state, const Counted* counted, std::size_t countedKeys) {
+  ChatState& s = *state;
+  const WordIndex& index = s.variantWords;
+  std::vector<std::uint8_t> timesOfKey(index.wordCount());
+  for (std::size_t k = 0; k < countedKeys; ++k) {
+    timesOfKey[counted[k].key] = static_cast<std::uint8_t>(counted[k].times);
+  }
+  // Every entry is written, so nothing needs clearing first.
+  s.scoredKeys.clear();
+  for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
+
+  Best best;
+  for (int i = 0; i < s.recordCount; ++i) {
+    const WordIndex::Record variants = index[i];
+    for (int v = 0; v < s.variantCounts[i]; ++v) {
+      int score = 0;
+      for (const WordId id : variants[v].ids()) score += timesOfKey[index.keyOf(id)];
+      s.matchCounts[i][v] = score;
+      if (score > 0) best.consider(i, score, s.variantWordCounts[i][v]);
+    }
+  }
+  return best.result();
+}
+
+}  // namespace
+
+std::optional<int> findBestRecord(ChatState* state) {
+  return findBestRecord(state, MatchWay::cheaper);
+}
+
+std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
+  ChatState& s = *state;
+  // Words parsed by other paths than parseRecords are indexed here.
+  s.variantWords.updatePlaces();
+  const WordIndex& index = s.variantWords;
+  s.matchCounts.resize(s.recordCount);
+
+  // A word no variant holds cannot score, stop word or not.
+  std::array<Counted, kMaxInputWords> counted;
+  std::size_t countedKeys = 0;
+  std::size_t places = 0;
+  for (int j = 0; j < s.inputWordCount && j < kMaxInputWords; ++j) {
+    const WordId key = index.findKey(s.inputWords[j]);
+    if (key == kNoWord || isStopWord(s, s.inputWords[j])) continue;
+    std::size_t k = 0;
+    while (k < countedKeys && counted[k].key != key) ++k;
+    if (k == countedKeys) {
+      counted[countedKeys++] = {key, 0};
+      places += index.placesOf(key).size();
+    }
+    ++counted[k].times;
+  }
+
+  if (way == MatchWay::cheaper) {
+    // Visiting a place costs about three times what scanning a word does: it
+    // is cleared on the next reply, scored, and read back to choose.
+    std::size_t clearing = 0;
+    for (const WordId key : s.scoredKeys) clearing += index.placesOf(key).size();
+    way = clearing + 2 * places > index.occurrenceCount() / 2 ? MatchWay::scanVariants
+                                                              : MatchWay::visitPlaces;
+  }
+  return way == MatchWay::scanVariants ? scanVariants(state, counted.data(), countedKeys)
+                                       : visitPlaces(state, counted.data(), countedKeys);
 }
 
 }  // namespace zorvan

@@ -14,9 +14,15 @@ namespace zorvan {
 // that scores M, else the lowest record holding any variant that scores M.
 // Writes matchCounts for every record and variant, and scoredKeys.
 //
-// Only the variants sharing a word with the phrase are visited, through the
-// word index of variantWords; the results are those of the plain loops over
-// every word of every variant (reference_matcher.h).
+// The results are those of the plain loops over every word of every variant
+// (reference_matcher.h), reached by a shorter way.
 std::optional<int> findBestRecord(ChatState* state);
+
+// The two ways findBestRecord can take; it picks the cheaper one for each
+// phrase. Visiting places follows the word index to the variants that hold a
+// word of the phrase; scanning goes once over every word of every variant,
+// which is quicker when the phrase's words are in most variants.
+enum class MatchWay { cheaper, visitPlaces, scanVariants };
+std::optional<int> findBestRecord(ChatState* state, MatchWay way);
 
 }  // namespace zorvan

@@ -172,8 +172,12 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     tokenizeInput(&state);
     ChatState reference = state;
     const std::optional<int> expected = findBestRecordReference(&reference);
-    const std::optional<int> got = findBestRecord(&state);
-    ASSERT_EQ(got, expected) << "phrase: " << utf8(state.inputText);
+    // Either way, in any order after the other: each leaves the next the
+    // scores it must clear.
+    const MatchWay way = static_cast<MatchWay>(below(3));
+    const std::optional<int> got = findBestRecord(&state, way);
+    ASSERT_EQ(got, expected) << "phrase: " << utf8(state.inputText)
+                             << ", way: " << static_cast<int>(way);
     for (int i = 0; i < state.recordCount; ++i) {
       for (int v = 0; v < state.variantCounts[i]; ++v) {
         ASSERT_EQ(state.matchCounts[i][v], reference.matchCounts[i][v])
@@ -323,7 +327,9 @@ TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
     state.inputText = cp(c.phrase);
     tokenizeInput(&state);
     EXPECT_EQ(findBestRecordReference(&state).value_or(-1), c.record);
-    EXPECT_EQ(findBestRecord(&state).value_or(-1), c.record);
+    for (const MatchWay way : {MatchWay::cheaper, MatchWay::visitPlaces, MatchWay::scanVariants}) {
+      EXPECT_EQ(findBestRecord(&state, way).value_or(-1), c.record) << static_cast<int>(way);
+    }
   }
   state.inputText = cp("Как у тебя дела?");
   tokenizeInput(&state);
