@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The screen in different terminals: light grey on brown with 256 colours
+# and with 8, plain without colours; a terminal resized below the layout
+# shows a one-line notice, and growing it again brings the conversation back;
+# the menus still fit on the smallest terminal the layout takes.
+source "$(dirname "$0")/lib.sh"
+
+coloured() { tm capture-pane -e -p -t "$session"; }
+
+TERM_NAME=tmux-256color start_program
+coloured | grep -qF $'\e[38;5;251m\e[48;5;94m' || fail "not light grey on brown with 256 colours"
+press Escape
+wait_for_exit
+
+TERM_NAME=screen start_program
+coloured | grep -qF $'\e[37m\e[43m' || fail "not light grey on brown with 8 colours"
+press Escape
+wait_for_exit
+
+TERM_NAME=vt100 start_program
+if coloured | grep -qE $'\e\\[[0-9;]*[34][0-9]m'; then fail "colours on a terminal without them"; fi
+press Escape
+wait_for_exit
+
+start_program
+say "привет"
+wait_for "Не понял"
+for size in "30 6" "79 7" "10 1"; do
+  read -r columns rows <<< "$size"
+  tm resize-window -t "$session" -x "$columns" -y "$rows"
+  wait_for "Окно терми"  # "Окно терминала слишком мало", cut at the width
+  wait_for_gone "Человек:"
+done
+tm resize-window -t "$session" -x 100 -y 30
+wait_for "Человек:  Привет."
+wait_for "─ Гомбрик ─"
+say "ещё раз"
+wait_for "Человек:  Ещё раз."
+
+tm resize-window -t "$session" -x 40 -y 8
+wait_for "Управление"
+press F9
+wait_for "Вставить команду"
+press Enter
+wait_for "Вставить местонахождение программы"
+press Down Down Down
+press Escape Escape Escape
+wait_for_gone "Вставить местонахождение программы"
+tm resize-window -t "$session" -x 80 -y 24
+# Alt+key comes as Escape and the key at once: neither closes nor types.
+press M-a
+type_text "б"
+wait_for "> б"
+press BSpace
+wait_for_gone "> б"
+press Escape
+wait_for_exit
+file_holds Log.txt "$(cp1251 ' Человек:  Ещё раз.')" || fail "the turn after the resize was not logged"
+echo ok

@@ -1,0 +1,62 @@
+// Where each part of the terminal screen goes, for a given terminal size:
+// the menu bar on top, the bordered conversation pane, the status line and
+// the input line at the bottom, and the boxes of dropped-down menus.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "app/tui/menu_navigator.h"
+#include "dialogue/menu.h"
+
+namespace zorvan::tui {
+
+// The smallest terminal the layout fits; a smaller one gets a notice instead.
+inline constexpr int kMinRows = 8;
+inline constexpr int kMinColumns = 40;
+
+struct ScreenLayout {
+  int rows = 0;
+  int columns = 0;
+  int menuRow = 0;
+  // The pane's frame: its top and bottom border rows; it spans every column.
+  int paneTop = 0;
+  int paneBottom = 0;
+  int statusRow = 0;
+  int inputRow = 0;
+
+  int paneInnerRows() const { return paneBottom - paneTop - 1; }
+  int paneInnerColumns() const { return columns - 2; }
+};
+
+// Nothing when the terminal is smaller than kMinRows x kMinColumns.
+std::optional<ScreenLayout> layoutScreen(int rows, int columns);
+
+// One item of the menu bar: its first column and how many columns it takes,
+// a blank on each side of its text included. An item with no text is a gap.
+struct BarSlot {
+  int column = 0;
+  int width = 0;
+};
+std::vector<BarSlot> menuBarSlots(const std::vector<MenuItem>& bar);
+
+// A dropped-down menu: its frame and the columns its item texts may use.
+struct MenuBox {
+  int top = 0;
+  int left = 0;
+  int height = 0;  // the frame included
+  int width = 0;   // the frame included
+};
+
+// Text shown for a menu item; an item that opens a submenu gets an arrow.
+// In display columns, which equal characters here.
+int menuItemColumns(const MenuItem& item);
+
+// The boxes of the menus the navigator has dropped down, outermost first,
+// each kept inside the screen: a submenu opens to the right of its item, or
+// as far right as the screen allows.
+std::vector<MenuBox> dropDownBoxes(const MenuNavigator& menu, const std::vector<MenuItem>& bar,
+                                   int rows, int columns);
+
+}  // namespace zorvan::tui

@@ -1,0 +1,85 @@
+#include "app/tui/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/menu.h"
+
+namespace zorvan::tui {
+namespace {
+
+TEST(Layout, TooSmallATerminalGetsNoLayout) {
+  EXPECT_FALSE(layoutScreen(kMinRows - 1, 80));
+  EXPECT_FALSE(layoutScreen(24, kMinColumns - 1));
+  EXPECT_FALSE(layoutScreen(0, 0));
+  ASSERT_TRUE(layoutScreen(kMinRows, kMinColumns));
+}
+
+TEST(Layout, StacksMenuPaneStatusAndInput) {
+  for (int rows : {kMinRows, 24, 60}) {
+    SCOPED_TRACE(rows);
+    const std::optional<ScreenLayout> layout = layoutScreen(rows, 80);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->menuRow, 0);
+    EXPECT_EQ(layout->paneTop, 1);
+    EXPECT_EQ(layout->statusRow, layout->paneBottom + 1);
+    EXPECT_EQ(layout->inputRow, layout->statusRow + 1);
+    EXPECT_EQ(layout->inputRow, rows - 1);
+    EXPECT_GE(layout->paneInnerRows(), 1);
+    EXPECT_EQ(layout->paneInnerColumns(), 78);
+  }
+}
+
+TEST(Layout, BarItemsFollowEachOtherWithTheEmptyItemAsAGap) {
+  const std::vector<BarSlot> slots = menuBarSlots(menuBar());
+  ASSERT_EQ(slots.size(), menuBar().size());
+  for (std::size_t i = 0; i + 1 < slots.size(); ++i) {
+    EXPECT_EQ(slots[i].column + slots[i].width, slots[i + 1].column);
+    EXPECT_GT(slots[i].width, 0);
+  }
+  EXPECT_EQ(slots[0].width, static_cast<int>(menuBar()[0].text.size()) + 2);
+}
+
+// Whatever is dropped down, on any terminal the layout fits, every menu box
+// lies inside the screen and is wide enough for its items where it can be.
+TEST(Layout, MenuBoxesStayOnScreen) {
+  const std::string paths[] = {"", "N", "NU", "R", "X", "D"};
+  for (int rows = kMinRows; rows <= 30; rows += 3) {
+    for (int columns = kMinColumns; columns <= 130; columns += 5) {
+      for (const std::string& keys : paths) {
+        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(columns) + " " + keys);
+        MenuNavigator menu(menuBar());
+        menu.open();
+        for (char key : keys) {
+          menu.press(key == 'N'   ? MenuKey::enter
+                     : key == 'U' ? MenuKey::up
+                     : key == 'R' ? MenuKey::right
+                     : key == 'D' ? MenuKey::down
+                                  : MenuKey::escape);
+        }
+        const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), rows, columns);
+        ASSERT_EQ(boxes.size(), menu.openLevels().size());
+        for (std::size_t depth = 0; depth < boxes.size(); ++depth) {
+          const MenuBox& box = boxes[depth];
+          EXPECT_GE(box.top, 0);
+          EXPECT_GE(box.left, 0);
+          EXPECT_LE(box.top + box.height, rows);
+          EXPECT_LE(box.left + box.width, columns);
+          for (const MenuItem& item : menu.levelItems(depth)) {
+            if (menuItemColumns(item) + 4 <= columns) {
+              EXPECT_GE(box.width, menuItemColumns(item) + 4);
+            }
+          }
+        }
+        if (boxes.size() == 2) {
+          // The submenu's first item sits on the row of the item that opened it.
+          EXPECT_EQ(boxes[1].top + 1, boxes[0].top + 1 + static_cast<int>(menu.openLevels()[0]));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorvan::tui

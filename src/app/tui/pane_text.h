@@ -1,0 +1,22 @@
+// How the conversation pane lays its text out: word-wrapped lines of a fixed
+// width, as a left-aligned static text does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvan::tui {
+
+// Splits text (Windows-1251, one column per byte) at its "\n" and wraps every
+// line to at most width columns: a line breaks at the last blank that lets
+// it fit, the blanks at the break are dropped, and a word longer than the
+// width is cut. A final "\n" does not start another line. width must be >= 1.
+std::vector<std::string> wrapPaneText(std::string_view text, std::size_t width);
+
+// The lines the pane shows in `height` rows: all of them while they fit,
+// otherwise the last `height`, so the newest lines stay in view.
+std::vector<std::string> visiblePaneLines(std::string_view text, std::size_t width,
+                                          std::size_t height);
+
+}  // namespace zorvan::tui

@@ -1,0 +1,185 @@
+#include "app/tui/screen.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/tui/layout.h"
+#include "app/tui/pane_text.h"
+#include "dialogue/menu.h"
+#include "text/cp1251.h"
+
+namespace zorvan::tui {
+namespace {
+
+constexpr std::wstring_view kTooSmallNotice = L"Окно терминала слишком мало";
+constexpr std::wstring_view kInputMark = L"> ";
+constexpr wchar_t kSubmenuArrow = L'►';
+
+// Writes text at row, column, cut at maxColumns and at the screen's edge.
+void putText(int row, int column, std::wstring_view text, int maxColumns, int attribute) {
+  if (row < 0 || row >= LINES || column >= COLS || maxColumns <= 0) return;
+  const int room = std::min(maxColumns, COLS - column);
+  const std::wstring shown(text.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+  attr_set(static_cast<attr_t>(attribute), 0, nullptr);
+  mvaddnwstr(row, column, shown.c_str(), static_cast<int>(shown.size()));
+}
+
+void putBlank(int row, int column, int width, int attribute) {
+  if (width <= 0) return;
+  putText(row, column, std::wstring(static_cast<std::size_t>(width), L' '), width, attribute);
+}
+
+void drawFrame(int top, int left, int height, int width, int attribute) {
+  if (height < 2 || width < 2) return;
+  attr_set(static_cast<attr_t>(attribute), 0, nullptr);
+  const int bottom = top + height - 1;
+  const int right = left + width - 1;
+  mvhline_set(top, left + 1, WACS_HLINE, width - 2);
+  mvhline_set(bottom, left + 1, WACS_HLINE, width - 2);
+  mvvline_set(top + 1, left, WACS_VLINE, height - 2);
+  mvvline_set(top + 1, right, WACS_VLINE, height - 2);
+  mvadd_wch(top, left, WACS_ULCORNER);
+  mvadd_wch(top, right, WACS_URCORNER);
+  mvadd_wch(bottom, left, WACS_LLCORNER);
+  // The lower right corner of the screen cannot be written without
+  // scrolling on some terminals.
+  if (bottom != LINES - 1 || right != COLS - 1) mvadd_wch(bottom, right, WACS_LRCORNER);
+}
+
+// A title in the middle of a frame's top border: " text ".
+void drawFrameTitle(int top, int left, int width, std::wstring_view title, int attribute) {
+  std::wstring shown = L" ";
+  shown += title;
+  shown += L" ";
+  const int room = width - 4;
+  if (room <= 0) return;
+  if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
+  const int column = left + (width - static_cast<int>(shown.size())) / 2;
+  putText(top, column, shown, room, attribute);
+}
+
+void drawMenuBar(const ScreenLayout& layout, const MenuNavigator& menu, int normal) {
+  const std::vector<MenuItem>& bar = menuBar();
+  const std::vector<BarSlot> slots = menuBarSlots(bar);
+  putBlank(layout.menuRow, 0, layout.columns, normal);
+  for (std::size_t i = 0; i < bar.size(); ++i) {
+    if (bar[i].text.empty()) continue;
+    const bool lit = menu.isOpen() && menu.barIndex() == i;
+    std::wstring text = L" " + screenText(bar[i].text) + L" ";
+    putText(layout.menuRow, slots[i].column, text, slots[i].width,
+            lit ? (normal | static_cast<int>(A_REVERSE)) : normal);
+  }
+}
+
+void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, int normal) {
+  const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), layout.rows, layout.columns);
+  const std::vector<std::size_t>& levels = menu.openLevels();
+  for (std::size_t depth = 0; depth < boxes.size(); ++depth) {
+    const MenuBox& box = boxes[depth];
+    const std::vector<MenuItem>& items = menu.levelItems(depth);
+    drawFrame(box.top, box.left, box.height, box.width, normal);
+    const int inner = box.width - 2;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const bool lit = levels[depth] == i;
+      std::wstring text = L" " + screenText(items[i].text);
+      std::wstring line(static_cast<std::size_t>(std::max(inner, 0)), L' ');
+      line.replace(0, std::min(text.size(), line.size()), text.substr(0, line.size()));
+      if (!items[i].items.empty() && inner >= 2) line[line.size() - 2] = kSubmenuArrow;
+      putText(box.top + 1 + static_cast<int>(i), box.left + 1, line, inner,
+              lit ? (normal | static_cast<int>(A_REVERSE)) : normal);
+    }
+  }
+}
+
+void drawPane(const ScreenLayout& layout, const ScreenView& view, int normal) {
+  drawFrame(layout.paneTop, 0, layout.paneBottom - layout.paneTop + 1, layout.columns, normal);
+  drawFrameTitle(layout.paneTop, 0, layout.columns, screenText(view.caption), normal);
+  const int width = layout.paneInnerColumns();
+  const std::vector<std::string> lines = visiblePaneLines(
+      view.pane, static_cast<std::size_t>(width), static_cast<std::size_t>(layout.paneInnerRows()));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    putText(layout.paneTop + 1 + static_cast<int>(i), 1, screenText(lines[i]), width, normal);
+  }
+}
+
+void drawStatus(const ScreenLayout& layout, std::string_view status, int normal) {
+  std::wstring text = screenText(status);
+  const int width = layout.columns;
+  if (static_cast<int>(text.size()) > width) {
+    text.resize(static_cast<std::size_t>(width - 1));
+    text += L'…';
+  }
+  const int column = (width - static_cast<int>(text.size())) / 2;
+  putText(layout.statusRow, column, text, width - column, normal);
+}
+
+// Draws an editor's visible part in a field; returns the cursor's column.
+int drawField(int row, int column, int width, LineEditor* editor, int normal) {
+  const std::size_t first = editor->scrollFor(static_cast<std::size_t>(width));
+  const std::string shown = editor->text().substr(first, static_cast<std::size_t>(width));
+  putText(row, column, screenText(shown), width, normal);
+  return column + static_cast<int>(editor->cursor() - first);
+}
+
+// The path question: a framed box across the lower part of the pane.
+void drawPrompt(const ScreenLayout& layout, const PromptView& prompt, int normal, int* cursorRow,
+                int* cursorColumn) {
+  const int height = 5;
+  const int top = std::max(layout.paneTop, layout.paneBottom - height + 1);
+  const int left = 2;
+  const int width = layout.columns - 4;
+  for (int row = top; row < top + height; ++row) putBlank(row, left, width, normal);
+  drawFrame(top, left, height, width, normal);
+  drawFrameTitle(top, left, width, screenText(prompt.title), normal);
+  putText(top + 3, left + 2, screenText(prompt.hint), width - 4, normal);
+  const int fieldWidth = width - 4;
+  putBlank(top + 1, left + 2, fieldWidth, normal | static_cast<int>(A_UNDERLINE));
+  *cursorRow = top + 1;
+  *cursorColumn = drawField(top + 1, left + 2, fieldWidth, prompt.answer,
+                            normal | static_cast<int>(A_UNDERLINE));
+}
+
+}  // namespace
+
+std::wstring screenText(std::string_view cp1251) {
+  std::wstring text;
+  text.reserve(cp1251.size());
+  for (char byte : cp1251) {
+    const char32_t cp = cp1251ToCodePoint(static_cast<unsigned char>(byte));
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+    text.push_back(control ? L'?' : static_cast<wchar_t>(cp));
+  }
+  return text;
+}
+
+void drawScreen(const ScreenView& view) {
+  const int normal = view.normalAttribute;
+  erase();
+  const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
+  if (!layout) {
+    curs_set(0);
+    putText(0, 0, kTooSmallNotice, COLS, normal);
+    refresh();
+    return;
+  }
+  drawMenuBar(*layout, *view.menu, normal);
+  drawPane(*layout, view, normal);
+  drawStatus(*layout, view.status, normal);
+
+  const int markWidth = static_cast<int>(kInputMark.size());
+  putText(layout->inputRow, 0, kInputMark, markWidth, normal);
+  int cursorRow = layout->inputRow;
+  int cursorColumn =
+      drawField(layout->inputRow, markWidth, layout->columns - markWidth - 1, view.input, normal);
+
+  if (view.prompt != nullptr) drawPrompt(*layout, *view.prompt, normal, &cursorRow, &cursorColumn);
+  if (view.menu->isOpen()) drawDropDowns(*layout, *view.menu, normal);
+
+  curs_set(view.menu->isOpen() ? 0 : 1);
+  move(cursorRow, cursorColumn);
+  refresh();
+}
+
+}  // namespace zorvan::tui
