@@ -43,14 +43,24 @@ TEST(LineEditor, EditsAsPeopleExpect) {
     const char* text;
     std::size_t cursor;
   };
+  // One case a line (clang-format does not settle on a layout for this table).
+  // clang-format off
   static const Case kCases[] = {
-      {"abc", "abc", 3},  {"abc<<x", "axbc", 2}, {"abcHx", "xabc", 1},  {"abcHxEy", "xabcy", 5},
-      {"abcB", "ab", 2},  {"abc<B", "ac", 1},    {"abcHB", "abc", 0},  // nothing before the cursor
-      {"abcD", "abc", 3},                                              // nothing under the cursor
-      {"abcHD", "bc", 0}, {"abc<<D", "ac", 1},   {"ab<<<<<>", "ab", 1},  // the cursor stops at both
-                                                                         // ends
+      {"abc", "abc", 3},
+      {"abc<<x", "axbc", 2},
+      {"abcHx", "xabc", 1},
+      {"abcHxEy", "xabcy", 5},
+      {"abcB", "ab", 2},
+      {"abc<B", "ac", 1},
+      {"abcHB", "abc", 0},     // nothing before the cursor
+      {"abcD", "abc", 3},      // nothing under the cursor
+      {"abcHD", "bc", 0},
+      {"abc<<D", "ac", 1},
+      {"ab<<<<<>", "ab", 1},   // the cursor stops at the ends
       {"ab>>>", "ab", 2},
   };
+  // clang-format on
+
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.keys);
     LineEditor editor(100);

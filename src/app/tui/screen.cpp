@@ -149,7 +149,7 @@ std::wstring screenText(std::string_view cp1251) {
   for (char byte : cp1251) {
     const char32_t cp = cp1251ToCodePoint(static_cast<unsigned char>(byte));
     const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
-    text.push_back(control ? L'?' : static_cast<wchar_t>(cp));
+    text.push_back(control ? L' ' : static_cast<wchar_t>(cp));
   }
   return text;
 }

@@ -32,7 +32,8 @@ struct ScreenView {
 void drawScreen(const ScreenView& view);
 
 // Text shown for Windows-1251 bytes: every byte is one character on screen;
-// control characters show as "?".
+// control characters (the line feed that ends the time text in the status
+// line, a stray tab or CR from a data file) show as blanks.
 std::wstring screenText(std::string_view cp1251);
 
 }  // namespace zorvan::tui
