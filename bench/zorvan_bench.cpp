@@ -1,0 +1,455 @@
+// Speed and memory of the dialogue core on a full knowledge base: the indexed
+// matcher the program uses beside the reference matcher (the plain loops over
+// every word of every variant), start-up, reordering and resident memory.
+// Ends with a summary of the figures against their targets.
+//
+//   zorvan_bench [Google Benchmark flags]
+//   zorvan_bench --hold-base FOLDER   (used by the memory rows: starts the core
+//                                      on FOLDER and prints its resident memory)
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/reorder.h"
+#include "base/stop_words.h"
+#include "base_generator.h"
+#include "core/chat_state.h"
+#include "core/platform.h"
+#include "dialogue/lifecycle.h"
+#include "reply/answer.h"
+#include "reply/matcher.h"
+#include "reply/reference_matcher.h"
+#include "reply/tokenize.h"
+
+extern char** environ;
+
+namespace zorvan::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string commandLineFor(const fs::path& folder) {
+  std::string line = "\"";
+  line.append((folder / "zorvan").string()).append("\"");
+  return line;
+}
+
+// The synthetic bases, generated once per run into a temporary folder, and
+// the states holding them, loaded when first needed.
+class Bases {
+ public:
+  Bases() {
+    root_ = fs::temp_directory_path() / ("zorvan-bench-" + std::to_string(getpid()));
+    realistic = generateRealisticBase(1);
+    worst = generateWorstCaseBase(2);
+    writeBase(realistic, realisticFolder());
+    writeBase(worst, worstFolder());
+    fs::create_directories(reorderFolder());
+  }
+  ~Bases() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path realisticFolder() const { return root_ / "realistic"; }
+  fs::path worstFolder() const { return root_ / "worst"; }
+  fs::path reorderFolder() const { return root_ / "reorder"; }
+
+  ChatState* realisticState() { return loaded(&realisticState_, realisticFolder()); }
+  ChatState* worstState() { return loaded(&worstState_, worstFolder()); }
+
+  GeneratedBase realistic;
+  GeneratedBase worst;
+
+ private:
+  static ChatState* loaded(std::unique_ptr<ChatState>* state, const fs::path& folder) {
+    if (!*state) {
+      *state = std::make_unique<ChatState>();
+      startUp(state->get(), commandLineFor(folder));
+    }
+    return state->get();
+  }
+
+  fs::path root_;
+  std::unique_ptr<ChatState> realisticState_;
+  std::unique_ptr<ChatState> worstState_;
+};
+
+Bases& bases() {
+  static Bases instance;
+  return instance;
+}
+
+// A platform that shows nothing: the whole-reply row needs one.
+class SilentPlatform : public Platform {
+ public:
+  void refresh(const ChatState&) override {}
+  void readControls(ChatState*) override {}
+  void focusInput() override {}
+  void setCaption(const std::string&) override {}
+  void endDialog() override {}
+  void wait(int) override {}
+  bool launchFile(const std::string&, const std::string&) override { return false; }
+  std::optional<std::string> chooseFileToLaunch() override { return std::nullopt; }
+  std::time_t now() override { return 1700000000; }
+};
+
+using Matcher = std::optional<int> (*)(ChatState*);
+
+std::optional<int> indexedMatcher(ChatState* state) { return findBestRecord(state); }
+
+// Places (variant occurrences of the phrase's counted words) the indexed
+// matcher visits for one phrase.
+double placesVisited(ChatState* state, const std::string& phrase) {
+  state->inputText = phrase;
+  tokenizeInput(state);
+  std::vector<WordId> keys;
+  double places = 0;
+  for (const std::string& word : state->inputWords) {
+    const WordId key = state->variantWords.findKey(word);
+    if (key == kNoWord || isStopWord(*state, word)) continue;
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    keys.push_back(key);
+    places += static_cast<double>(state->variantWords.placesOf(key).size());
+  }
+  return places;
+}
+
+// One reply per iteration: the phrase is split into words and matched. The
+// phrases are taken in turn.
+void replies(benchmark::State& run, ChatState* state, const std::vector<std::string>& phrases,
+             Matcher match, bool withoutStopWords) {
+  const int stopWords = state->stopWordCount;
+  if (withoutStopWords) state->stopWordCount = 0;
+  std::size_t next = 0;
+  double matched = 0;
+  for (auto _ : run) {
+    state->inputText = phrases[next++ % phrases.size()];
+    tokenizeInput(state);
+    const std::optional<int> best = match(state);
+    benchmark::DoNotOptimize(best);
+    matched += best.has_value() ? 1 : 0;
+  }
+  double places = 0;
+  for (const std::string& phrase : phrases) places += placesVisited(state, phrase);
+  state->stopWordCount = stopWords;
+  run.counters["matched"] = matched / static_cast<double>(run.iterations());
+  run.counters["places"] = places / static_cast<double>(phrases.size());
+}
+
+// One whole reply: matching, the choice among records of the same question,
+// and the answer said into the pane.
+void wholeReplies(benchmark::State& run, ChatState* state,
+                  const std::vector<std::string>& phrases) {
+  SilentPlatform platform;
+  std::size_t next = 0;
+  for (auto _ : run) {
+    state->inputText = phrases[next++ % phrases.size()];
+    tokenizeInput(state);
+    replyToPhrase(state, &platform);
+    state->displayText.clear();
+  }
+  state->awaitingAnswer = 0;
+}
+
+void startUps(benchmark::State& run, const fs::path& folder, const GeneratedBase& base) {
+  const std::string commandLine = commandLineFor(folder);
+  std::unique_ptr<ChatState> state;
+  for (auto _ : run) {
+    state = std::make_unique<ChatState>();
+    startUp(state.get(), commandLine);
+    benchmark::DoNotOptimize(state->recordCount);
+    run.PauseTiming();
+    state.reset();
+    run.ResumeTiming();
+  }
+  state = std::make_unique<ChatState>();
+  startUp(state.get(), commandLine);
+  run.counters["records"] = state->recordCount;
+  run.counters["words"] = static_cast<double>(state->variantWords.occurrenceCount());
+  run.counters["distinct"] = static_cast<double>(state->variantWords.wordCount());
+  run.counters["index_MB"] = static_cast<double>(state->variantWords.bytesHeld()) / 1e6;
+  run.counters["longest_line"] = static_cast<double>(base.longestLine);
+}
+
+void reorders(benchmark::State& run) {
+  const fs::path folder = bases().reorderFolder();
+  const std::string& file = bases().realistic.baseFile;
+  ChatState state;
+  state.programFolder = folder.string();
+  for (auto _ : run) {
+    run.PauseTiming();
+    std::ofstream(folder / "Baza.bzk", std::ios::binary | std::ios::trunc) << file;
+    run.ResumeTiming();
+    reorderKnowledgeBase(&state);
+  }
+  run.counters["records"] = bases().realistic.records;
+}
+
+// Resident memory, in kB, from /proc/self/status: "VmRSS" or "VmHWM".
+long statusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+  }
+  return -1;
+}
+
+// The --hold-base child: a fresh process that starts the core on a base
+// folder and reports its resident memory before and after, and its peak.
+// Also times that start-up: the first in a process, the one a person waits
+// for, pays for every page of memory it touches.
+int holdBase(const char* folder) {
+  const long before = statusKb("VmRSS");
+  const auto started = std::chrono::steady_clock::now();
+  const std::clock_t cpuStarted = std::clock();
+  auto state = std::make_unique<ChatState>();
+  startUp(state.get(), commandLineFor(folder));
+  const double cpuMs = 1e3 * static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+  const long after = statusKb("VmRSS");
+  std::printf("%ld %ld %ld %d %f %f\n", before, after, statusKb("VmHWM"), state->recordCount,
+              took.count(), cpuMs);
+  return 0;
+}
+
+void residentMemory(benchmark::State& run, const fs::path& folder) {
+  long before = 0, after = 0, peak = 0;
+  int records = 0;
+  double startUpMs = 0;
+  double startUpCpuMs = 0;
+  for (auto _ : run) {
+    int out[2];
+    if (pipe(out) != 0) {
+      run.SkipWithError("pipe failed");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string folderArg = folder.string();
+    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>("--hold-base"),
+                    const_cast<char*>(folderArg.c_str()), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, buffer + n);
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    std::istringstream fields(text);
+    if (spawned != 0 ||
+        !(fields >> before >> after >> peak >> records >> startUpMs >> startUpCpuMs)) {
+      run.SkipWithError("the measuring process failed");
+      return;
+    }
+  }
+  run.counters["rss_MB"] = static_cast<double>(after) / 1024.0;
+  run.counters["base_MB"] = static_cast<double>(after - before) / 1024.0;
+  run.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  run.counters["records"] = records;
+  run.counters["first_startup_ms"] = startUpMs;
+  run.counters["first_startup_cpu_ms"] = startUpCpuMs;
+}
+
+std::string joined(const std::vector<std::string>& words, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out.append(i ? " " : "").append(words[i]);
+  return out;
+}
+
+void registerAll() {
+  const int counts[] = {1, 5, 20};
+  for (const int words : counts) {
+    // Realistic phrases are drawn from the base's vocabulary by frequency.
+    auto phrases = std::make_shared<std::vector<std::string>>(
+        generatePhrases(bases().realistic, words, 101, 100 + words));
+    for (const bool indexed : {true, false}) {
+      const std::string name =
+          "reply/realistic/" + std::to_string(words) + "w/" + (indexed ? "indexed" : "reference");
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [phrases, indexed](benchmark::State& run) {
+                                     replies(run, bases().realisticState(), *phrases,
+                                             indexed ? indexedMatcher : findBestRecordReference,
+                                             false);
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(true);
+      if (words == 5) {
+        benchmark::RegisterBenchmark((name + "/no_stop_words").c_str(),
+                                     [phrases, indexed](benchmark::State& run) {
+                                       replies(run, bases().realisticState(), *phrases,
+                                               indexed ? indexedMatcher : findBestRecordReference,
+                                               true);
+                                     })
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+      }
+    }
+    if (words == 5) {
+      benchmark::RegisterBenchmark("reply/realistic/5w/indexed/whole_reply",
+                                   [phrases](benchmark::State& run) {
+                                     wholeReplies(run, bases().realisticState(), *phrases);
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(true);
+    }
+  }
+  for (const int words : counts) {
+    // The worst case: the most frequent words of the base.
+    auto phrases = std::make_shared<std::vector<std::string>>(
+        std::vector<std::string>{joined(bases().worst.vocabulary, words)});
+    for (const bool indexed : {true, false}) {
+      const std::string name =
+          "reply/worst/" + std::to_string(words) + "w/" + (indexed ? "indexed" : "reference");
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [phrases, indexed](benchmark::State& run) {
+                                     replies(run, bases().worstState(), *phrases,
+                                             indexed ? indexedMatcher : findBestRecordReference,
+                                             false);
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(indexed ? 5 : 3)
+          ->ReportAggregatesOnly(true);
+    }
+  }
+  benchmark::RegisterBenchmark(
+      "startup/realistic",
+      [](benchmark::State& run) { startUps(run, bases().realisticFolder(), bases().realistic); })
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark(
+      "startup/worst",
+      [](benchmark::State& run) { startUps(run, bases().worstFolder(), bases().worst); })
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("reorder/realistic", reorders)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark(
+      "memory/realistic",
+      [](benchmark::State& run) { residentMemory(run, bases().realisticFolder()); })
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "memory/worst", [](benchmark::State& run) { residentMemory(run, bases().worstFolder()); })
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+}
+
+// The console table, and the figures kept for the summary: the median time
+// of each row (its only time when it has no repetitions) and its counters.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!single && run.aggregate_name != "median") continue;
+      const std::string name = run.run_name.function_name;
+      seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      for (const auto& [counter, value] : run.counters) counters_[name][counter] = value.value;
+    }
+  }
+
+  void printSummary() const {
+    std::printf("\nSummary (medians of this run)\n");
+    const auto ms = [this](const std::string& name) -> std::optional<double> {
+      const auto it = seconds_.find(name);
+      if (it == seconds_.end()) return std::nullopt;
+      return it->second * 1e3;
+    };
+    const auto verdict = [](bool met) { return met ? "met" : "NOT MET"; };
+    const auto fast = ms("reply/realistic/5w/indexed");
+    const auto plain = ms("reply/realistic/5w/reference");
+    if (fast && plain) {
+      const double ratio = *plain / *fast;
+      std::printf(
+          "  5-word reply, realistic base: indexed %.4f ms, reference %.3f ms, %.0fx faster"
+          "  [>= 100x and < 1 ms: %s]\n",
+          *fast, *plain, ratio, verdict(ratio >= 100 && *fast < 1));
+    }
+    const auto fastFree = ms("reply/realistic/5w/indexed/no_stop_words");
+    const auto plainFree = ms("reply/realistic/5w/reference/no_stop_words");
+    if (fastFree && plainFree) {
+      std::printf(
+          "  5-word reply, realistic base, stop list emptied: indexed %.4f ms, reference "
+          "%.3f ms, %.0fx faster\n",
+          *fastFree, *plainFree, *plainFree / *fastFree);
+    }
+    const auto worst = ms("reply/worst/20w/indexed");
+    const auto worstPlain = ms("reply/worst/20w/reference");
+    if (worst) {
+      std::printf("  20-word reply, worst case: indexed %.2f ms", *worst);
+      if (worstPlain) std::printf(", reference %.1f ms", *worstPlain);
+      std::printf("  [< 20 ms: %s]\n", verdict(*worst < 20));
+    }
+    if (const auto startup = ms("startup/realistic")) {
+      std::printf("  start-up, realistic base: %.1f ms  [< 100 ms: %s]\n", *startup,
+                  verdict(*startup < 100));
+    }
+    if (const auto reorder = ms("reorder/realistic")) {
+      std::printf("  reorder of 10000 records: %.1f ms  [< 50 ms: %s]\n", *reorder,
+                  verdict(*reorder < 50));
+    }
+    const auto memory = counters_.find("memory/realistic");
+    if (memory != counters_.end()) {
+      const double rss = memory->second.at("rss_MB");
+      std::printf(
+          "  resident memory holding the realistic base: %.1f MB (the base %.1f MB)"
+          "  [< 40 MB: %s]\n",
+          rss, memory->second.at("base_MB"), verdict(rss < 40));
+    }
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+  std::map<std::string, std::map<std::string, double>> counters_;
+};
+
+}  // namespace
+}  // namespace zorvan::bench
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--hold-base") == 0) {
+    return zorvan::bench::holdBase(argv[2]);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  zorvan::bench::registerAll();
+  zorvan::bench::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printSummary();
+  benchmark::Shutdown();
+  return 0;
+}
