@@ -127,7 +127,7 @@ int drawField(int row, int column, int width, LineEditor* editor, int normal) {
 void drawPrompt(const ScreenLayout& layout, const PromptView& prompt, int normal, int* cursorRow,
                 int* cursorColumn) {
   const int height = 5;
-  const int top = std::max(layout.paneTop, layout.paneBottom - height + 1);
+  const int top = std::max(layout.paneTop, layout.paneBottom - height);
   const int left = 2;
   const int width = layout.columns - 4;
   for (int row = top; row < top + height; ++row) putBlank(row, left, width, normal);

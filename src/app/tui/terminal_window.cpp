@@ -31,7 +31,7 @@ constexpr char32_t kBackspaceCtrlH = 0x08;
 constexpr char32_t kDeleteChar = 0x7F;
 
 constexpr std::string_view kPathTitle = "Выберите запускаемый файл (*.*)"_cp;
-constexpr std::string_view kPathHint = "Enter - запустить этот файл, Esc - отмена"_cp;
+constexpr std::string_view kPathHint = "Enter — выбрать этот файл, Esc — отмена"_cp;
 
 // The launch directive holds "_ZAPYSK_" and the path within one phrase.
 constexpr std::size_t kMaxPathLength = kMaxPhraseBytes - 8;

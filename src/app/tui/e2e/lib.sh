@@ -6,6 +6,8 @@
 #   start_program; say "привет"; wait_for "Не понял"; press Escape;
 #   wait_for_exit; expect_file Log.txt "$expected"
 set -euo pipefail
+# Run from inside tmux, the tests still talk only to their own server.
+unset TMUX
 
 program="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/zorvan-tui-e2e.XXXXXX")"
