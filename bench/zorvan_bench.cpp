@@ -366,10 +366,13 @@ void registerAll() {
       ->Unit(benchmark::kMillisecond);
 }
 
-// The console table, and the figures kept for the summary: the median time
-// of each row (its only time when it has no repetitions) and its counters.
+// The console table, and the figures kept for the summary: the median wall
+// and CPU time of each row (its only times when it has no repetitions) and
+// its counters.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -377,63 +380,78 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (!single && run.aggregate_name != "median") continue;
       const std::string name = run.run_name.function_name;
-      seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double perMs = benchmark::GetTimeUnitMultiplier(run.time_unit) / 1e3;
+      figures_[name] = {run.GetAdjustedRealTime() / perMs, run.GetAdjustedCPUTime() / perMs};
       for (const auto& [counter, value] : run.counters) counters_[name][counter] = value.value;
     }
   }
 
   void printSummary() const {
-    std::printf("\nSummary (medians of this run)\n");
-    const auto ms = [this](const std::string& name) -> std::optional<double> {
-      const auto it = seconds_.find(name);
-      if (it == seconds_.end()) return std::nullopt;
-      return it->second * 1e3;
-    };
+    std::string load;
+    std::getline(std::ifstream("/proc/loadavg"), load);
+    std::printf("\nSummary: medians of this run, wall time (CPU time); load average now %s\n",
+                load.substr(0, load.find(' ')).c_str());
     const auto verdict = [](bool met) { return met ? "met" : "NOT MET"; };
-    const auto fast = ms("reply/realistic/5w/indexed");
-    const auto plain = ms("reply/realistic/5w/reference");
+    const Figure* fast = find("reply/realistic/5w/indexed");
+    const Figure* plain = find("reply/realistic/5w/reference");
     if (fast && plain) {
-      const double ratio = *plain / *fast;
+      const double ratio = plain->wallMs / fast->wallMs;
       std::printf(
-          "  5-word reply, realistic base: indexed %.4f ms, reference %.3f ms, %.0fx faster"
-          "  [>= 100x and < 1 ms: %s]\n",
-          *fast, *plain, ratio, verdict(ratio >= 100 && *fast < 1));
+          "  5-word reply, realistic base: indexed %.4f ms (%.4f), reference %.2f ms (%.2f):"
+          " %.0fx faster  [>= 100x and < 1 ms: %s]\n",
+          fast->wallMs, fast->cpuMs, plain->wallMs, plain->cpuMs, ratio,
+          verdict(ratio >= 100 && fast->wallMs < 1));
     }
-    const auto fastFree = ms("reply/realistic/5w/indexed/no_stop_words");
-    const auto plainFree = ms("reply/realistic/5w/reference/no_stop_words");
+    const Figure* fastFree = find("reply/realistic/5w/indexed/no_stop_words");
+    const Figure* plainFree = find("reply/realistic/5w/reference/no_stop_words");
     if (fastFree && plainFree) {
       std::printf(
-          "  5-word reply, realistic base, stop list emptied: indexed %.4f ms, reference "
-          "%.3f ms, %.0fx faster\n",
-          *fastFree, *plainFree, *plainFree / *fastFree);
+          "  5-word reply, realistic base, stop list emptied: indexed %.3f ms (%.3f), "
+          "reference %.2f ms (%.2f): %.0fx faster\n",
+          fastFree->wallMs, fastFree->cpuMs, plainFree->wallMs, plainFree->cpuMs,
+          plainFree->wallMs / fastFree->wallMs);
     }
-    const auto worst = ms("reply/worst/20w/indexed");
-    const auto worstPlain = ms("reply/worst/20w/reference");
-    if (worst) {
-      std::printf("  20-word reply, worst case: indexed %.2f ms", *worst);
-      if (worstPlain) std::printf(", reference %.1f ms", *worstPlain);
-      std::printf("  [< 20 ms: %s]\n", verdict(*worst < 20));
+    if (const Figure* worst = find("reply/worst/20w/indexed")) {
+      std::printf("  20-word reply, worst case: indexed %.2f ms (%.2f)", worst->wallMs,
+                  worst->cpuMs);
+      if (const Figure* worstPlain = find("reply/worst/20w/reference")) {
+        std::printf(", reference %.0f ms (%.0f)", worstPlain->wallMs, worstPlain->cpuMs);
+      }
+      std::printf("  [< 20 ms: %s]\n", verdict(worst->wallMs < 20));
     }
-    if (const auto startup = ms("startup/realistic")) {
-      std::printf("  start-up, realistic base: %.1f ms  [< 100 ms: %s]\n", *startup,
-                  verdict(*startup < 100));
-    }
-    if (const auto reorder = ms("reorder/realistic")) {
-      std::printf("  reorder of 10000 records: %.1f ms  [< 50 ms: %s]\n", *reorder,
-                  verdict(*reorder < 50));
+    if (const Figure* startup = find("startup/realistic")) {
+      std::printf("  start-up, realistic base: %.1f ms (%.1f)  [< 100 ms: %s]\n", startup->wallMs,
+                  startup->cpuMs, verdict(startup->wallMs < 100));
     }
     const auto memory = counters_.find("memory/realistic");
     if (memory != counters_.end()) {
+      std::printf("  first start-up in a fresh process, realistic base: %.1f ms (%.1f)\n",
+                  memory->second.at("first_startup_ms"), memory->second.at("first_startup_cpu_ms"));
+    }
+    if (const Figure* reorder = find("reorder/realistic")) {
+      std::printf("  reorder of 10000 records: %.1f ms (%.1f)  [< 50 ms: %s]\n", reorder->wallMs,
+                  reorder->cpuMs, verdict(reorder->wallMs < 50));
+    }
+    if (memory != counters_.end()) {
       const double rss = memory->second.at("rss_MB");
       std::printf(
-          "  resident memory holding the realistic base: %.1f MB (the base %.1f MB)"
-          "  [< 40 MB: %s]\n",
+          "  resident memory holding the realistic base: %.1f MB, of which the base "
+          "%.1f MB  [< 40 MB: %s]\n",
           rss, memory->second.at("base_MB"), verdict(rss < 40));
     }
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  struct Figure {
+    double wallMs;
+    double cpuMs;
+  };
+  const Figure* find(const std::string& name) const {
+    const auto it = figures_.find(name);
+    return it == figures_.end() ? nullptr : &it->second;
+  }
+
+  std::map<std::string, Figure> figures_;
   std::map<std::string, std::map<std::string, double>> counters_;
 };
 
