@@ -98,8 +98,9 @@ FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) 
       lock.handle_ = handle;
       return lock;
     }
+    const DWORD error = GetLastError();
     const auto now = std::chrono::steady_clock::now();
-    if (GetLastError() != ERROR_LOCK_VIOLATION || now >= deadline) break;
+    if (error != ERROR_LOCK_VIOLATION || now >= deadline) break;
     std::this_thread::sleep_for(
         std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
   }
@@ -135,9 +136,10 @@ FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) 
       lock.fd_ = fd;
       return lock;
     }
-    if (errno == EINTR) continue;
+    const int error = errno;
+    if (error == EINTR) continue;
     const auto now = std::chrono::steady_clock::now();
-    if (errno != EWOULDBLOCK || now >= deadline) break;
+    if (error != EWOULDBLOCK || now >= deadline) break;
     std::this_thread::sleep_for(
         std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
   }
