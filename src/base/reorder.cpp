@@ -23,7 +23,13 @@ void reorderKnowledgeBase(ChatState* state) {
   std::vector<std::string> records;
   // Writing back what could not be read would empty the person's base.
   if (readMarkedLines(path, kWholeLines, &records) != FileStatus::ok) return;
-  if (state->forgetLastRecord == 1 && !records.empty()) records.pop_back();
+  if (state->forgetLastRecord == 1) {
+    // The record taught last is the file's last line, unless another copy of
+    // the program has appended since: then it is the last line holding that
+    // record, and the other copy's records stay.
+    const auto taught = std::find(records.rbegin(), records.rend(), state->lastAppendedRecord);
+    if (taught != records.rend()) records.erase(std::next(taught).base());
+  }
 
   // Every record gets the same one-byte marker, so the lengths without it
   // give the same order.

@@ -119,6 +119,9 @@ TEST_F(ReorderTest, MatchesThePlainProcedureOnRandomFiles) {
     start();
     const bool forgetLast = round % 2 == 1;
     state.forgetLastRecord = forgetLast ? 1 : 0;
+    // As after a teaching: the record taught last is the file's last line.
+    const std::vector<std::string> read = splitMarkedLines(fromDiskText(base), kWholeLines);
+    if (!read.empty()) state.lastAppendedRecord = read.back();
     reorderKnowledgeBase(&state);
     EXPECT_EQ(readFile("Baza.bzk"), referenceReorder(base, forgetLast));
   }

@@ -55,6 +55,10 @@ struct ChatState {
   int baseReordered = 1;
   int lastTeachingForgotten = 0;
   int forgetLastRecord = 0;
+  // The record text that the latest teaching appended to "Baza.bzk", so that
+  // forgetting takes out that record and never one another copy of the
+  // program appended after it.
+  std::string lastAppendedRecord;
 
   // Knowledge base, one entry per record held (at most kMaxRecords).
   // answers[i] holds the whole record text until record i is parsed, then its

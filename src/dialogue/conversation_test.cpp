@@ -231,6 +231,27 @@ TEST_F(ConversationTest, AnAppendThatFailsIsNotReportedAsSavedNorForgettable) {
   EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я еще ничему новому от тебя не научился.");
 }
 
+TEST_F(ConversationTest, ForgettingLeavesWhatAnotherCopyAppendedSince) {
+  writeFile("Baza.bzk", cp("!Старое.#старое"));
+  start();
+  say("мое");
+  say("мой ответ");
+  // Another copy of the program, on the same folder, teaches after us.
+  writeFile("Baza.bzk", readFile("Baza.bzk") + cp("\r\n!Чужой ответ.#Чужое."));
+  command(kCommandForget);
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Уже забыл...");
+  EXPECT_EQ(readFile("Baza.bzk"), cp("!Чужой ответ.#Чужое.\r\n!Старое.#старое"));
+}
+
+TEST_F(ConversationTest, ALineFeedInAPhraseStaysInsideOneRecord) {
+  start();
+  say("вопрос");
+  platform.inputBox = cp("две\nстроки");
+  command(kCommandSay);
+  EXPECT_EQ(readFile("Baza.bzk"), cp("\r\n!Две строки.#Вопрос."));
+  EXPECT_EQ(state.answers[0], cp("Две строки."));
+}
+
 TEST_F(ConversationTest, OkNeverClosesAndUnknownCommandsDoNothing) {
   start();
   dialog->onOK();

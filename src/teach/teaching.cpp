@@ -1,5 +1,6 @@
 #include "teach/teaching.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/knowledge_base.h"
@@ -26,11 +27,15 @@ void teachAnswer(ChatState* state, Platform* platform) {
     return;
   }
   std::string record = s.inputText + "#" + s.lastPhrase;
+  // One record is one line of the file; a line feed pasted into the phrase
+  // would make it two at the next start.
+  std::replace(record.begin(), record.end(), '\n', ' ');
   const bool saved = appendRecordLine(s, record);
   // Forgetting removes the file's last record, so the teaching flags change
   // only when that record is this one; a failed append is also not reported
   // as remembered for good.
   if (saved) {
+    s.lastAppendedRecord = record;
     s.baseReordered = 0;
     s.lastTeachingForgotten = 0;
     s.taughtSinceStart = 1;
