@@ -1,6 +1,8 @@
 #include "reply/matcher.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -22,13 +24,13 @@ struct Best {
   int fullScore = 0;
   int fullRecord = -1;
 
-  // Records may come in any order: among equal scores the lowest wins.
+  // Records come in increasing order: among equal scores the first stays.
   void consider(int record, int score, int wordCount) {
-    if (score > this->score || (score == this->score && record < this->record)) {
+    if (score > this->score) {
       this->score = score;
       this->record = record;
     }
-    if (score == wordCount && (score > fullScore || (score == fullScore && record < fullRecord))) {
+    if (score == wordCount && score > fullScore) {
       fullScore = score;
       fullRecord = record;
     }
@@ -57,24 +59,35 @@ std::optional<int> visitPlaces(ChatState* state, const Counted* counted, std::si
 
   // A variant's score is the sum, over its words, of the times the phrase
   // holds that word.
+  int top = 0;
   for (std::size_t k = 0; k < countedKeys; ++k) {
     s.scoredKeys.push_back(counted[k].key);
     for (const Place place : index.placesOf(counted[k].key)) {
       const auto record = static_cast<std::size_t>(recordOf(place));
-      if (record < recordCount) s.matchCounts[record][variantOf(place)] += counted[k].times;
+      if (record >= recordCount) continue;
+      int& score = s.matchCounts[record][variantOf(place)];
+      score += counted[k].times;
+      top = std::max(top, score);
     }
   }
+  if (top <= 0) return std::nullopt;
 
-  Best best;
+  // Only the variants with the top score can win: the lowest record holding
+  // a complete one, else the lowest record holding any.
+  int topRecord = INT_MAX;
+  int topFullRecord = INT_MAX;
   for (std::size_t k = 0; k < countedKeys; ++k) {
     for (const Place place : index.placesOf(counted[k].key)) {
       const int record = recordOf(place);
       if (static_cast<std::size_t>(record) >= recordCount) continue;
       const int variant = variantOf(place);
-      best.consider(record, s.matchCounts[record][variant], s.variantWordCounts[record][variant]);
+      if (s.matchCounts[record][variant] != top) continue;
+      topRecord = std::min(topRecord, record);
+      if (top == s.variantWordCounts[record][variant])
+        topFullRecord = std::min(topFullRecord, record);
     }
   }
-  return best.result();
+  return topFullRecord != INT_MAX ? topFullRecord : topRecord;
 }
 
 std::optional<int> scanVariants(ChatState* state, const Counted* counted, std::size_t countedKeys) {
