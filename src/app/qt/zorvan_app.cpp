@@ -1,11 +1,21 @@
 #include "app/qt/zorvan_app.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include "app/qt/qt_text.h"
 #include "app/qt/zorvan_window.h"
 
 namespace zorvan::qt {
 
-CZorvanApp::CZorvanApp(int& argc, char** argv) : QApplication(argc, argv) {}
+CZorvanApp::CZorvanApp(int& argc, char** argv) : QApplication(argc, argv) {
+  // Qt's own texts (the file dialog's) in the desktop's language, when Qt's
+  // translations are installed; in English otherwise.
+  if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(&qtTexts_);
+  }
+}
 
 int CZorvanApp::initInstance() {
   ZorvanWindow window(commandLine());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <string>
 
 namespace zorvan::qt {
@@ -18,6 +19,9 @@ class CZorvanApp : public QApplication {
   // The command line the dialogue takes the program folder from: the quoted
   // absolute path of this program, in Windows-1251.
   static std::string commandLine();
+
+ private:
+  QTranslator qtTexts_;
 };
 
 }  // namespace zorvan::qt

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +18,7 @@
 
 #include "app/qt/launch.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/static_text.h"
 #include "core/pane.h"
 #include "dialogue/menu.h"
 
@@ -56,24 +56,10 @@ QIcon zorvanIcon() {
   return icon;
 }
 
-// The status line is one line: the line break that ends a time text is not
-// shown as a second, empty line.
-QString singleLine(std::string_view cp1251) {
-  QString text = toQt(cp1251);
-  text.remove(QLatin1Char('\r'));
-  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+StaticText* makeStaticText(QWidget* parent, const char* name, StaticText::Layout layout) {
+  auto* text = new StaticText(layout, parent);
+  text->setObjectName(QString::fromLatin1(name));
   return text;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, Qt::Alignment alignment) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(alignment);
-  label->setFrameStyle(QFrame::Box | QFrame::Plain);
-  label->setLineWidth(1);
-  label->setAutoFillBackground(true);
-  return label;
 }
 
 }  // namespace
@@ -123,11 +109,10 @@ void ZorvanWindow::buildControls() {
     control->setGeometry(dialogRect(units_, r.x, r.y, r.width, r.height).translated(0, top));
   };
 
-  pane_ = makeLabel(this, kPaneName, Qt::AlignLeft | Qt::AlignTop);
-  pane_->setWordWrap(true);
+  pane_ = makeStaticText(this, kPaneName, StaticText::Layout::wrappedFromTopLeft);
   place(pane_, kPaneRect);
 
-  status_ = makeLabel(this, kStatusName, Qt::AlignCenter);
+  status_ = makeStaticText(this, kStatusName, StaticText::Layout::centredLine);
   place(status_, kStatusRect);
 
   input_ = new QLineEdit(this);
@@ -211,7 +196,7 @@ void ZorvanWindow::refresh(const ChatState& state) {
   statusText_ = state.statusText;
   input_->setText(toQt(state.inputText));
   pane_->setText(toQt(paneText_));
-  status_->setText(singleLine(statusText_));
+  status_->setText(toQt(statusText_));
   // Painted now, not when control returns to the event loop: the dialogue
   // may block right after (the farewell before closing, "Запускаю...").
   pane_->repaint();

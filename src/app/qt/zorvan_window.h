@@ -16,7 +16,6 @@
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
 
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -27,6 +26,8 @@ struct MenuItem;
 }
 
 namespace zorvan::qt {
+
+class StaticText;
 
 // Object names of the controls, for finding them (findChild) in tests.
 inline constexpr const char* kPaneName = "pane";
@@ -86,8 +87,8 @@ class ZorvanWindow : public QDialog, public Platform {
   DialogBaseUnits units_;
 
   QMenuBar* menuBar_ = nullptr;
-  QLabel* pane_ = nullptr;
-  QLabel* status_ = nullptr;
+  StaticText* pane_ = nullptr;
+  StaticText* status_ = nullptr;
   QLineEdit* input_ = nullptr;
   QPushButton* sayButton_ = nullptr;
 

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +19,7 @@
 
 #include "app/qt/launch.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/static_text.h"
 #include "app/qt/zorvan_app.h"
 #include "core/program_folder.h"
 #include "log/log_files.h"
@@ -57,8 +57,8 @@ class ZorvanWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
-  QLabel* pane() const { return window_->findChild<QLabel*>(kPaneName); }
-  QLabel* status() const { return window_->findChild<QLabel*>(kStatusName); }
+  StaticText* pane() const { return window_->findChild<StaticText*>(kPaneName); }
+  StaticText* status() const { return window_->findChild<StaticText*>(kStatusName); }
   QLineEdit* input() const { return window_->findChild<QLineEdit*>(kInputName); }
 
   // Types text key by key (any script, not only Latin) and presses Enter.
@@ -324,7 +324,7 @@ class ZorvanWindowTest : public QObject {
     }
     // The log holds the whole conversation, the lines still in the pane included.
     const QByteArray log = fileBytes("Log.txt");
-    QCOMPARE(log, cp(pane()->text().replace("\n", "\r\n")));
+    QCOMPARE(log, cp(QString(pane()->text()).replace("\n", "\r\n")));
     QVERIFY(log.startsWith(cp(" Человек:  Привет.\r\n Гомбрик:   Привет!\r\n")));
     QVERIFY(fileBytes("par.ini") != "<missing>");
     QCOMPARE(historyBlocks(), 1);
@@ -364,6 +364,25 @@ class ZorvanWindowTest : public QObject {
       }
       QVERIFY2(greyText, qPrintable(control->objectName()));
     }
+  }
+
+  void paneBreaksWordsTooLongForALine() {
+    start();
+    // Four hundred letters in one word: five lines' worth or more, broken
+    // where each line ends instead of running off the pane's right edge. With
+    // the bot's reply below, text reaches past the fifth line only then.
+    input()->setText(QString(400, QChar(u'ж')));
+    QTest::keyClick(input(), Qt::Key_Return);
+    const QImage image = pane()->grab().toImage();
+    const int lineHeight = pane()->fontMetrics().lineSpacing();
+    const QColor grey(200, 200, 200);
+    bool textBelowFifthLine = false;
+    for (int y = 5 * lineHeight + 2; y < image.height() - 2 && !textBelowFifthLine; ++y) {
+      for (int x = 2; x < image.width() - 2 && !textBelowFifthLine; ++x) {
+        textBelowFifthLine = QColor(image.pixel(x, y)) == grey;
+      }
+    }
+    QVERIFY(textBelowFifthLine);
   }
 
   void windowIsFixedInDialogUnits() {
