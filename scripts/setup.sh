@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libncurses-dev
+  qt6-base-dev qt6-translations-l10n libncurses-dev
   tmux xvfb xauth locales fonts-dejavu-core
 )
 
