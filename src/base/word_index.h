@@ -92,6 +92,7 @@ class WordIndex {
     return key < places_.size() ? std::span<const Place>(places_[key]) : std::span<const Place>();
   }
 
+  // The key of a word: the id of its spelling with Latin capitals folded.
   WordId keyOf(WordId id) const { return keys_[id]; }
   std::string_view text(WordId id) const {
     return std::string_view(texts_).substr(textStarts_[id], textStarts_[id + 1] - textStarts_[id]);
