@@ -59,7 +59,7 @@ void replyToPhrase(ChatState* state, Platform* platform) {
   const std::string answer = s.answers[picked];
 
   if (equalsIgnoringLatinCase(answer, "_TIME_")) {
-    s.statusText = " " + ctimeText(platform->now());
+    s.statusText.assign(" ").append(ctimeText(platform->now()));
     sayStatusLine(state, platform, false);  // the time text ends in its own line feed
     s.awaitingAnswer = 0;
   } else if (equalsIgnoringLatinCase(answer, "_EXIT_")) {
@@ -69,13 +69,13 @@ void replyToPhrase(ChatState* state, Platform* platform) {
     platform->wait(kExitWaitMs);
     platform->endDialog();
   } else if (equalsIgnoringLatinCase(answer, "_PYT_")) {
-    s.statusText = " " + s.programFolder;
+    s.statusText.assign(" ").append(s.programFolder);
     sayStatusLine(state, platform, true);
     s.awaitingAnswer = 0;
   } else if (answer.starts_with(kLaunchPrefix)) {
     launchFromAnswer(state, platform, answer);
   } else {
-    s.statusText = " " + answer;
+    s.statusText.assign(" ").append(answer);
     sayStatusLine(state, platform, true);
     s.awaitingAnswer = 0;
   }

@@ -19,6 +19,17 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
+// CR LF becomes LF, in place.
+void dropCarriageReturnsBeforeLineFeeds(std::string* text) {
+  std::string& t = *text;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') continue;
+    t[out++] = t[i];
+  }
+  t.resize(out);
+}
+
 }  // namespace
 
 std::filesystem::path hostPath(std::string_view path) {
@@ -37,12 +48,8 @@ std::string toDiskText(std::string_view text) {
 }
 
 std::string fromDiskText(std::string_view disk) {
-  std::string text;
-  text.reserve(disk.size());
-  for (std::size_t i = 0; i < disk.size(); ++i) {
-    if (disk[i] == '\r' && i + 1 < disk.size() && disk[i + 1] == '\n') continue;
-    text.push_back(disk[i]);
-  }
+  std::string text(disk);
+  dropCarriageReturnsBeforeLineFeeds(&text);
   return text;
 }
 
@@ -54,14 +61,22 @@ FileStatus readTextFile(std::string_view path, std::string* text) {
   if (!std::filesystem::is_regular_file(host, ec)) return FileStatus::failed;
   std::FILE* file = openFile(host, "rb");
   if (file == nullptr) return errno == ENOENT ? FileStatus::missing : FileStatus::failed;
+  // One read into a buffer of the file's size, then the line ends are
+  // converted in place: start-up reads the whole knowledge base this way.
   std::string disk;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0) disk.reserve(static_cast<std::size_t>(size));
+    std::fseek(file, 0, SEEK_SET);
+  }
   char chunk[65536];
   std::size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) disk.append(chunk, got);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return FileStatus::failed;
-  *text = fromDiskText(disk);
+  dropCarriageReturnsBeforeLineFeeds(&disk);
+  *text = std::move(disk);
   return FileStatus::ok;
 }
 
