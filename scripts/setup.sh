@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libncurses-dev
-  tmux xvfb xauth locales fonts-dejavu-core
+  tmux xxd xvfb xauth locales fonts-dejavu-core
 )
 
 missing=()
