@@ -35,6 +35,7 @@
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
 #include "reply/tokenize.h"
+#include "testing/null_platform.h"
 
 extern char** environ;
 
@@ -95,19 +96,6 @@ Bases& bases() {
   return instance;
 }
 
-// A platform that shows nothing: the whole-reply row needs one.
-class SilentPlatform : public Platform {
- public:
-  void refresh(const ChatState&) override {}
-  void readControls(ChatState*) override {}
-  void focusInput() override {}
-  void setCaption(const std::string&) override {}
-  void endDialog() override {}
-  void wait(int) override {}
-  bool launchFile(const std::string&, const std::string&) override { return false; }
-  std::optional<std::string> chooseFileToLaunch() override { return std::nullopt; }
-  std::time_t now() override { return 1700000000; }
-};
 
 using Matcher = std::optional<int> (*)(ChatState*);
 
@@ -156,7 +144,7 @@ void replies(benchmark::State& run, ChatState* state, const std::vector<std::str
 // and the answer said into the pane.
 void wholeReplies(benchmark::State& run, ChatState* state,
                   const std::vector<std::string>& phrases) {
-  SilentPlatform platform;
+  testing::NullPlatform platform;
   std::size_t next = 0;
   for (auto _ : run) {
     state->inputText = phrases[next++ % phrases.size()];

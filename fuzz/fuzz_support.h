@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/platform.h"
+#include "testing/null_platform.h"
 
 // Like assert, but kept in optimised builds; libFuzzer saves the input that
 // broke it.
@@ -64,20 +64,6 @@ inline void writeScratchFile(const char* fileName, const std::string& bytes) {
   std::fclose(file);
 }
 
-class NullPlatform : public Platform {
- public:
-  std::time_t clock = 0;
-  bool launchSucceeds = false;
-
-  void refresh(const ChatState&) override {}
-  void readControls(ChatState*) override {}
-  void focusInput() override {}
-  void setCaption(const std::string&) override {}
-  void endDialog() override {}
-  void wait(int) override {}
-  bool launchFile(const std::string&, const std::string&) override { return launchSucceeds; }
-  std::optional<std::string> chooseFileToLaunch() override { return std::nullopt; }
-  std::time_t now() override { return clock; }
-};
+using testing::NullPlatform;
 
 }  // namespace zorvan::fuzz
