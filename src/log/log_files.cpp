@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
 #include "text/text_file.h"
 
 namespace zorvan {
-namespace {
-bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-}  // namespace
-
 void writeLog(const ChatState& state) {
   rewriteFile(dataFilePath(state, kLogFileName), state.logBuffer, Durability::skipFlush);
 }
@@ -23,7 +20,7 @@ void appendHistory(const ChatState& state) {
   // person/bot alternation would mislabel every line after a question block.
   std::size_t i = 0;
   while (i < log.size()) {
-    while (i < log.size() && isWhite(log[i])) ++i;
+    while (i < log.size() && isLineWhite(log[i])) ++i;
     if (i == log.size()) break;
     const std::size_t end = std::min(log.find('\n', i), log.size());
     block.append(log, i, end - i).push_back('\n');

@@ -8,6 +8,7 @@
 #include "core/pane.h"
 #include "log/log_files.h"
 #include "teach/teaching.h"
+#include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
 #include "text/text_file.h"
 
@@ -21,7 +22,6 @@ constexpr std::string_view kSkipped = "Пропустил..."_cp;
 constexpr std::string_view kQuestionPrefix = "Вопрос:  "_cp;
 constexpr std::string_view kAnswerPrefix = "Ответ №"_cp;
 
-bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void appendAnswerLine(ChatState* state, int number, std::string_view answer) {
@@ -141,7 +141,7 @@ void learningTurn(ChatState* state, Platform* platform) {
 
 std::optional<int> parseLearningCursor(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && isWhite(text[i])) ++i;
+  while (i < text.size() && isLineWhite(text[i])) ++i;
   if (i == text.size()) return std::nullopt;
   const bool negative = text[i] == '-';
   if (text[i] == '-' || text[i] == '+') ++i;

@@ -1,16 +1,12 @@
 #include "text/marked_lines.h"
 
 namespace zorvan {
-namespace {
-bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-}  // namespace
-
 std::vector<std::string> splitMarkedLines(std::string_view text, std::size_t lineBufferSize) {
   std::vector<std::string> entries;
   const std::size_t limit = lineBufferSize == kWholeLines ? text.size() : lineBufferSize - 1;
   std::size_t i = 0;
   for (;;) {
-    while (i < text.size() && isWhite(text[i])) ++i;
+    while (i < text.size() && isLineWhite(text[i])) ++i;
     if (i == text.size()) break;
     ++i;  // the marker
     const std::size_t start = i;

@@ -11,6 +11,10 @@
 
 namespace zorvan {
 
+// White space as the line readers skip it: blank, tab, line feed, vertical
+// tab, form feed and carriage return.
+constexpr bool isLineWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Reads the whole line, however long.
 inline constexpr std::size_t kWholeLines = 0;
 
