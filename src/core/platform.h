@@ -7,12 +7,23 @@
 #pragma once
 
 #include <ctime>
-#include <optional>
 #include <string>
 
 #include "core/chat_state.h"
 
 namespace zorvan {
+
+// What the person did in the file dialog of the launch command.
+struct FileChoice {
+  enum class Outcome {
+    chosen,     // path holds the file, in Windows-1251
+    cancelled,  // the dialog was closed without a file
+    refused,    // a file the base could not store was chosen; the front end
+                // has told the person why, and nothing is inserted
+  };
+  Outcome outcome = Outcome::cancelled;
+  std::string path;
+};
 
 class Platform {
  public:
@@ -35,8 +46,8 @@ class Platform {
   // the working directory, never through a shell command line. True when the
   // launch was started.
   virtual bool launchFile(const std::string& file, const std::string& folder) = 0;
-  // Lets the person choose a file to launch; nothing when cancelled.
-  virtual std::optional<std::string> chooseFileToLaunch() = 0;
+  // Lets the person choose a file to launch.
+  virtual FileChoice chooseFileToLaunch() = 0;
   // The current calendar time.
   virtual std::time_t now() = 0;
 };

@@ -1,6 +1,5 @@
 #include "dialogue/commands.h"
 
-#include <optional>
 #include <string>
 
 #include "text/cp1251.h"
@@ -20,10 +19,14 @@ void insertDirective(ChatState* state, Platform* platform, std::string_view dire
 }
 
 void insertLaunchDirective(ChatState* state, Platform* platform) {
+  const FileChoice choice = platform->chooseFileToLaunch();
+  // A path the base cannot store (a "#" would split the record) is refused
+  // by the front end, which has said why; the box keeps what it held.
+  if (choice.outcome == FileChoice::Outcome::refused) return;
   state->commandInserted = 1;
-  const std::optional<std::string> chosen = platform->chooseFileToLaunch();
   state->inputText = "_ZAPYSK_";
-  state->inputText += chosen ? *chosen : std::string(kLaunchHint);
+  state->inputText +=
+      choice.outcome == FileChoice::Outcome::chosen ? choice.path : std::string(kLaunchHint);
   platform->refresh(*state);
 }
 

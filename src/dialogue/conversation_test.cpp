@@ -87,6 +87,14 @@ TEST_F(ConversationTest, InsertedDirectiveIsTaughtExactly) {
   command(kCommandInsertLaunch);
   EXPECT_EQ(utf8(platform.inputBox), "_ZAPYSK_/home/ann/игра");
   platform.chosenFile.reset();
+  platform.inputBox = "typed";
+  state.inputText = "typed";
+  platform.refuseChoice = true;  // a refused path leaves the box and the flag alone
+  state.commandInserted = 0;
+  command(kCommandInsertLaunch);
+  EXPECT_EQ(platform.inputBox, "typed");
+  EXPECT_EQ(state.commandInserted, 0);
+  platform.refuseChoice = false;
   command(kCommandInsertLaunch);
   EXPECT_EQ(utf8(platform.inputBox), "_ZAPYSK_адрес запускаемой программы или файла...");
   say(utf8(platform.inputBox));  // the edited-or-not inserted text is taught unchanged

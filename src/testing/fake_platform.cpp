@@ -39,9 +39,11 @@ bool FakePlatform::launchFile(const std::string& file, const std::string& folder
   return launchSucceeds;
 }
 
-std::optional<std::string> FakePlatform::chooseFileToLaunch() {
+FileChoice FakePlatform::chooseFileToLaunch() {
   calls.push_back("choose");
-  return chosenFile;
+  if (refuseChoice) return {FileChoice::Outcome::refused, {}};
+  if (chosenFile) return {FileChoice::Outcome::chosen, *chosenFile};
+  return {};
 }
 
 int FakePlatform::count(const std::string& call) const {

@@ -27,6 +27,8 @@ class FakePlatform : public Platform {
   std::time_t clock = 1700000000;
   bool launchSucceeds = true;
   std::optional<std::string> chosenFile;
+  // The file dialog refuses the choice (a path the base cannot store).
+  bool refuseChoice = false;
   bool dialogEnded = false;
 
   void refresh(const ChatState& state) override;
@@ -36,7 +38,7 @@ class FakePlatform : public Platform {
   void endDialog() override;
   void wait(int milliseconds) override;
   bool launchFile(const std::string& file, const std::string& folder) override;
-  std::optional<std::string> chooseFileToLaunch() override;
+  FileChoice chooseFileToLaunch() override;
   std::time_t now() override { return clock; }
 
   // How many times a call was made.

@@ -22,7 +22,7 @@ class NullPlatform : public Platform {
   void endDialog() override {}
   void wait(int) override {}
   bool launchFile(const std::string&, const std::string&) override { return launchSucceeds; }
-  std::optional<std::string> chooseFileToLaunch() override { return std::nullopt; }
+  FileChoice chooseFileToLaunch() override { return {}; }
   std::time_t now() override { return clock; }
 };
 

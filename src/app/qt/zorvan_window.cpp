@@ -224,17 +224,17 @@ bool ZorvanWindow::launchFile(const std::string& file, const std::string& folder
   return qt::launchFile(toQt(file), toQt(folder));
 }
 
-std::optional<std::string> ZorvanWindow::chooseFileToLaunch() {
+FileChoice ZorvanWindow::chooseFileToLaunch() {
   QFileDialog dialog(nullptr);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Any name is taken, as typed: one that names no file fails when launched.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(toQt(kLaunchFilter));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return std::nullopt;
-  return fromQt(QDir::toNativeSeparators(chosen.first()));
+  if (chosen.isEmpty()) return {};
+  return {FileChoice::Outcome::chosen, fromQt(QDir::toNativeSeparators(chosen.first()))};
 }
 
 std::time_t ZorvanWindow::now() { return std::time(nullptr); }

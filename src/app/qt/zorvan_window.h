@@ -72,7 +72,7 @@ class ZorvanWindow : public QDialog, public Platform {
   void endDialog() override;
   void wait(int milliseconds) override;
   bool launchFile(const std::string& file, const std::string& folder) override;
-  std::optional<std::string> chooseFileToLaunch() override;
+  FileChoice chooseFileToLaunch() override;
   std::time_t now() override;
 
  private:

@@ -130,9 +130,9 @@ bool TerminalWindow::launchFile(const std::string& file, const std::string& fold
   return launchDetached(file, folder);
 }
 
-std::optional<std::string> TerminalWindow::chooseFileToLaunch() {
+FileChoice TerminalWindow::chooseFileToLaunch() {
   pathAnswer_.emplace(kMaxPathLength);
-  std::optional<std::string> chosen;
+  FileChoice chosen;
   while (!closeRequested()) {
     redraw();
     const KeyEvent key = terminal_->readKey(kKeyPollMs);
@@ -142,7 +142,7 @@ std::optional<std::string> TerminalWindow::chooseFileToLaunch() {
     }
     if (isEnter(key)) {
       if (pathAnswer_->text().empty()) continue;
-      chosen = absolutePath(pathAnswer_->text());
+      chosen = {FileChoice::Outcome::chosen, absolutePath(pathAnswer_->text())};
       break;
     }
     if (isCharacter(key, kEscape)) {

@@ -37,7 +37,7 @@ class TerminalWindow : public Platform {
   bool launchFile(const std::string& file, const std::string& folder) override;
   // Asks for the path in a box over the pane: Enter confirms (a relative path
   // is taken from the current folder), Escape cancels.
-  std::optional<std::string> chooseFileToLaunch() override;
+  FileChoice chooseFileToLaunch() override;
   std::time_t now() override;
 
  private:
