@@ -17,7 +17,7 @@ void installCloseSignalHandlers() {
   action.sa_handler = onCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGHUP, SIGTERM}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
 bool closeRequested() { return closeFlag != 0; }

@@ -1,8 +1,8 @@
 // Requests to close the program that arrive outside the keyboard: Ctrl+C
-// (SIGINT), a hang-up of the terminal (SIGHUP) and SIGTERM. The handlers only
-// set a flag; the main loop sees it and closes through the dialog's cancel
-// path, so the files are written by the ordinary shut-down, never inside a
-// signal handler.
+// (SIGINT), Ctrl+\ (SIGQUIT), a hang-up of the terminal (SIGHUP) and
+// SIGTERM. The handlers only set a flag; the main loop sees it and closes
+// through the dialog's cancel path, so the files are written by the ordinary
+// shut-down, never inside a signal handler.
 #pragma once
 
 namespace zorvan::tui {

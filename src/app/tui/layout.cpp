@@ -19,9 +19,10 @@ std::optional<ScreenLayout> layoutScreen(int rows, int columns) {
   layout.columns = columns;
   layout.menuRow = 0;
   layout.paneTop = 1;
-  layout.inputRow = rows - 1;
-  layout.statusRow = rows - 2;
-  layout.paneBottom = rows - 3;
+  layout.hintRow = rows - 1;
+  layout.inputRow = rows - 2;
+  layout.statusRow = rows - 3;
+  layout.paneBottom = rows - 4;
   return layout;
 }
 
@@ -66,6 +67,39 @@ std::vector<MenuBox> dropDownBoxes(const MenuNavigator& menu, const std::vector<
     boxes.push_back(box);
   }
   return boxes;
+}
+
+MenuHit hitMenu(const MenuNavigator& menu, const std::vector<MenuItem>& bar, int rows, int columns,
+                int row, int column) {
+  MenuHit hit;
+  const std::vector<MenuBox> boxes = dropDownBoxes(menu, bar, rows, columns);
+  // The innermost menu is drawn last, over the others.
+  for (std::size_t depth = boxes.size(); depth-- > 0;) {
+    const MenuBox& box = boxes[depth];
+    const bool inside = row >= box.top && row < box.top + box.height && column >= box.left &&
+                        column < box.left + box.width;
+    if (!inside) continue;
+    const bool onFrame = row == box.top || row == box.top + box.height - 1 || column == box.left ||
+                         column == box.left + box.width - 1;
+    if (onFrame) {
+      hit.place = MenuHit::Place::frame;
+    } else {
+      hit.place = MenuHit::Place::item;
+      hit.depth = depth;
+      hit.index = static_cast<std::size_t>(row - box.top - 1);
+    }
+    return hit;
+  }
+  if (row != 0) return hit;
+  const std::vector<BarSlot> slots = menuBarSlots(bar);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (bar[i].text.empty()) continue;
+    if (column >= slots[i].column && column < slots[i].column + slots[i].width) {
+      hit.place = MenuHit::Place::bar;
+      hit.index = i;
+    }
+  }
+  return hit;
 }
 
 }  // namespace zorvan::tui

@@ -1,6 +1,7 @@
 // Where each part of the terminal screen goes, for a given terminal size:
-// the menu bar on top, the bordered conversation pane, the status line and
-// the input line at the bottom, and the boxes of dropped-down menus.
+// the menu bar on top, the bordered conversation pane, the status line, the
+// input line and the line of key hints at the bottom, and the boxes of
+// dropped-down menus.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,7 @@ struct ScreenLayout {
   int paneBottom = 0;
   int statusRow = 0;
   int inputRow = 0;
+  int hintRow = 0;
 
   int paneInnerRows() const { return paneBottom - paneTop - 1; }
   int paneInnerColumns() const { return columns - 2; }
@@ -55,8 +57,23 @@ int menuItemColumns(const MenuItem& item);
 
 // The boxes of the menus the navigator has dropped down, outermost first,
 // each kept inside the screen: a submenu opens to the right of its item, or
-// as far right as the screen allows.
+// as far right as the screen allows. rows is the height they may use.
 std::vector<MenuBox> dropDownBoxes(const MenuNavigator& menu, const std::vector<MenuItem>& bar,
                                    int rows, int columns);
+
+// What a mouse click at row, column lands on, the open menus first.
+struct MenuHit {
+  enum class Place {
+    outside,  // neither the bar nor an open menu
+    bar,      // a named item of the bar: index
+    frame,    // the frame of an open menu
+    item,     // item index of the dropped-down menu at depth
+  };
+  Place place = Place::outside;
+  std::size_t index = 0;
+  std::size_t depth = 0;
+};
+MenuHit hitMenu(const MenuNavigator& menu, const std::vector<MenuItem>& bar, int rows, int columns,
+                int row, int column);
 
 }  // namespace zorvan::tui

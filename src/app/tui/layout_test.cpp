@@ -16,7 +16,7 @@ TEST(Layout, TooSmallATerminalGetsNoLayout) {
   ASSERT_TRUE(layoutScreen(kMinRows, kMinColumns));
 }
 
-TEST(Layout, StacksMenuPaneStatusAndInput) {
+TEST(Layout, StacksMenuPaneStatusInputAndHints) {
   for (int rows : {kMinRows, 24, 60}) {
     SCOPED_TRACE(rows);
     const std::optional<ScreenLayout> layout = layoutScreen(rows, 80);
@@ -25,7 +25,8 @@ TEST(Layout, StacksMenuPaneStatusAndInput) {
     EXPECT_EQ(layout->paneTop, 1);
     EXPECT_EQ(layout->statusRow, layout->paneBottom + 1);
     EXPECT_EQ(layout->inputRow, layout->statusRow + 1);
-    EXPECT_EQ(layout->inputRow, rows - 1);
+    EXPECT_EQ(layout->hintRow, layout->inputRow + 1);
+    EXPECT_EQ(layout->hintRow, rows - 1);
     EXPECT_GE(layout->paneInnerRows(), 1);
     EXPECT_EQ(layout->paneInnerColumns(), 78);
   }
@@ -79,6 +80,50 @@ TEST(Layout, MenuBoxesStayOnScreen) {
       }
     }
   }
+}
+
+// Clicks on the bar, on the items of both menu levels, on a frame and
+// elsewhere, on an 80x24 screen whose menus end above the hint line.
+TEST(Layout, ClicksLandOnWhatIsDrawnThere) {
+  const int rows = 23;
+  const int columns = 80;
+  const std::vector<BarSlot> slots = menuBarSlots(menuBar());
+  using Place = MenuHit::Place;
+
+  MenuNavigator closed(menuBar());
+  EXPECT_EQ(hitMenu(closed, menuBar(), rows, columns, 0, slots[0].column).place, Place::bar);
+  const MenuHit editor = hitMenu(closed, menuBar(), rows, columns, 0, slots[2].column + 3);
+  EXPECT_EQ(editor.place, Place::bar);
+  EXPECT_EQ(editor.index, 2u);
+  EXPECT_EQ(hitMenu(closed, menuBar(), rows, columns, 0, slots[1].column).place, Place::outside)
+      << "the empty item is a gap";
+  EXPECT_EQ(hitMenu(closed, menuBar(), rows, columns, 0, 0).place, Place::outside);
+  EXPECT_EQ(hitMenu(closed, menuBar(), rows, columns, 2, slots[0].column).place, Place::outside);
+
+  MenuNavigator menu(menuBar());
+  menu.open();
+  menu.press(MenuKey::enter);  // "Вставить команду" drops its submenu down
+  const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), rows, columns);
+  ASSERT_EQ(boxes.size(), 2u);
+  for (std::size_t depth = 0; depth < 2; ++depth) {
+    for (std::size_t i = 0; i < menu.levelItems(depth).size(); ++i) {
+      SCOPED_TRACE(std::to_string(depth) + " " + std::to_string(i));
+      // The outer menu's items hidden under the submenu are not hit there.
+      const int column = depth == 0 ? boxes[0].left + 1 : boxes[1].left + boxes[1].width - 2;
+      const MenuHit hit = hitMenu(menu, menuBar(), rows, columns,
+                                  boxes[depth].top + 1 + static_cast<int>(i), column);
+      EXPECT_EQ(hit.place, Place::item);
+      EXPECT_EQ(hit.depth, depth);
+      EXPECT_EQ(hit.index, i);
+    }
+  }
+  EXPECT_EQ(hitMenu(menu, menuBar(), rows, columns, boxes[0].top, boxes[0].left + 2).place,
+            Place::frame);
+  EXPECT_EQ(
+      hitMenu(menu, menuBar(), rows, columns, boxes[1].top + boxes[1].height - 1, boxes[1].left + 2)
+          .place,
+      Place::frame);
+  EXPECT_EQ(hitMenu(menu, menuBar(), rows, columns, 15, 70).place, Place::outside);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "app/tui/close_request.h"
+#include "app/tui/screen_check.h"
 #include "app/tui/terminal.h"
 #include "app/tui/terminal_window.h"
 #include "core/chat_state.h"
@@ -31,6 +34,12 @@ std::string executablePath(const char* argv0) {
 
 int main(int /*argc*/, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A terminal that cannot show the program gets one line on why, before
+  // any file is read or written.
+  if (const std::optional<std::string> problem = zorvan::tui::prepareScreen()) {
+    std::fprintf(stderr, "%s\n", problem->c_str());
+    return 1;
+  }
   // Before curses starts, so that it leaves these signals to us.
   zorvan::tui::installCloseSignalHandlers();
   const std::string commandLine = "\"" + zorvan::utf8ToCp1251(executablePath(argv[0])) + "\"";

@@ -24,6 +24,21 @@ void MenuNavigator::close() {
   levels_.clear();
 }
 
+void MenuNavigator::openAt(std::size_t barIndex) {
+  if (barIndex >= bar_->size() || !choosable((*bar_)[barIndex])) return;
+  open_ = true;
+  bar_index_ = barIndex;
+  levels_.clear();
+  if (!(*bar_)[barIndex].items.empty()) levels_.push_back(0);
+}
+
+int MenuNavigator::choose(std::size_t depth, std::size_t index) {
+  if (!open_ || depth >= levels_.size() || index >= levelItems(depth).size()) return 0;
+  levels_.resize(depth + 1);
+  levels_[depth] = index;
+  return press(MenuKey::enter);
+}
+
 const std::vector<MenuItem>& MenuNavigator::levelItems(std::size_t depth) const {
   const std::vector<MenuItem>* items = &(*bar_)[bar_index_].items;
   for (std::size_t d = 0; d < depth; ++d) items = &(*items)[levels_[d]].items;

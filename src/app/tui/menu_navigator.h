@@ -22,6 +22,12 @@ class MenuNavigator {
   // highlighted.
   void open();
   void close();
+  // Activates the bar on item barIndex (a named one), dropped down.
+  void openAt(std::size_t barIndex);
+  // Chooses item `index` of the dropped-down menu at `depth` (a click): an
+  // item with a submenu drops it down; otherwise returns its command and
+  // closes. Out of range, nothing happens and 0 is returned.
+  int choose(std::size_t depth, std::size_t index);
 
   // Handles one key while the menu is open. Returns the command chosen (the
   // menu is then closed), or 0.

@@ -91,6 +91,36 @@ TEST(MenuNavigator, ReachesEveryCommand) {
   }
 }
 
+// A click opens a menu of the bar or chooses an item at any open level.
+TEST(MenuNavigator, ClicksOpenMenusAndChooseItems) {
+  MenuNavigator menu(menuBar());
+  menu.openAt(1);  // the empty item cannot be opened
+  EXPECT_FALSE(menu.isOpen());
+  EXPECT_EQ(menu.choose(0, 0), 0) << "nothing to choose while closed";
+
+  menu.openAt(2);
+  ASSERT_TRUE(menu.isOpen());
+  EXPECT_EQ(barText(menu), std::string("Редактор"_cp));
+  EXPECT_EQ(menu.openLevels(), std::vector<std::size_t>{0});
+  EXPECT_EQ(menu.choose(0, 5), 0) << "past the last item";
+  EXPECT_EQ(menu.choose(1, 0), 0) << "no submenu is open";
+  EXPECT_TRUE(menu.isOpen());
+  EXPECT_EQ(menu.choose(0, 0), kCommandForget);
+  EXPECT_FALSE(menu.isOpen());
+
+  menu.openAt(0);
+  EXPECT_EQ(menu.choose(0, 2), kCommandReorder);
+  menu.openAt(0);
+  EXPECT_EQ(menu.choose(0, 0), 0) << "a submenu item opens the submenu";
+  EXPECT_EQ(menu.openLevels(), (std::vector<std::size_t>{0, 0}));
+  EXPECT_EQ(menu.choose(1, 3), kCommandInsertLaunch);
+
+  // A click on the outer menu while the submenu is open closes the submenu.
+  menu.openAt(0);
+  menu.choose(0, 0);
+  EXPECT_EQ(menu.choose(0, 1), kCommandLastPhrase);
+}
+
 TEST(MenuNavigator, TheEmptyBarItemIsNeverHighlighted) {
   MenuNavigator menu(menuBar());
   menu.open();

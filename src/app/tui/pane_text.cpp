@@ -1,5 +1,8 @@
 #include "app/tui/pane_text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zorvan::tui {
 namespace {
 
@@ -45,6 +48,21 @@ std::vector<std::string> visiblePaneLines(std::string_view text, std::size_t wid
     lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(height));
   }
   return lines;
+}
+
+std::vector<std::string> scrolledPaneLines(std::string_view earlier, std::string_view pane,
+                                           std::size_t width, std::size_t height, std::size_t* up) {
+  std::vector<std::string> lines = wrapPaneText(earlier, width);
+  std::vector<std::string> paneLines = wrapPaneText(pane, width);
+  lines.insert(lines.end(), std::make_move_iterator(paneLines.begin()),
+               std::make_move_iterator(paneLines.end()));
+  const std::size_t furthest = lines.size() > height ? lines.size() - height : 0;
+  *up = std::min(*up, furthest);
+  if (*up == 0) return {};
+  const std::size_t end = lines.size() - *up;
+  const std::size_t begin = end > height ? end - height : 0;
+  return {std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(begin)),
+          std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end))};
 }
 
 }  // namespace zorvan::tui

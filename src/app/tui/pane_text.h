@@ -19,4 +19,11 @@ std::vector<std::string> wrapPaneText(std::string_view text, std::size_t width);
 std::vector<std::string> visiblePaneLines(std::string_view text, std::size_t width,
                                           std::size_t height);
 
+// The lines the pane shows while scrolled back: what was moved out of the
+// pane (earlier) followed by the pane's own text, wrapped as above, ending
+// *up lines above the newest. *up is first cut to how far back there is to
+// go; 0 means the pane is not scrolled, and visiblePaneLines applies.
+std::vector<std::string> scrolledPaneLines(std::string_view earlier, std::string_view pane,
+                                           std::size_t width, std::size_t height, std::size_t* up);
+
 }  // namespace zorvan::tui

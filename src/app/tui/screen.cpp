@@ -60,6 +60,24 @@ void drawFrameTitle(int top, int left, int width, std::wstring_view title, int a
   putText(top, column, shown, room, attribute);
 }
 
+// The keys that matter now, along the bottom line: keys in reverse video,
+// what they do beside them.
+void drawHints(const ScreenLayout& layout, HintSet set, int normal) {
+  putBlank(layout.hintRow, 0, layout.columns, normal);
+  // The last column stays free: writing there may scroll some terminals.
+  const int room = layout.columns - 1;
+  int column = 0;
+  for (const KeyHint& hint : fittingHints(keyHints(set), room)) {
+    if (column > 0) column += kHintGap;
+    putText(layout.hintRow, column, hint.keys, room - column, normal | static_cast<int>(A_REVERSE));
+    column += static_cast<int>(hint.keys.size());
+    std::wstring action = L" ";
+    action += hint.action;
+    putText(layout.hintRow, column, action, room - column, normal);
+    column += static_cast<int>(action.size());
+  }
+}
+
 void drawMenuBar(const ScreenLayout& layout, const MenuNavigator& menu, int normal) {
   const std::vector<MenuItem>& bar = menuBar();
   const std::vector<BarSlot> slots = menuBarSlots(bar);
@@ -74,7 +92,7 @@ void drawMenuBar(const ScreenLayout& layout, const MenuNavigator& menu, int norm
 }
 
 void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, int normal) {
-  const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), layout.rows, layout.columns);
+  const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), layout.hintRow, layout.columns);
   const std::vector<std::size_t>& levels = menu.openLevels();
   for (std::size_t depth = 0; depth < boxes.size(); ++depth) {
     const MenuBox& box = boxes[depth];
@@ -97,8 +115,13 @@ void drawPane(const ScreenLayout& layout, const ScreenView& view, int normal) {
   drawFrame(layout.paneTop, 0, layout.paneBottom - layout.paneTop + 1, layout.columns, normal);
   drawFrameTitle(layout.paneTop, 0, layout.columns, screenText(view.caption), normal);
   const int width = layout.paneInnerColumns();
-  const std::vector<std::string> lines = visiblePaneLines(
-      view.pane, static_cast<std::size_t>(width), static_cast<std::size_t>(layout.paneInnerRows()));
+  const auto columns = static_cast<std::size_t>(width);
+  const auto rows = static_cast<std::size_t>(layout.paneInnerRows());
+  std::vector<std::string> lines;
+  if (view.scrolledUp != nullptr && *view.scrolledUp > 0) {
+    lines = scrolledPaneLines(view.earlier, view.pane, columns, rows, view.scrolledUp);
+  }
+  if (lines.empty()) lines = visiblePaneLines(view.pane, columns, rows);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     putText(layout.paneTop + 1 + static_cast<int>(i), 1, screenText(lines[i]), width, normal);
   }
@@ -141,13 +164,34 @@ void drawPrompt(const ScreenLayout& layout, const PromptView& prompt, int normal
                             normal | static_cast<int>(A_UNDERLINE));
 }
 
+// A message framed over the lower part of the pane, wrapped to its width.
+void drawNotice(const ScreenLayout& layout, std::string_view notice, int normal) {
+  const int left = 2;
+  const int width = layout.columns - 4;
+  const int maxLines = std::max(1, layout.paneInnerRows() - 2);
+  std::vector<std::string> lines = wrapPaneText(notice, static_cast<std::size_t>(width - 4));
+  if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  const int height = static_cast<int>(lines.size()) + 2;
+  const int top = std::max(layout.paneTop, layout.paneBottom - height);
+  for (int row = top; row < top + height; ++row) putBlank(row, left, width, normal);
+  drawFrame(top, left, height, width, normal);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    putText(top + 1 + static_cast<int>(i), left + 2, screenText(lines[i]), width - 4, normal);
+  }
+}
+
 }  // namespace
 
 std::wstring screenText(std::string_view cp1251) {
   std::wstring text;
   text.reserve(cp1251.size());
   for (char byte : cp1251) {
-    const char32_t cp = cp1251ToCodePoint(static_cast<unsigned char>(byte));
+    const auto value = static_cast<unsigned char>(byte);
+    if (value == 0x98) {
+      text.push_back(L'?');
+      continue;
+    }
+    const char32_t cp = cp1251ToCodePoint(value);
     const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
     text.push_back(control ? L' ' : static_cast<wchar_t>(cp));
   }
@@ -167,6 +211,11 @@ void drawScreen(const ScreenView& view) {
   drawMenuBar(*layout, *view.menu, normal);
   drawPane(*layout, view, normal);
   drawStatus(*layout, view.status, normal);
+  HintSet hints = view.hints;
+  if (hints == HintSet::conversation && view.scrolledUp != nullptr && *view.scrolledUp > 0) {
+    hints = HintSet::scrolled;
+  }
+  drawHints(*layout, hints, normal);
 
   const int markWidth = static_cast<int>(kInputMark.size());
   putText(layout->inputRow, 0, kInputMark, markWidth, normal);
@@ -175,11 +224,14 @@ void drawScreen(const ScreenView& view) {
       drawField(layout->inputRow, markWidth, layout->columns - markWidth - 1, view.input, normal);
 
   if (view.prompt != nullptr) drawPrompt(*layout, *view.prompt, normal, &cursorRow, &cursorColumn);
+  if (!view.notice.empty()) drawNotice(*layout, view.notice, normal);
   if (view.menu->isOpen()) drawDropDowns(*layout, *view.menu, normal);
 
   curs_set(view.menu->isOpen() ? 0 : 1);
   move(cursorRow, cursorColumn);
   refresh();
 }
+
+bool screenFits() { return layoutScreen(LINES, COLS).has_value(); }
 
 }  // namespace zorvan::tui

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/tui/key_hints.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
 
@@ -20,10 +21,18 @@ struct PromptView {
 struct ScreenView {
   std::string_view caption;
   std::string_view pane;
+  // What has left the pane since the start, shown when scrolled back.
+  std::string_view earlier;
+  // How many lines above the newest the pane ends; drawing cuts it to how
+  // far back there is to go. 0 shows the pane as it is.
+  std::size_t* scrolledUp = nullptr;
   std::string_view status;
   LineEditor* input = nullptr;
   const MenuNavigator* menu = nullptr;
   const PromptView* prompt = nullptr;  // none while no question is asked
+  // A message in a box over the lower pane, until the next key; none if empty.
+  std::string_view notice;
+  HintSet hints = HintSet::conversation;
   int normalAttribute = 0;
 };
 
@@ -31,9 +40,13 @@ struct ScreenView {
 // terminal too small for the layout gets a one-line notice instead.
 void drawScreen(const ScreenView& view);
 
+// True when the terminal's current size takes the layout.
+bool screenFits();
+
 // Text shown for Windows-1251 bytes: every byte is one character on screen;
 // control characters (the line feed that ends the time text in the status
-// line, a stray tab or CR from a data file) show as blanks.
+// line, a stray tab or CR from a data file) show as blanks, and 0x98, which
+// stands for no character, as "?".
 std::wstring screenText(std::string_view cp1251);
 
 }  // namespace zorvan::tui

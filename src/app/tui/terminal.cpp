@@ -2,11 +2,15 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
+
+#include "app/tui/palette.h"
 
 namespace zorvan::tui {
 namespace {
@@ -14,15 +18,28 @@ namespace {
 // Escape must close the program promptly; a real key sequence arrives well
 // within this time.
 constexpr int kEscapeDelayMs = 25;
+// The bytes of one character or one mouse report arrive together; this only
+// bounds the wait for a sequence cut short.
+constexpr int kSequenceMs = 50;
 
-// Brown and light grey: the exact colours on terminals with 256, the classic
-// 8-colour brown (dark yellow) and white (light grey) elsewhere.
+// Brown and light grey: the exact colours where the terminal takes any, the
+// nearest of 256 otherwise, and the classic 8-colour brown (dark yellow) and
+// white (light grey) on the Linux console.
+constexpr int kBrownRgb = (134 << 16) | (62 << 8) | 34;
+constexpr int kLightGreyRgb = (200 << 16) | (200 << 8) | 200;
 constexpr short kBrown256 = 94;
 constexpr short kLightGrey256 = 251;
 
-// Terminals known to take the xterm title sequence even when their terminfo
-// entry does not say so.
-bool knownToTakeTitles(std::string_view term) {
+// Key codes of our own for sequences the terminal description may not name:
+// the start and end of a bracketed paste, and the start of an SGR mouse
+// report when the description expects the older mouse format.
+constexpr int kKeyPasteStart = KEY_MAX + 1;
+constexpr int kKeyPasteEnd = KEY_MAX + 2;
+constexpr int kKeySgrMouse = KEY_MAX + 3;
+
+// Terminals known to take xterm's sequences (the title, bracketed paste)
+// even when their terminfo entry does not say so.
+bool knownXtermLike(std::string_view term) {
   for (std::string_view prefix : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty",
                                   "vte", "gnome", "konsole", "st-"}) {
     if (term.starts_with(prefix)) return true;
@@ -38,6 +55,38 @@ void writeAll(std::string_view bytes) {
   }
 }
 
+// A terminfo string capability, or nothing when absent.
+std::string_view capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+KeyEvent character(char32_t code) { return {KeyEvent::Kind::character, code, {}}; }
+
+void setColours(Palette palette, int* normal) {
+  switch (palette) {
+    case Palette::brownDirect:
+      start_color();
+      init_extended_pair(1, kLightGreyRgb, kBrownRgb);
+      break;
+    case Palette::brown256:
+      start_color();
+      init_pair(1, kLightGrey256, kBrown256);
+      break;
+    case Palette::brown8:
+      start_color();
+      init_pair(1, COLOR_WHITE, COLOR_YELLOW);
+      break;
+    case Palette::terminalDefault:
+      // Colours were started only to learn how many there are: the
+      // terminal's own stay in use.
+      if (has_colors()) use_default_colors();
+      return;
+  }
+  *normal = static_cast<int>(COLOR_PAIR(1));
+}
+
 }  // namespace
 
 Terminal::Terminal() {
@@ -46,27 +95,152 @@ Terminal::Terminal() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
+  const char* termVariable = std::getenv("TERM");
+  const std::string_view term = termVariable != nullptr ? termVariable : "";
+  // The number of colours is known only once colours are started.
+  int colours = 0;
   if (has_colors()) {
     start_color();
-    const bool many = COLORS >= 256;
-    init_pair(1, many ? kLightGrey256 : COLOR_WHITE, many ? kBrown256 : COLOR_YELLOW);
-    normal_ = static_cast<int>(COLOR_PAIR(1));
+    colours = COLORS;
   }
+  setColours(choosePalette(colours, term), &normal_);
   bkgdset(static_cast<chtype>(' ') | static_cast<chtype>(normal_));
-  const char* term = std::getenv("TERM");
-  titles_ = term != nullptr && knownToTakeTitles(term);
+  titles_ = knownXtermLike(term);
+
+  const std::string_view mouseKey = capability("kmous");
+  if (!mouseKey.empty()) {
+    mouse_ = true;
+    // Presses and releases as they happen, not merged into clicks later.
+    mouseinterval(0);
+    mousemask(ALL_MOUSE_EVENTS, nullptr);
+    if (mouseKey != "\033[<") {
+      // Ask for the SGR format, which has no column limit, and read it here.
+      sgrMouseOfOurOwn_ = true;
+      define_key("\033[<", kKeySgrMouse);
+    }
+  }
+  pastes_ = titles_ || mouse_;
+  if (pastes_) {
+    define_key("\033[200~", kKeyPasteStart);
+    define_key("\033[201~", kKeyPasteEnd);
+  }
+  refresh();
+  if (sgrMouseOfOurOwn_) writeAll("\033[?1006h");
+  if (pastes_) writeAll("\033[?2004h");
 }
 
-Terminal::~Terminal() { endwin(); }
+Terminal::~Terminal() {
+  endwin();
+  if (pastes_) writeAll("\033[?2004l");
+  if (sgrMouseOfOurOwn_) writeAll("\033[?1006l");
+  if (mouse_) writeAll("\033[?1000l");
+}
 
 KeyEvent Terminal::readKey(int timeoutMs) {
-  timeout(timeoutMs);
-  wint_t code = 0;
-  const int result = get_wch(&code);
-  if (result == KEY_CODE_YES) return {KeyEvent::Kind::function, static_cast<unsigned>(code)};
-  if (result == OK) return {KeyEvent::Kind::character, static_cast<unsigned>(code)};
+  for (;;) {
+    timeout(utf8_.pending() ? kSequenceMs : timeoutMs);
+    const int code = getch();
+    if (code == ERR) {
+      if (utf8_.pending()) return character(utf8_.finish().code);
+      if (inputEnded()) return {KeyEvent::Kind::inputEnded, 0, {}};
+      return {};
+    }
+    if (code > 0xFF && utf8_.pending()) {
+      ungetch(code);
+      return character(utf8_.finish().code);
+    }
+    switch (code) {
+      case kKeyPasteStart:
+        return {KeyEvent::Kind::pasteStart, 0, {}};
+      case kKeyPasteEnd:
+        return {KeyEvent::Kind::pasteEnd, 0, {}};
+      case kKeySgrMouse:
+        return readSgrMouse();
+      case KEY_MOUSE:
+        return readCursesMouse();
+      default:
+        break;
+    }
+    if (code > 0xFF) return {KeyEvent::Kind::function, static_cast<unsigned>(code), {}};
+    const Utf8Input::Step step = utf8_.feed(static_cast<unsigned char>(code));
+    if (step.feedAgain) ungetch(code);
+    if (step.done) return character(step.code);
+  }
+}
+
+// An SGR mouse report after its "ESC [ <": button;column;row, then "M" for a
+// press or "m" for a release; the numbers count from 1.
+KeyEvent Terminal::readSgrMouse() {
+  int numbers[3] = {0, 0, 0};
+  int at = 0;
+  timeout(kSequenceMs);
+  for (int length = 0; length < 24; ++length) {
+    const int code = getch();
+    if (code >= '0' && code <= '9') {
+      numbers[at] = numbers[at] * 10 + (code - '0');
+      if (numbers[at] > 100000) return {};
+    } else if (code == ';' && at < 2) {
+      ++at;
+    } else if ((code == 'M' || code == 'm') && at == 2) {
+      KeyEvent event{KeyEvent::Kind::mouse, 0, {}};
+      event.mouse.pressed = code == 'M';
+      event.mouse.column = numbers[1] - 1;
+      event.mouse.row = numbers[2] - 1;
+      // Shift, Alt and Ctrl add 4, 8 and 16; motion adds 32.
+      const int button = numbers[0] & ~(4 | 8 | 16);
+      if (button == 0) event.mouse.button = MouseEvent::Button::left;
+      if (button == 64) event.mouse.button = MouseEvent::Button::wheelUp;
+      if (button == 65) event.mouse.button = MouseEvent::Button::wheelDown;
+      return event;
+    } else {
+      if (code != ERR) ungetch(code);
+      return {};
+    }
+  }
   return {};
+}
+
+KeyEvent Terminal::readCursesMouse() {
+  MEVENT report{};
+  if (getmouse(&report) != OK) return {};
+  KeyEvent event{KeyEvent::Kind::mouse, 0, {}};
+  event.mouse.row = report.y;
+  event.mouse.column = report.x;
+  const mmask_t state = report.bstate;
+  if ((state & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) {
+    event.mouse.button = MouseEvent::Button::left;
+    event.mouse.pressed = true;
+  } else if ((state & BUTTON1_RELEASED) != 0) {
+    event.mouse.button = MouseEvent::Button::left;
+  } else if ((state & BUTTON4_PRESSED) != 0) {
+    event.mouse.button = MouseEvent::Button::wheelUp;
+    event.mouse.pressed = true;
+  } else if ((state & BUTTON5_PRESSED) != 0) {
+    event.mouse.button = MouseEvent::Button::wheelDown;
+    event.mouse.pressed = true;
+  }
+  return event;
+}
+
+// Called when no key came: true when none ever will. A hung-up terminal
+// says so to poll; a file or /dev/null at its end reads as ready with
+// nothing in it.
+bool Terminal::inputEnded() {
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) <= 0) return false;
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  if ((input.revents & POLLIN) == 0) return false;
+  int waiting = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0) return waiting == 0;
+  unsigned char byte = 0;
+  const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+  if (got == 1) {
+    ungetch(byte);
+    return false;
+  }
+  return got == 0 || (errno != EAGAIN && errno != EINTR);
 }
 
 bool Terminal::escapeIsAlone() {

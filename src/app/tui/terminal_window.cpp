@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -9,8 +10,10 @@
 #include <system_error>
 #include <thread>
 
+#include "app/common/launch_path.h"
 #include "app/tui/close_request.h"
 #include "app/tui/launcher.h"
+#include "app/tui/layout.h"
 #include "app/tui/screen.h"
 #include "dialogue/menu.h"
 #include "text/cp1251.h"
@@ -30,6 +33,15 @@ constexpr char32_t kCtrlC = 0x03;
 constexpr char32_t kBackspaceCtrlH = 0x08;
 constexpr char32_t kDeleteChar = 0x7F;
 
+// Lines the mouse wheel scrolls the pane by.
+constexpr long kWheelLines = 3;
+
+// In the path box, a typed character that Windows-1251 has no byte for is
+// kept as 0x98, the one byte that stands for no character, so that the path
+// can be refused when confirmed. The input line keeps "?" as before.
+constexpr char kUnmappableInPath = '\x98';
+constexpr char kUnmappableInInput = '?';
+
 constexpr std::string_view kPathTitle = "Выберите запускаемый файл (*.*)"_cp;
 constexpr std::string_view kPathHint = "Enter — выбрать этот файл, Esc — отмена"_cp;
 
@@ -38,7 +50,7 @@ constexpr std::size_t kMaxPathLength = kMaxPhraseBytes - 8;
 
 bool isEnter(const KeyEvent& key) {
   if (key.kind == KeyEvent::Kind::function) return key.code == KEY_ENTER;
-  return key.code == '\r' || key.code == '\n';
+  return key.kind == KeyEvent::Kind::character && (key.code == '\r' || key.code == '\n');
 }
 
 bool isCharacter(const KeyEvent& key, char32_t c) {
@@ -53,17 +65,27 @@ bool opensMenu(const KeyEvent& key) {
   return isFunction(key, KEY_F(9)) || isFunction(key, KEY_F(10));
 }
 
-// A path typed in the prompt, made absolute as a file dialog returns it.
+// The path box's text as UTF-8, a character without a Windows-1251 byte as
+// U+FFFD.
+std::string pathUtf8(std::string_view typed) {
+  std::string utf8;
+  for (char byte : typed) {
+    utf8 += byte == kUnmappableInPath ? std::string("\xEF\xBF\xBD") : cp1251ToUtf8({&byte, 1});
+  }
+  return utf8;
+}
+
+// A path typed in the box (UTF-8), made absolute as a file dialog returns it.
 std::string absolutePath(const std::string& typed) {
   if (typed.starts_with("/")) return typed;
   if (typed == "~" || typed.starts_with("~/")) {
     const char* home = std::getenv("HOME");
-    if (home != nullptr) return utf8ToCp1251(home) + typed.substr(1);
+    if (home != nullptr) return home + typed.substr(1);
   }
   std::error_code error;
   const std::filesystem::path here = std::filesystem::current_path(error);
   if (error) return typed;
-  return utf8ToCp1251(here.string()) + "/" + typed;
+  return here.string() + "/" + typed;
 }
 
 }  // namespace
@@ -75,23 +97,34 @@ void TerminalWindow::redraw() {
   ScreenView view;
   view.caption = caption_;
   view.pane = pane_;
+  view.earlier = earlier_;
+  view.scrolledUp = &scrolledUp_;
   view.status = status_;
   view.input = &input_;
   view.menu = &menu_;
+  view.notice = notice_;
   view.normalAttribute = terminal_->normalAttribute();
+  if (menu_.isOpen()) view.hints = HintSet::menu;
   PromptView prompt;
   if (pathAnswer_) {
     prompt.title = kPathTitle;
     prompt.hint = kPathHint;
     prompt.answer = &*pathAnswer_;
     view.prompt = &prompt;
+    view.hints = HintSet::prompt;
   }
   drawScreen(view);
+  dirty_ = false;
 }
 
 void TerminalWindow::refresh(const ChatState& state) {
+  if (state.inputText != input_.text()) recall_.stopWalking();
   input_.setText(state.inputText);
+  // Whatever the dialogue shows anew brings the pane back to its newest
+  // lines.
+  if (state.displayText != pane_) scrolledUp_ = 0;
   pane_ = state.displayText;
+  earlier_ = state.logBuffer;
   status_ = state.statusText;
   redraw();
 }
@@ -132,37 +165,52 @@ bool TerminalWindow::launchFile(const std::string& file, const std::string& fold
 
 FileChoice TerminalWindow::chooseFileToLaunch() {
   pathAnswer_.emplace(kMaxPathLength);
+  pasting_ = false;
   FileChoice chosen;
+  redraw();
   while (!closeRequested()) {
-    redraw();
-    const KeyEvent key = terminal_->readKey(kKeyPollMs);
+    const KeyEvent key = terminal_->readKey(dirty_ ? 0 : kKeyPollMs);
     if (key.kind == KeyEvent::Kind::none) {
-      if (terminal_->hungUp()) requestClose();
+      if (dirty_) {
+        redraw();
+      } else if (terminal_->hungUp()) {
+        requestClose();
+      }
       continue;
     }
-    if (isEnter(key)) {
-      if (pathAnswer_->text().empty()) continue;
-      chosen = {FileChoice::Outcome::chosen, absolutePath(pathAnswer_->text())};
-      break;
+    if (handleCommonKey(key)) continue;
+    if (pasting_) {
+      pasteInto(&*pathAnswer_, key, kUnmappableInPath);
+      continue;
     }
     if (isCharacter(key, kEscape)) {
       if (terminal_->escapeIsAlone()) break;
       continue;
     }
-    if (isCharacter(key, kCtrlC)) {
-      requestClose();
+    // While the screen is too small to show the box, only Escape acts.
+    if (!screenFits()) continue;
+    if (isEnter(key)) {
+      if (pathAnswer_->text().empty()) continue;
+      const std::string path = absolutePath(pathUtf8(pathAnswer_->text()));
+      if (!isStorableLaunchPath(path)) {
+        notice_ = utf8ToCp1251(kUnstorablePathMessage);
+        chosen = {FileChoice::Outcome::refused, {}};
+      } else {
+        chosen = {FileChoice::Outcome::chosen, utf8ToCp1251(path)};
+      }
       break;
     }
-    editLine(&*pathAnswer_, key);
+    if (editLine(&*pathAnswer_, key, kUnmappableInPath)) dirty_ = true;
   }
   pathAnswer_.reset();
+  pasting_ = false;
   redraw();
   return chosen;
 }
 
 std::time_t TerminalWindow::now() { return std::time(nullptr); }
 
-bool TerminalWindow::editLine(LineEditor* editor, const KeyEvent& key) {
+bool TerminalWindow::editLine(LineEditor* editor, const KeyEvent& key, char unmappable) {
   if (key.kind == KeyEvent::Kind::function) {
     switch (static_cast<int>(key.code)) {
       case KEY_LEFT:
@@ -187,13 +235,66 @@ bool TerminalWindow::editLine(LineEditor* editor, const KeyEvent& key) {
         return false;
     }
   }
+  if (key.kind != KeyEvent::Kind::character) return false;
   if (key.code == kBackspaceCtrlH || key.code == kDeleteChar) {
     editor->backspace();
     return true;
   }
   if (key.code < 0x20 || (key.code >= 0x80 && key.code < 0xA0)) return false;
-  editor->insert(cp1251FromCodePoint(static_cast<char32_t>(key.code)));
+  const auto c = static_cast<char32_t>(key.code);
+  const char byte = cp1251FromCodePoint(c);
+  editor->insert(byte == '?' && c != U'?' ? unmappable : byte);
   return true;
+}
+
+void TerminalWindow::pasteInto(LineEditor* editor, const KeyEvent& key, char unmappable) {
+  if (isEnter(key) || isCharacter(key, '\t')) {
+    editor->insert(' ');
+  } else if (key.kind == KeyEvent::Kind::character && key.code >= 0x20) {
+    editLine(editor, key, unmappable);
+  }
+  dirty_ = true;
+}
+
+bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
+  switch (key.kind) {
+    case KeyEvent::Kind::inputEnded:
+      requestClose();
+      return true;
+    case KeyEvent::Kind::pasteStart:
+    case KeyEvent::Kind::pasteEnd:
+      pasting_ = key.kind == KeyEvent::Kind::pasteStart;
+      return true;
+    default:
+      break;
+  }
+  if (isFunction(key, KEY_RESIZE)) {
+    dirty_ = true;
+    return true;
+  }
+  if (isCharacter(key, kCtrlC)) {
+    requestClose();
+    return true;
+  }
+  if (!notice_.empty()) {
+    notice_.clear();
+    dirty_ = true;
+  }
+  return false;
+}
+
+long TerminalWindow::pageLines() const {
+  const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
+  return layout ? std::max(1, layout->paneInnerRows() - 1) : 1;
+}
+
+void TerminalWindow::scrollBy(long lines) {
+  if (lines < 0 && static_cast<std::size_t>(-lines) >= scrolledUp_) {
+    scrolledUp_ = 0;
+  } else {
+    scrolledUp_ = static_cast<std::size_t>(static_cast<long>(scrolledUp_) + lines);
+  }
+  dirty_ = true;
 }
 
 void TerminalWindow::handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog) {
@@ -218,28 +319,95 @@ void TerminalWindow::handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog) {
   if (command != 0) dialog->onCommand(command);
 }
 
-void TerminalWindow::handleKey(const KeyEvent& key, CZorvanDlg* dialog) {
-  if (isFunction(key, KEY_RESIZE)) {
-    redraw();
+void TerminalWindow::handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog) {
+  if (mouse.button == MouseEvent::Button::wheelUp && !menu_.isOpen()) {
+    scrollBy(kWheelLines);
     return;
   }
-  if (isCharacter(key, kCtrlC)) {
-    requestClose();
+  if (mouse.button == MouseEvent::Button::wheelDown && !menu_.isOpen()) {
+    scrollBy(-kWheelLines);
     return;
   }
-  if (menu_.isOpen()) {
-    handleMenuKey(key, dialog);
-    return;
+  // A press acts at once, as a menu bar does; the release that follows it
+  // changes nothing.
+  if (mouse.button != MouseEvent::Button::left || !mouse.pressed) return;
+  const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
+  if (!layout) return;
+  const MenuHit hit =
+      hitMenu(menu_, menuBar(), layout->hintRow, layout->columns, mouse.row, mouse.column);
+  int command = 0;
+  switch (hit.place) {
+    case MenuHit::Place::bar:
+      if (menu_.isOpen() && menu_.barIndex() == hit.index) {
+        menu_.close();
+      } else {
+        menu_.openAt(hit.index);
+      }
+      break;
+    case MenuHit::Place::item:
+      command = menu_.choose(hit.depth, hit.index);
+      break;
+    case MenuHit::Place::frame:
+      return;
+    case MenuHit::Place::outside:
+      if (!menu_.isOpen()) return;
+      menu_.close();
+      break;
   }
+  redraw();
+  if (command != 0) dialog->onCommand(command);
+}
+
+void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog) {
   if (opensMenu(key)) {
     menu_.open();
     redraw();
   } else if (isEnter(key)) {
+    // Sent as typed: the dialogue reads the line back as for any phrase.
+    recall_.remember(input_.text());
+    scrolledUp_ = 0;
+    dirty_ = true;
     dialog->onCommand(kCommandSay);
   } else if (isCharacter(key, kEscape)) {
     if (terminal_->escapeIsAlone()) dialog->onCancel();
-  } else if (editLine(&input_, key)) {
-    redraw();
+  } else if (isFunction(key, KEY_UP) || isFunction(key, KEY_DOWN)) {
+    const std::optional<std::string> recalled =
+        isFunction(key, KEY_UP) ? recall_.older(input_.text()) : recall_.newer();
+    if (recalled) input_.setText(*recalled);
+    dirty_ = true;
+  } else if (isFunction(key, KEY_PPAGE)) {
+    scrollBy(pageLines());
+  } else if (isFunction(key, KEY_NPAGE)) {
+    scrollBy(-pageLines());
+  } else {
+    // End also brings the pane back to its newest lines.
+    if (isFunction(key, KEY_END)) scrolledUp_ = 0;
+    const std::string before = input_.text();
+    if (editLine(&input_, key, kUnmappableInInput)) {
+      if (input_.text() != before) recall_.stopWalking();
+      dirty_ = true;
+    }
+  }
+}
+
+void TerminalWindow::handleKey(const KeyEvent& key, CZorvanDlg* dialog) {
+  if (handleCommonKey(key)) return;
+  if (!screenFits()) {
+    // Nothing can be seen, so nothing but closing acts.
+    if (!pasting_ && isCharacter(key, kEscape) && terminal_->escapeIsAlone()) dialog->onCancel();
+    return;
+  }
+  if (pasting_) {
+    if (!menu_.isOpen()) pasteInto(&input_, key, kUnmappableInInput);
+    recall_.stopWalking();
+    return;
+  }
+  if (key.kind == KeyEvent::Kind::mouse) {
+    handleMouse(key.mouse, dialog);
+  } else if (menu_.isOpen()) {
+    handleMenuKey(key, dialog);
+  } else {
+    handleConversationKey(key, dialog);
   }
 }
 
@@ -251,9 +419,15 @@ void TerminalWindow::run(CZorvanDlg* dialog) {
       dialog->onCancel();
       continue;
     }
-    const KeyEvent key = terminal_->readKey(kKeyPollMs);
+    // Keys already waiting (typing ahead, a paste) are all handled before
+    // the screen is drawn again.
+    const KeyEvent key = terminal_->readKey(dirty_ ? 0 : kKeyPollMs);
     if (key.kind == KeyEvent::Kind::none) {
-      if (terminal_->hungUp()) requestClose();
+      if (dirty_) {
+        redraw();
+      } else if (terminal_->hungUp()) {
+        requestClose();
+      }
       continue;
     }
     handleKey(key, dialog);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/phrase_recall.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
 #include "app/tui/terminal.h"
@@ -19,8 +20,9 @@ class TerminalWindow : public Platform {
   // terminal must outlive the window.
   explicit TerminalWindow(Terminal* terminal);
 
-  // Handles keys until the dialog ends: through its cancel path (Escape,
-  // Ctrl+C, a hang-up, SIGTERM) or the exit directive.
+  // Handles keys and the mouse until the dialog ends: through its cancel
+  // path (Escape, Ctrl+C, Ctrl+\, SIGTERM, a hang-up or the end of the
+  // input) or the exit directive.
   void run(CZorvanDlg* dialog);
 
   // The controls hold exactly the Windows-1251 texts of the last refresh
@@ -36,24 +38,43 @@ class TerminalWindow : public Platform {
   void wait(int milliseconds) override;
   bool launchFile(const std::string& file, const std::string& folder) override;
   // Asks for the path in a box over the pane: Enter confirms (a relative path
-  // is taken from the current folder), Escape cancels.
+  // is taken from the current folder), Escape cancels. A path the base
+  // cannot store is refused with a message over the pane.
   FileChoice chooseFileToLaunch() override;
   std::time_t now() override;
 
  private:
   void redraw();
-  // Handles one key; false when it was not a key of the input line.
-  bool editLine(LineEditor* editor, const KeyEvent& key);
+  // Handles one key; false when it was not a key of the line. A character
+  // without a Windows-1251 byte is stored as `unmappable`.
+  bool editLine(LineEditor* editor, const KeyEvent& key, char unmappable);
+  // A pasted character: line breaks and tabs become blanks.
+  void pasteInto(LineEditor* editor, const KeyEvent& key, char unmappable);
+  // Keys and events that act the same everywhere; true when key was one.
+  bool handleCommonKey(const KeyEvent& key);
   void handleKey(const KeyEvent& key, CZorvanDlg* dialog);
   void handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog);
+  void handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog);
+  void handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog);
+  // Scrolls the pane back (positive) or forward by lines.
+  void scrollBy(long lines);
+  // Lines a PgUp or PgDn moves: the pane's height less one line kept.
+  long pageLines() const;
 
   Terminal* terminal_;
   std::string caption_;
   std::string pane_;
+  // The conversation that has left the pane, as the dialogue last showed it.
+  std::string earlier_;
+  std::size_t scrolledUp_ = 0;
   std::string status_;
   LineEditor input_;
+  PhraseRecall recall_;
   MenuNavigator menu_;
   std::optional<LineEditor> pathAnswer_;
+  std::string notice_;  // Windows-1251; shown until the next key
+  bool pasting_ = false;
+  bool dirty_ = false;  // the screen waits for a redraw
   bool ended_ = false;
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The screen in different terminals: light grey on brown with 256 colours
-# and with 8, plain without colours; a terminal resized below the layout
-# shows a one-line notice, and growing it again brings the conversation back;
-# the menus still fit on the smallest terminal the layout takes.
+# and on the Linux console, the terminal's own colours on other 8-colour
+# terminals (whose colour 3 is bright yellow) and without colours; a terminal
+# resized below the layout shows a one-line notice and ignores every key but
+# closing, and growing it again brings the conversation back; the menus
+# still fit on the smallest terminal the layout takes.
 source "$(dirname "$0")/lib.sh"
 
 coloured() { tm capture-pane -e -p -t "$session"; }
@@ -12,15 +14,18 @@ coloured | grep -qF $'\e[38;5;251m\e[48;5;94m' || fail "not light grey on brown 
 press Escape
 wait_for_exit
 
-TERM_NAME=screen start_program
-coloured | grep -qF $'\e[37m\e[43m' || fail "not light grey on brown with 8 colours"
+TERM_NAME=linux start_program
+coloured | grep -qF $'\e[37m\e[43m' || fail "not light grey on brown on the Linux console"
 press Escape
 wait_for_exit
 
-TERM_NAME=vt100 start_program
-if coloured | grep -qE $'\e\\[[0-9;]*[34][0-9]m'; then fail "colours on a terminal without them"; fi
-press Escape
-wait_for_exit
+for term in screen xterm vt100; do
+  TERM_NAME=$term start_program
+  # 39 and 49 are the terminal's own colours.
+  if coloured | grep -qE $'\e\\[([0-9;]*;)?[34][0-8](;[0-9;]*)?m'; then fail "colours of our own on $term"; fi
+  press Escape
+  wait_for_exit
+done
 
 start_program
 say "привет"
@@ -30,9 +35,16 @@ for size in "30 6" "79 7" "10 1"; do
   tm resize-window -t "$session" -x "$columns" -y "$rows"
   wait_for "Окно терми"  # "Окно терминала слишком мало", cut at the width
   wait_for_gone "Человек:"
+  # Keys no one can see act on nothing: the menu, typing, Enter, recall.
+  press F9 Right Enter
+  type_text "невидимка"
+  press Enter Up BSpace
 done
 tm resize-window -t "$session" -x 100 -y 30
 wait_for "Человек:  Привет."
+sleep 0.3
+screen | grep -q '^> *$' || fail "keys acted while the terminal was too small"
+if screen | grep -qF "Вставить команду"; then fail "the menu opened unseen"; fi
 wait_for "─ Гомбрик ─"
 say "ещё раз"
 wait_for "Человек:  Ещё раз."
