@@ -276,9 +276,17 @@ bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
     requestClose();
     return true;
   }
-  if (!notice_.empty()) {
+  // A key or click takes a message away and does nothing else, as a
+  // message box's button would.
+  if (!notice_.empty() && key.kind != KeyEvent::Kind::mouse) {
     notice_.clear();
     dirty_ = true;
+    return true;
+  }
+  if (!notice_.empty() && key.mouse.pressed) {
+    notice_.clear();
+    dirty_ = true;
+    return true;
   }
   return false;
 }

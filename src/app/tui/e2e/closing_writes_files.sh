@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every way of closing the terminal front end runs the shut-down once: Escape,
-# Ctrl+C, SIGTERM and a hang-up of the terminal (tmux killing the session)
-# all leave "Log.txt" with the conversation and "Log_Istoriya.txt" with
+# Ctrl+C, Ctrl+\ (SIGQUIT), SIGTERM and a hang-up of the terminal (tmux
+# killing the session) all leave "Log.txt" with the conversation and "Log_Istoriya.txt" with
 # exactly one block, byte for byte.
 source "$(dirname "$0")/lib.sh"
 
@@ -17,7 +17,7 @@ crlf "=========================================================
 Человек:  Молчу...
 Гомбрик:  И я помолчу тоже..." > "$expected_history"
 
-for way in escape ctrl-c sigterm hangup; do
+for way in escape ctrl-c ctrl-backslash sigterm hangup; do
   echo "closing by $way"
   rm -f "$folder"/*.txt "$folder"/*.bzk "$folder"/par.ini
   start_program
@@ -28,6 +28,7 @@ for way in escape ctrl-c sigterm hangup; do
   case "$way" in
     escape) press Escape ;;
     ctrl-c) press C-c ;;
+    ctrl-backslash) press 'C-\' ;;
     sigterm) kill -TERM "$pid" ;;
     hangup) tm kill-session -t "$session" ;;
   esac

@@ -2,7 +2,9 @@
 # "Запустить программу или файл" asks for a path in place of a file dialog.
 # Enter takes the path (a relative one from the current folder) and a taught
 # launch directive starts the file in its own folder; Escape leaves the
-# directive with its hint, which cannot be launched.
+# directive with its hint, which cannot be launched; a path the base cannot
+# store ("#" would split the record, a character without a Windows-1251 byte
+# would change) is refused with a message and the input line keeps its text.
 source "$(dirname "$0")/lib.sh"
 
 tools="$folder/инструменты"
@@ -51,8 +53,24 @@ wait_for "Гомбрик:  Понятно... Запомнил..."
 say "открой"
 wait_for "Гомбрик:  Я не могу запустить адрес запускаемой программы или файла..."
 
+for path in "Зорван/a#b.sh" "Зорван/файл✓.sh"; do
+  type_text "черновик"
+  choose_launch_command
+  type_text "$path"
+  press Enter
+  wait_for "Этот путь нельзя записать в базу"
+  wait_for "> черновик"
+  press Escape  # takes the message away, and only that
+  wait_for_gone "Этот путь нельзя"
+  sleep 0.2
+  screen | grep -qF "> черновик" || fail "the input line lost its text after refusing $path"
+  for _ in 1 2 3 4 5 6 7 8; do press BSpace; done
+  wait_for_gone "> черновик"
+done
+
 press Escape
 wait_for_exit
 file_holds Baza.bzk "!$(cp1251 "_ZAPYSK_$tools/запуск.sh#Запусти.")" ||
   fail "the launch directive was not taught with the full path"
+if file_holds Baza.bzk "a#b"; then fail "a refused path reached the base"; fi
 echo ok

@@ -52,21 +52,28 @@ crlf() { cp1251 "$1"$'\n' | sed 's/$/\r/'; }
 # $LOCALE_NAME (C.UTF-8 unless set) and TERM $TERM_NAME (tmux's own unless
 # set), from a working folder that is not the program folder.
 start_program() {
-  local columns="${1:-80}" rows="${2:-24}"
+  start_in_terminal "${1:-80}" "${2:-24}" "$folder/zorvan-tui"
+  wait_for "Гомбрик"
+}
+
+# Runs a command (its words as given) in the terminal as start_program runs
+# the program, without waiting for anything.
+start_in_terminal() {
+  local columns="$1" rows="$2"
+  shift 2
   local environment=(LANG="${LOCALE_NAME:-C.UTF-8}" LC_ALL="${LOCALE_NAME:-C.UTF-8}"
     HOME="$work" PATH="$PATH"
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:log_path=$work/sanitizer"
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-}:log_path=$work/sanitizer")
   if [ -n "${TERM_NAME:-}" ]; then environment+=(TERM="$TERM_NAME"); fi
   local command
-  command="cd $(printf '%q' "$work") && exec env $(printf '%q ' "${environment[@]}") $(printf '%q' "$folder/zorvan-tui")"
+  command="cd $(printf '%q' "$work") && exec env $(printf '%q ' "${environment[@]}" "$@")"
   if tm has-session 2>/dev/null; then
     tm respawn-pane -k -t "$session" "$command"
   else
     tm -f "$work/tmux.conf" new-session -d -s "$session" -x "$columns" -y "$rows" "$command"
   fi
   pid="$(tm display -p -t "$session" '#{pane_pid}')"
-  wait_for "Гомбрик"
 }
 
 screen() { tm capture-pane -p -t "$session"; }
@@ -90,6 +97,13 @@ wait_for_gone() {
     if [ "$SECONDS" -ge "$deadline" ]; then fail "the screen kept showing: $text"; fi
     sleep 0.1
   done
+}
+
+# Writes bytes to the program as the terminal would, unchanged: a mouse
+# report, a bracketed paste, a byte that is not UTF-8.
+send_bytes() {
+  printf '%s' "$1" | tm load-buffer -b raw -
+  tm paste-buffer -d -r -b raw -t "$session"
 }
 
 # Types text (literally) into the terminal.
