@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The key hints on the bottom line, whole at 80 columns and cut by whole
+# hints at 40, the open menu's own hints in their place; and the mouse as
+# the terminal reports it (SGR reports written to the program's terminal,
+# both where curses reads them itself and where the program does): a click
+# opens each menu, a click outside closes it, a click on an item chooses it
+# ("Упорядочить базу" rewrites the base, "Вставит время" fills the box).
+source "$(dirname "$0")/lib.sh"
+
+bottom_line() { screen | tail -n 1 | sed 's/ *$//'; }
+
+expect_bottom_line() {
+  local expected="$1" deadline=$((SECONDS + timeout_seconds))
+  until [ "$(bottom_line)" = "$expected" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the bottom line is '$(bottom_line)', not '$expected'"
+    sleep 0.1
+  done
+}
+
+# A left click at a column and row counted from 1, as press and release.
+click() { send_bytes $'\e[<0;'"$1;$2"$'M\e[<0;'"$1;$2"'m'; }
+
+start_program 80 24
+expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка  ↑↓ прежние фразы  Enter сказать"
+tm resize-window -t "$session" -x 40 -y 24
+expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка"
+press F9
+expect_bottom_line "Enter выбрать  Esc назад  ↑↓ пункт"
+press Escape Escape  # the menu, then the bar
+expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка"
+press Escape
+wait_for_exit
+
+# Two records, the shorter first: reordering puts the longer first.
+short_record='!Да.#Ну'
+long_record='!Очень длинный ответ на вопрос.#Расскажи что-нибудь длинное'
+for term in "" xterm-256color; do
+  echo "TERM=${term:-the default}"
+  write_data_file Baza.bzk "$short_record
+$long_record"
+  TERM_NAME=$term start_program 80 24
+
+  click 18 1  # «Редактор»
+  wait_for "Отменить (запомнил)"
+  click 60 15  # nowhere
+  wait_for_gone "Отменить (запомнил)"
+
+  click 3 1  # «Управление»
+  wait_for "Упорядочить базу"
+  click 18 1  # another menu of the bar takes its place
+  wait_for "Отменить (запомнил)"
+  wait_for_gone "Упорядочить базу"
+  click 3 1
+  wait_for "Упорядочить базу"
+  click 4 5  # the third item
+  wait_for_gone "Упорядочить базу"
+  deadline=$((SECONDS + timeout_seconds))
+  until [ "$(head -c 3 "$folder/Baza.bzk" | iconv -f CP1251 -t UTF-8)" = "!Оч" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "«Упорядочить базу» did not reorder the base"
+    sleep 0.1
+  done
+
+  click 3 1
+  wait_for "Вставить команду"
+  click 4 3  # «Вставить команду» drops its submenu down
+  wait_for "Вставит время"
+  click 26 3  # its first item, to the right of the menu
+  wait_for "> _TIME_"
+  wait_for_gone "Вставит время"
+  press Escape
+  wait_for_exit
+done
+echo ok
