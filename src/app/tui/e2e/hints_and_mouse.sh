@@ -4,7 +4,8 @@
 # the terminal reports it (SGR reports written to the program's terminal,
 # both where curses reads them itself and where the program does): a click
 # opens each menu, a click outside closes it, a click on an item chooses it
-# ("Упорядочить базу" rewrites the base, "Вставит время" fills the box).
+# ("Упорядочить базу" rewrites the base, "Вставит время" fills the box),
+# and the wheel scrolls the conversation back and forth.
 source "$(dirname "$0")/lib.sh"
 
 bottom_line() { screen | tail -n 1 | sed 's/ *$//'; }
@@ -34,6 +35,7 @@ wait_for_exit
 # Two records, the shorter first: reordering puts the longer first.
 short_record='!Да.#Ну'
 long_record='!Очень длинный ответ на вопрос.#Расскажи что-нибудь длинное'
+wheel() { send_bytes $'\e[<'"$1"';40;10M'; }
 for term in "" xterm-256color; do
   echo "TERM=${term:-the default}"
   write_data_file Baza.bzk "$short_record
@@ -67,6 +69,21 @@ $long_record"
   click 26 3  # its first item, to the right of the menu
   wait_for "> _TIME_"
   wait_for_gone "Вставит время"
+
+  # Ten turns of two lines overflow the 18 rows of the pane. The first
+  # phrase goes where the inserted command was, so it is not sentence-cased.
+  for _ in 1 2 3; do press BSpace BSpace BSpace BSpace BSpace BSpace; done
+  for i in $(seq 1 10); do say "ну $i"; done
+  wait_for "Человек:  Ну 10."
+  wait_for_gone "Человек:  ну 1"
+  wheel 64
+  wheel 64  # away from you: back
+  wait_for "Человек:  ну 1"
+  wheel 65
+  wheel 65  # towards you: forward, to the newest lines
+  wait_for_gone "Человек:  ну 1"
+  wait_for "Человек:  Ну 10."
+  wait_for "F9 меню  Esc выход"
   press Escape
   wait_for_exit
 done
