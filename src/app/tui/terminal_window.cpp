@@ -173,9 +173,11 @@ FileChoice TerminalWindow::chooseFileToLaunch() {
     if (key.kind == KeyEvent::Kind::none) {
       if (dirty_) {
         redraw();
-      } else if (terminal_->hungUp()) {
-        requestClose();
+        continue;
       }
+      // A paste whose end never came must not keep Enter from sending.
+      pasting_ = false;
+      if (terminal_->hungUp()) requestClose();
       continue;
     }
     if (handleCommonKey(key)) continue;
@@ -433,9 +435,11 @@ void TerminalWindow::run(CZorvanDlg* dialog) {
     if (key.kind == KeyEvent::Kind::none) {
       if (dirty_) {
         redraw();
-      } else if (terminal_->hungUp()) {
-        requestClose();
+        continue;
       }
+      // A paste whose end never came must not keep Enter from sending.
+      pasting_ = false;
+      if (terminal_->hungUp()) requestClose();
       continue;
     }
     handleKey(key, dialog);

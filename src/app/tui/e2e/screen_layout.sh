@@ -14,6 +14,14 @@ coloured | grep -qF $'\e[38;5;251m\e[48;5;94m' || fail "not light grey on brown 
 press Escape
 wait_for_exit
 
+# Direct colour where the system describes such a terminal (ncurses-term).
+if infocmp xterm-direct > /dev/null 2>&1; then
+  TERM_NAME=xterm-direct start_program
+  coloured | grep -qF $'\e[38;2;200;200;200m\e[48;2;134;62;34m' || fail "not the exact brown in direct colour"
+  press Escape
+  wait_for_exit
+fi
+
 TERM_NAME=linux start_program
 coloured | grep -qF $'\e[37m\e[43m' || fail "not light grey on brown on the Linux console"
 press Escape
