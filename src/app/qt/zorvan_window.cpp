@@ -306,10 +306,6 @@ FileChoice ZorvanWindow::chooseFileToLaunch() {
 
 std::time_t ZorvanWindow::now() { return std::time(nullptr); }
 
-}  // namespace zorvan::qt
-
-namespace zorvan::qt {
-
 void ZorvanWindow::closeOnSignal() {
   if (ended_) return;
   // A file dialog or a message over the window is cancelled first, so the
