@@ -43,8 +43,11 @@ class Platform {
   // Blocks for the given time; the window handles nothing meanwhile.
   virtual void wait(int milliseconds) = 0;
   // Opens file (a name inside folder) with the desktop's handler, folder as
-  // the working directory, never through a shell command line. True when the
-  // launch was started.
+  // the working directory, never through a shell command line. folder ends
+  // in a separator only when it is a root ("/", "C:/"). An empty folder means
+  // a bare name, looked up as the system looks up a program by name (on
+  // POSIX systems the search path alone, never the current folder). True when the launch was
+  // started; false when the file is missing or could not be started for any other reason.
   virtual bool launchFile(const std::string& file, const std::string& folder) = 0;
   // Lets the person choose a file to launch.
   virtual FileChoice chooseFileToLaunch() = 0;

@@ -33,6 +33,14 @@ void sayStatusLine(ChatState* state, Platform* platform, bool lineFeed) {
   state->statusText.clear();
 }
 
+// An empty name (the root of this drive) or a drive letter and a colon.
+bool isRootName(std::string_view folder) {
+  const auto isLatinLetter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  return folder.empty() || (folder.size() == 2 && isLatinLetter(folder[0]) && folder[1] == ':');
+}
+
 int pickAmongSameQuestion(ChatState* state, Platform* platform, int bestRecord) {
   ChatState& s = *state;
   s.candidates.clear();
@@ -86,7 +94,11 @@ void launchFromAnswer(ChatState* state, Platform* platform, const std::string& a
   std::replace(path.begin(), path.end(), '\\', '/');
   const std::size_t slash = path.rfind('/');
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  // A file in a root folder keeps the root: "/hello" is /hello and "C:/go.exe"
+  // is C:/go.exe, never a file of the current folder (an empty folder) or of
+  // the drive's current folder ("C:").
+  if (slash != std::string::npos && isRootName(folder)) folder.push_back('/');
 
   if (platform->launchFile(file, folder)) {
     state->statusText = kLaunching;

@@ -16,8 +16,10 @@ namespace zorvan {
 void replyToPhrase(ChatState* state, Platform* platform);
 
 // Launches the path after "_ZAPYSK_" in answer: the name after its last "/"
-// (or "\") in the folder before it; reports the launch or the failure, then
-// waits one second.
+// (or "\") in the folder before it, the folder without that separator unless
+// it is a root ("/", "C:/"); a path with no separator is a bare name for the
+// platform to look up. Reports the launch or the failure, then waits one
+// second.
 void launchFromAnswer(ChatState* state, Platform* platform, const std::string& answer);
 
 }  // namespace zorvan

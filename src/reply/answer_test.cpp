@@ -111,6 +111,45 @@ TEST_F(AnswerTest, Directives) {
   EXPECT_FALSE(platform.dialogEnded);
 }
 
+TEST(LaunchFromAnswer, SplitsThePathIntoFolderAndFile) {
+  struct Case {
+    const char* answer;
+    const char* launched;  // "<file>|<folder>" as the platform gets them
+    const char* failure;   // the pane's line when the launch fails
+  };
+  const Case cases[] = {
+      // A file of the root keeps its root: never a file of the current folder.
+      {"_ZAPYSK_/hello", "hello|/", "Я не могу запустить hello, так как не нашел его по адресу /"},
+      {"_ZAPYSK_C:\\go.exe", "go.exe|C:/",
+       "Я не могу запустить go.exe, так как не нашел его по адресу C:/"},
+      {"_ZAPYSK_/usr/bin/env", "env|/usr/bin",
+       "Я не могу запустить env, так как не нашел его по адресу /usr/bin"},
+      {"_ZAPYSK_C:\\Games\\go.exe", "go.exe|C:/Games",
+       "Я не могу запустить go.exe, так как не нашел его по адресу C:/Games"},
+      {"_ZAPYSK_Games/go.exe", "go.exe|Games",
+       "Я не могу запустить go.exe, так как не нашел его по адресу Games"},
+      // A bare name has no folder: the platform looks it up by name.
+      {"_ZAPYSK_notepad.exe", "notepad.exe|",
+       "Я не могу запустить notepad.exe, так как не нашел его по адресу "},
+      {"_ZAPYSK_/", "|/", "Я не могу запустить , так как не нашел его по адресу /"},
+      {"_ZAPYSK_", "|", "Я не могу запустить , так как не нашел его по адресу "},
+  };
+  for (const Case& c : cases) {
+    for (const bool succeeds : {true, false}) {
+      SCOPED_TRACE(std::string(c.answer) + (succeeds ? " started" : " refused"));
+      ChatState state;
+      testing::FakePlatform platform;
+      platform.launchSucceeds = succeeds;
+      launchFromAnswer(&state, &platform, c.answer);
+      EXPECT_EQ(platform.calls, (std::vector<std::string>{std::string("launch:") + c.launched,
+                                                          "refresh", "wait:1000"}));
+      EXPECT_EQ(utf8(state.displayText),
+                std::string(" Гомбрик:  ") + (succeeds ? "Запускаю..." : c.failure) + "\n");
+      EXPECT_EQ(state.statusText, "");
+    }
+  }
+}
+
 TEST_F(AnswerTest, ExitSaysGoodbyeWaitsAndEndsTheDialog) {
   load("!_EXIT_#пока");
   say("пока");

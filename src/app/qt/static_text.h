@@ -1,13 +1,14 @@
 // A static text control: plain text inside a one-pixel border, drawn in the
-// palette's colours, never scrolled. The conversation pane wraps its lines
-// (a word longer than a line is broken where the line ends) and shows them
-// from the top left; the status line shows one line centred both ways.
-// Whatever does not fit is clipped.
+// palette's colours, never scrolled by the person. The conversation pane wraps
+// its lines (a word longer than a line is broken where the line ends) and
+// shows them from the top left; the status line shows one line centred both
+// ways. Whatever does not fit is clipped.
 #pragma once
 
 #include <QFrame>
 #include <QString>
-#include <QTextOption>
+#include <QTextLayout>
+#include <memory>
 
 namespace zorvan::qt {
 
@@ -18,18 +19,40 @@ class StaticText : public QFrame {
   enum class Layout { wrappedFromTopLeft, centredLine };
 
   StaticText(Layout layout, QWidget* parent);
+  ~StaticText() override;
 
   const QString& text() const { return text_; }
   // Shows text; line breaks in it start new lines, unless the layout is a
-  // single line, where they show as blanks.
+  // single line, where they show as blanks. The first line shown becomes 0.
   void setText(const QString& text);
+
+  // For the wrapped layout: the text as laid out at the control's width.
+  // The line shown at the top (0 unless set), clamped to the lines there are.
+  int firstLine() const { return firstLine_; }
+  void setFirstLine(int line);
+  int lineCount() const;
+  // The line that holds the character at position in text().
+  int lineAt(int position) const;
+  // How many whole lines the control shows at once; at least 1.
+  int linesShown() const;
+  // The lines shown, from the first, as laid out (for tests).
+  QString shownText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Where the text goes: a little room between the border and the text.
+  QRectF textArea() const;
+  // The wrapped text, laid out again only when the text, width or font changed.
+  const QTextLayout& wrapped() const;
+
   Layout layout_;
   QString text_;
+  int firstLine_ = 0;
+  mutable std::unique_ptr<QTextLayout> wrapped_;
 };
 
 }  // namespace zorvan::qt

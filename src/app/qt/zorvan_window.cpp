@@ -7,16 +7,23 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QThread>
+#include <QValidator>
+#include <QWheelEvent>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
-#include "app/qt/launch.h"
+#include "app/common/launch_path.h"
+#include "app/common/posix_launch.h"
+#include "app/qt/close_signals.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "core/pane.h"
@@ -56,6 +63,39 @@ QIcon zorvanIcon() {
   return icon;
 }
 
+// Lines the wheel scrolls per step (one notch).
+constexpr int kWheelLines = 3;
+constexpr int kWheelStep = 120;
+
+// The input box holds one line: line breaks that reach it (a pasted text of
+// several lines, a dropped one) become blanks, a CR LF pair one blank.
+class OneLine : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& position) const override {
+    const auto isBreak = [](QChar c) {
+      return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+             c == QChar::ParagraphSeparator || c == u'\v' || c == u'\f';
+    };
+    if (std::none_of(input.cbegin(), input.cend(), isBreak)) return Acceptable;
+    QString line;
+    line.reserve(input.size());
+    int newPosition = position;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      const QChar c = input[i];
+      if (c == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+        if (i < position) --newPosition;
+        continue;  // the blank comes with the LF
+      }
+      line.append(isBreak(c) ? QChar(u' ') : c);
+    }
+    input = line;
+    position = newPosition;
+    return Acceptable;
+  }
+};
+
 StaticText* makeStaticText(QWidget* parent, const char* name, StaticText::Layout layout) {
   auto* text = new StaticText(layout, parent);
   text->setObjectName(QString::fromLatin1(name));
@@ -68,6 +108,9 @@ ZorvanWindow::ZorvanWindow(std::string commandLine, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogue_(&state_, this) {
+  auto* closeSignals = new CloseSignals(this);
+  connect(closeSignals, &CloseSignals::closeRequested, this, [this] { closeOnSignal(); });
+
   setModal(true);
   // The layout is measured in units of this font, whichever face stands in
   // for it where it is not installed.
@@ -111,6 +154,13 @@ void ZorvanWindow::buildControls() {
 
   pane_ = makeStaticText(this, kPaneName, StaticText::Layout::wrappedFromTopLeft);
   place(pane_, kPaneRect);
+  // Drawn over the pane in its place and colours while scrolled back; the
+  // pane itself never changes for it.
+  earlier_ = makeStaticText(this, kEarlierName, StaticText::Layout::wrappedFromTopLeft);
+  place(earlier_, kPaneRect);
+  earlier_->hide();
+  pane_->installEventFilter(this);
+  earlier_->installEventFilter(this);
 
   status_ = makeStaticText(this, kStatusName, StaticText::Layout::centredLine);
   place(status_, kStatusRect);
@@ -118,6 +168,10 @@ void ZorvanWindow::buildControls() {
   input_ = new QLineEdit(this);
   input_->setObjectName(QString::fromLatin1(kInputName));
   input_->setMaxLength(kInputMaxLength);
+  input_->setValidator(new OneLine(input_));
+  input_->installEventFilter(this);
+  // An edited phrase is the person's own text now: Up starts from it.
+  connect(input_, &QLineEdit::textEdited, this, [this] { recall_.stopWalking(); });
   place(input_, kInputRect);
 
   sayButton_ = new QPushButton(toQt("Сказать"_cp), this);
@@ -185,6 +239,11 @@ void ZorvanWindow::done(int result) {
 }
 
 void ZorvanWindow::runCommand(int commandId) {
+  reapLaunchedPrograms();
+  if (commandId == kCommandSay) {
+    showNewest();
+    recall_.remember(input_->text().toStdString());
+  }
   ++commandDepth_;
   dialogue_.onCommand(commandId);
   --commandDepth_;
@@ -192,6 +251,7 @@ void ZorvanWindow::runCommand(int commandId) {
 }
 
 void ZorvanWindow::refresh(const ChatState& state) {
+  if (state.displayText != paneText_) showNewest();
   paneText_ = state.displayText;
   statusText_ = state.statusText;
   input_->setText(toQt(state.inputText));
@@ -221,7 +281,7 @@ void ZorvanWindow::wait(int milliseconds) {
 }
 
 bool ZorvanWindow::launchFile(const std::string& file, const std::string& folder) {
-  return qt::launchFile(toQt(file), toQt(folder));
+  return launchDetached(file, folder);
 }
 
 FileChoice ZorvanWindow::chooseFileToLaunch() {
@@ -234,9 +294,103 @@ FileChoice ZorvanWindow::chooseFileToLaunch() {
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return {};
-  return {FileChoice::Outcome::chosen, fromQt(QDir::toNativeSeparators(chosen.first()))};
+  const QString path = QDir::toNativeSeparators(chosen.first());
+  if (!isStorableLaunchPath(path.toStdString())) {
+    QMessageBox::warning(this, windowTitle(),
+                         QString::fromUtf8(kUnstorablePathMessage.data(),
+                                           static_cast<qsizetype>(kUnstorablePathMessage.size())));
+    return {FileChoice::Outcome::refused, {}};
+  }
+  return {FileChoice::Outcome::chosen, fromQt(path)};
 }
 
 std::time_t ZorvanWindow::now() { return std::time(nullptr); }
+
+void ZorvanWindow::closeOnSignal() {
+  if (ended_) return;
+  // A file dialog or a message over the window is cancelled first, so the
+  // command that opened it returns and the window can close.
+  QWidget* previous = nullptr;
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (modal == this || modal == previous || dialog == nullptr) break;
+    dialog->reject();
+    previous = modal;
+  }
+  reject();
+}
+
+bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == pane_ || watched == earlier_) && event->type() == QEvent::Wheel) {
+    scrollByWheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  if (watched != input_ || event->type() != QEvent::KeyPress) {
+    return QDialog::eventFilter(watched, event);
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      recallPhrase(key->key() == Qt::Key_Up);
+      return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+      const int page = std::max(1, pane_->linesShown() - 1);
+      scrollConversation(key->key() == Qt::Key_PageUp ? -page : page);
+      return true;
+    }
+    case Qt::Key_End:
+      // The box moves its cursor to the end as well.
+      showNewest();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void ZorvanWindow::scrollByWheel(QWheelEvent* event) {
+  wheelRemainder_ += event->angleDelta().y();
+  const int steps = wheelRemainder_ / kWheelStep;
+  wheelRemainder_ -= steps * kWheelStep;
+  if (steps != 0) scrollConversation(-steps * kWheelLines);
+  event->accept();
+}
+
+void ZorvanWindow::recallPhrase(bool older) {
+  const std::optional<std::string> phrase =
+      older ? recall_.older(input_->text().toStdString()) : recall_.newer();
+  if (!phrase) return;
+  input_->setText(QString::fromStdString(*phrase));
+  input_->end(false);
+}
+
+bool ZorvanWindow::showingEarlier() const { return earlier_->isVisible(); }
+
+void ZorvanWindow::scrollConversation(int lines) {
+  if (earlier_->isHidden()) {
+    if (lines >= 0 || state_.logBuffer.empty()) return;
+    const QString before = toQt(state_.logBuffer);
+    earlier_->setText(before + toQt(state_.displayText));
+    paneStartLine_ = earlier_->lineAt(static_cast<int>(before.size()));
+    earlier_->setFirstLine(paneStartLine_);
+  }
+  const int line = std::clamp(earlier_->firstLine() + lines, 0, paneStartLine_);
+  if (line >= paneStartLine_) {
+    showNewest();
+    return;
+  }
+  earlier_->setFirstLine(line);
+  earlier_->show();
+  earlier_->raise();
+}
+
+void ZorvanWindow::showNewest() {
+  wheelRemainder_ = 0;
+  if (earlier_ == nullptr || earlier_->isHidden()) return;
+  earlier_->hide();
+  earlier_->setText(QString());
+}
 
 }  // namespace zorvan::qt

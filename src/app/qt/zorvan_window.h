@@ -11,15 +11,18 @@
 #include <optional>
 #include <string>
 
+#include "app/common/phrase_recall.h"
 #include "app/qt/dialog_units.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
 
+class QEvent;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QWheelEvent;
 
 namespace zorvan {
 struct MenuItem;
@@ -34,6 +37,9 @@ inline constexpr const char* kPaneName = "pane";
 inline constexpr const char* kStatusName = "status";
 inline constexpr const char* kInputName = "input";
 inline constexpr const char* kSayButtonName = "say";
+// The earlier conversation of this run, shown over the pane while the person
+// scrolls back.
+inline constexpr const char* kEarlierName = "earlier";
 
 // The longest phrase the input box takes, in characters.
 inline constexpr int kInputMaxLength = 2999;
@@ -55,6 +61,8 @@ class ZorvanWindow : public QDialog, public Platform {
 
   const ChatState& state() const { return state_; }
   const DialogBaseUnits& baseUnits() const { return units_; }
+  // Whether the earlier conversation is shown over the pane.
+  bool showingEarlier() const;
 
   // The OK command: the window stays open.
   void accept() override;
@@ -75,12 +83,29 @@ class ZorvanWindow : public QDialog, public Platform {
   FileChoice chooseFileToLaunch() override;
   std::time_t now() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void buildControls();
   void buildMenu(QMenu* menu, const MenuItem& item);
   void applyColours();
   // Runs one command of the dialogue (Enter, a menu item).
   void runCommand(int commandId);
+  // SIGTERM, SIGHUP or SIGINT: whatever dialog is open over the window is
+  // cancelled, then the window takes its cancel path.
+  void closeOnSignal();
+
+  // Up and Down in the input box: an earlier or a later phrase of this run.
+  void recallPhrase(bool older);
+  // Scrolls the view of the conversation by lines (negative: back). The
+  // earlier conversation (the log buffer followed by the pane's text) is
+  // shown in the pane's place until the view comes back to the pane.
+  void scrollConversation(int lines);
+  // The wheel over the pane: three lines a notch.
+  void scrollByWheel(QWheelEvent* event);
+  // Back to the pane and its newest lines.
+  void showNewest();
 
   ChatState state_;
   CZorvanDlg dialogue_;
@@ -91,6 +116,13 @@ class ZorvanWindow : public QDialog, public Platform {
   StaticText* status_ = nullptr;
   QLineEdit* input_ = nullptr;
   QPushButton* sayButton_ = nullptr;
+  StaticText* earlier_ = nullptr;
+
+  PhraseRecall recall_;
+  // The line of earlier_ where the pane's text begins.
+  int paneStartLine_ = 0;
+  // Wheel turns not yet a whole step.
+  int wheelRemainder_ = 0;
 
   // The texts of the pane and the status line as last shown, in
   // Windows-1251: reading the controls back gives exactly these bytes.

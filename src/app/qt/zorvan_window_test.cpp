@@ -3,13 +3,18 @@
 // throwaway program folder and checks the controls and the files there.
 #include "app/qt/zorvan_window.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,7 +22,6 @@
 #include <memory>
 #include <string>
 
-#include "app/qt/launch.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "app/qt/zorvan_app.h"
@@ -58,17 +62,36 @@ class ZorvanWindowTest : public QObject {
   }
 
   StaticText* pane() const { return window_->findChild<StaticText*>(kPaneName); }
+  StaticText* earlier() const { return window_->findChild<StaticText*>(kEarlierName); }
   StaticText* status() const { return window_->findChild<StaticText*>(kStatusName); }
   QLineEdit* input() const { return window_->findChild<QLineEdit*>(kInputName); }
 
   // Types text key by key (any script, not only Latin) and presses Enter.
   void say(const QString& text) {
+    type(text);
+    QTest::keyClick(input(), Qt::Key_Return);
+  }
+
+  // Types text key by key, without Enter.
+  void type(const QString& text) {
     for (const uint codePoint : text.toUcs4()) {
       QTest::sendKeyEvent(QTest::Click, input(), Qt::Key_unknown,
                           QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1),
                           Qt::NoModifier);
     }
-    QTest::keyClick(input(), Qt::Key_Return);
+  }
+
+  // Turns the wheel over the pane by notches (positive: back, away from the
+  // person).
+  void turnWheel(int notches) {
+    // To whatever is drawn at the pane's centre: the pane or the earlier
+    // conversation over it.
+    QWidget* under = window_->childAt(pane()->geometry().center());
+    QVERIFY(under == pane() || under == earlier());
+    const QPointF at = under->rect().center();
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &wheel);
   }
 
   // Chooses a menu item by its texts, from the menu bar down.
@@ -94,6 +117,12 @@ class ZorvanWindowTest : public QObject {
     QString text = pane()->text();
     if (text.endsWith('\n')) text.chop(1);
     return text.mid(text.lastIndexOf('\n') + 1);
+  }
+
+  // The window's own launch, as the launch directive calls it.
+  bool launchThroughWindow(const QString& file, const QString& folder) {
+    if (!window_) start();
+    return window_->launchFile(fromQt(file), fromQt(folder));
   }
 
   int historyBlocks() const {
@@ -402,14 +431,303 @@ class ZorvanWindowTest : public QObject {
              QCoreApplication::applicationDirPath());
   }
 
+  void closeSignalsSaveOnce_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("fileDialogOpen");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM over the file dialog") << int(SIGTERM) << true;
+  }
+
+  void closeSignalsSaveOnce() {
+    QFETCH(int, signalNumber);
+    QFETCH(bool, fileDialogOpen);
+    start();
+    say("привет");
+    say("что нового");
+    say("хорошо");  // taught: the base is reordered when the window closes
+    if (fileDialogOpen) {
+      QTimer::singleShot(0, this, [&] {
+        QVERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        kill(getpid(), signalNumber);
+      });
+      choose({"Управление", "Вставить команду", "Запустить программу или файл"});
+    } else {
+      kill(getpid(), signalNumber);
+    }
+    QTRY_VERIFY(!window_->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    const QByteArray log = fileBytes("Log.txt");
+    QVERIFY(log.startsWith(cp(" Человек:  Привет.\r\n Гомбрик:   Привет, человек!\r\n")));
+    QVERIFY(log.endsWith(cp(" Гомбрик:  Понятно... Запомнил...\r\n")));
+    QCOMPARE(historyBlocks(), 1);
+    QVERIFY(fileBytes("par.ini") != "<missing>");
+    QVERIFY(fileBytes("Baza.bzk").contains(cp("!Хорошо.#Что нового.")));
+    // A second signal, exec() returning and the window going away save nothing twice.
+    kill(getpid(), signalNumber);
+    QTest::qWait(50);
+    window_->finish();
+    window_.reset();
+    QCOMPARE(historyBlocks(), 1);
+    QCOMPARE(fileBytes("Log.txt"), log);
+  }
+
+  void pastedLinesBecomeOneLine_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("line feeds") << "один\nдва\n\nтри\n"
+                                << "один два  три ";
+    QTest::newRow("CR LF") << "один\r\nдва\rтри"
+                           << "один два три";
+    QString lines;
+    for (int i = 0; i < 3000; ++i) lines += "строка\n";
+    QTest::newRow("3000 lines") << lines << QString("строка ").repeated(429).left(kInputMaxLength);
+  }
+
+  void pastedLinesBecomeOneLine() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    start();
+    type("начало ");
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(input()->text(), ("начало " + expected).left(kInputMaxLength));
+    // Nothing is sent until Enter, and then one phrase.
+    QCOMPARE(pane()->text(), QString());
+    QTest::keyClick(input(), Qt::Key_Return);
+    QCOMPARE(pane()->text().count(" Человек:  "), 1);
+    QCOMPARE(pane()->text().count(" Гомбрик:  "), 1);
+  }
+
+  void upAndDownRecallEarlierPhrases() {
+    start();
+    say("привет");
+    say("как тебя зовут?");
+    say("");  // silence is not kept
+    type("черно");
+    QTest::keyClick(input(), Qt::Key_Up);
+    QCOMPARE(input()->text(), QString("как тебя зовут?"));  // as typed, not as shown
+    QTest::keyClick(input(), Qt::Key_Up);
+    QCOMPARE(input()->text(), QString("привет"));
+    QTest::keyClick(input(), Qt::Key_Up);
+    QCOMPARE(input()->text(), QString("привет"));
+    QTest::keyClick(input(), Qt::Key_Down);
+    QCOMPARE(input()->text(), QString("как тебя зовут?"));
+    QTest::keyClick(input(), Qt::Key_Down);
+    QCOMPARE(input()->text(), QString("черно"));
+    QCOMPARE(input()->cursorPosition(), 5);
+
+    // A recalled phrase is sent as if typed: sentence-cased and answered.
+    QTest::keyClick(input(), Qt::Key_Up);
+    QTest::keyClick(input(), Qt::Key_Up);
+    QTest::keyClick(input(), Qt::Key_Return);
+    QVERIFY(pane()->text().endsWith(" Человек:  Привет.\n Гомбрик:   Привет, человек!\n"));
+    QTest::keyClick(input(), Qt::Key_Up);
+    QCOMPARE(input()->text(), QString("привет"));
+    // The menu's last phrase is still the sentence-cased one.
+    choose({"Управление", "Последняя фраза"});
+    QCOMPARE(input()->text(), QString("Привет."));
+  }
+
+  void scrollingShowsTheEarlierConversationOnly() {
+    start();
+    // Eighteen turns page the pane once: the first turns are in the log only.
+    for (int turn = 1; turn <= 18; ++turn) say(QString("фраза номер %1").arg(turn));
+    QVERIFY(!pane()->text().contains("Фраза номер 1."));
+    const QString paneBefore = pane()->text();
+    const std::string displayBefore = window_->state().displayText;
+    const QByteArray logBefore = fileBytes("Log.txt");
+    const QPixmap paneLook = pane()->grab();
+    QVERIFY(!window_->showingEarlier());
+
+    for (const QString how : {"PgUp", "wheel"}) {
+      qInfo() << "scrolling with" << how;
+      for (int step = 0; step < 50 && !earlier()->shownText().contains("Фраза номер 1."); ++step) {
+        if (how == "PgUp") {
+          QTest::keyClick(input(), Qt::Key_PageUp);
+        } else {
+          turnWheel(1);
+        }
+        QVERIFY(window_->showingEarlier());
+      }
+      QVERIFY(earlier()->shownText().startsWith(" Человек:  Фраза номер 1.\n"));
+      // In the pane's place and colours; the pane itself unchanged.
+      QCOMPARE(window_->childAt(pane()->geometry().center()), earlier());
+      QCOMPARE(earlier()->geometry(), pane()->geometry());
+      QCOMPARE(earlier()->palette().color(earlier()->backgroundRole()), QColor(134, 62, 34));
+      QCOMPARE(earlier()->palette().color(earlier()->foregroundRole()), QColor(200, 200, 200));
+      QCOMPARE(pane()->text(), paneBefore);
+      QCOMPARE(window_->state().displayText, displayBefore);
+      QCOMPARE(fileBytes("Log.txt"), logBefore);
+      // Further back there is nothing; forward again, the pane comes back.
+      QTest::keyClick(input(), Qt::Key_PageUp);
+      QVERIFY(earlier()->shownText().startsWith(" Человек:  Фраза номер 1.\n"));
+      for (int step = 0; step < 50 && window_->showingEarlier(); ++step) {
+        if (how == "PgUp") {
+          QTest::keyClick(input(), Qt::Key_PageDown);
+        } else {
+          turnWheel(-1);
+        }
+      }
+      QVERIFY(!window_->showingEarlier());
+      QCOMPARE(pane()->grab().toImage(), paneLook.toImage());
+    }
+
+    // One notch back: three earlier lines, then the pane's lines as the pane
+    // shows them.
+    turnWheel(1);
+    QVERIFY(window_->showingEarlier());
+    const QStringList shown = earlier()->shownText().split('\n');
+    const QStringList paneShown = pane()->shownText().split('\n');
+    QVERIFY(paneShown.size() > 3);
+    QCOMPARE(shown.mid(3), paneShown.mid(0, shown.size() - 3));
+    QTest::keyClick(input(), Qt::Key_End);
+    QVERIFY(!window_->showingEarlier());
+    QTest::keyClick(input(), Qt::Key_PageUp);
+    // The next turn returns to the newest lines.
+    say("привет");
+    QVERIFY(!window_->showingEarlier());
+    QVERIFY(pane()->text().endsWith(" Гомбрик:   Привет, человек!\n"));
+  }
+
+  void recallAndScrollingWriteTheSameFiles() {
+    // The same conversation twice: typed plainly, then with phrases recalled
+    // and the view scrolled in between. Every file must come out the same.
+    const auto converse = [&](bool recallAndScroll) -> QMap<QString, QByteArray> {
+      init();
+      start();
+      say("привет");
+      say("что нового");
+      say("хорошо");
+      for (int turn = 0; turn < 6; ++turn) {
+        if (recallAndScroll) {
+          QTest::keyClick(input(), Qt::Key_Up);  // "хорошо"
+          QTest::keyClick(input(), Qt::Key_Up);  // "что нового"
+          QTest::keyClick(input(), Qt::Key_PageUp);
+          turnWheel(2);
+          turnWheel(-1);
+          QTest::keyClick(input(), Qt::Key_Return);
+          QTest::keyClick(input(), Qt::Key_PageUp);
+          type("как тебя зовут");
+          QTest::keyClick(input(), Qt::Key_Up);
+          QTest::keyClick(input(), Qt::Key_Down);
+          QTest::keyClick(input(), Qt::Key_Return);
+        } else {
+          say("что нового");
+          say("как тебя зовут");
+        }
+      }
+      choose({"Управление", "Режим обучения"});
+      say("ответ");
+      if (recallAndScroll) turnWheel(5);
+      QTest::keyClick(input(), Qt::Key_Escape);
+      QMap<QString, QByteArray> files;
+      for (const QString name : {"Baza.bzk", "Log.txt", "Log_Istoriya.txt", "par.ini"}) {
+        files[name] = fileBytes(name);
+      }
+      cleanup();
+      return files;
+    };
+    const QMap<QString, QByteArray> plain = converse(false);
+    const QMap<QString, QByteArray> recalled = converse(true);
+    QVERIFY(plain["Log.txt"].contains(cp("Хорошо.")));
+    for (auto file = plain.cbegin(); file != plain.cend(); ++file) {
+      QCOMPARE(recalled[file.key()], file.value());
+    }
+  }
+
+  void launchDirectiveRunsExactlyTheFileNamed_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("runs");
+    // "./zorvan-probe" is in the current folder: "/zorvan-probe" is not it.
+    QTest::newRow("root") << "_ZAPYSK_/zorvan-probe"
+                          << " Гомбрик:  Я не могу запустить zorvan-probe, так как не нашел его "
+                             "по адресу /"
+                          << false;
+    // Found on PATH (the folder bin/ of the program folder), not in the current folder.
+    QTest::newRow("bare name") << "_ZAPYSK_zorvan-on-path"
+                               << " Гомбрик:  Запускаю..." << true;
+    QTest::newRow("bare name only here") << "_ZAPYSK_zorvan-probe"
+                                         << " Гомбрик:  Я не могу запустить zorvan-probe, так "
+                                            "как не нашел его по адресу "
+                                         << false;
+  }
+
+  void launchDirectiveRunsExactlyTheFileNamed() {
+    QFETCH(QString, answer);
+    QFETCH(QString, said);
+    QFETCH(bool, runs);
+    QVERIFY(QDir(folder_->path()).mkdir("bin"));
+    for (const QString& program : {QString("zorvan-probe"), QString("bin/zorvan-on-path")}) {
+      QFile script(path(program));
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\necho ran > '" + path("ran.txt").toUtf8() + "'\n");
+      script.close();
+      QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    }
+    writeFile("Baza.bzk", "!" + answer + "#запусти");
+    const QString savedFolder = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(folder_->path());
+    qputenv("PATH", path("bin").toUtf8() + ":" + savedPath);
+    start();
+    say("запусти");
+    QDir::setCurrent(savedFolder);
+    qputenv("PATH", savedPath);
+    QCOMPARE(lastPaneLine(), said);
+    if (runs) {
+      QTRY_COMPARE_WITH_TIMEOUT(fileBytes("ran.txt"), QByteArray("ran\n"), 10000);
+    } else {
+      QTest::qWait(1000);
+      QCOMPARE(fileBytes("ran.txt"), QByteArray("<missing>"));
+    }
+  }
+
+  void fileDialogRefusesPathsTheBaseCannotStore_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hash") << "pro#gram";
+    QTest::newRow("outside Windows-1251") << "日本";
+  }
+
+  void fileDialogRefusesPathsTheBaseCannotStore() {
+    QFETCH(QString, name);
+    writeFile(name, "");
+    start();
+    say("привет");
+    input()->setText("набрано");
+    QString message;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        dialog->setDirectory(folder_->path());
+        dialog->selectFile(path(name));
+        static_cast<QDialog*>(dialog)->accept();
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        message = box->text();
+        box->accept();
+      }
+    });
+    answerer.start(10);
+    choose({"Управление", "Вставить команду", "Запустить программу или файл"});
+    answerer.stop();
+    QVERIFY(message.contains("нельзя записать в базу"));
+    // Nothing inserted: the box keeps what it held, and Enter sends it as typed.
+    QCOMPARE(input()->text(), QString("набрано"));
+    QTest::keyClick(input(), Qt::Key_Return);
+    QVERIFY(pane()->text().contains(" Человек:  Набрано."));
+  }
+
   void launchingStartsProgramsInTheirFolder() {
-    QVERIFY(!launchFile("missing", folder_->path()));
+    QVERIFY(!launchThroughWindow("missing", folder_->path()));
     QFile script(path("started.sh"));
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\npwd > started.txt\n");
     script.close();
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
-    QVERIFY(launchFile("started.sh", folder_->path()));
+    QVERIFY(launchThroughWindow("started.sh", folder_->path()));
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes("started.txt").trimmed(), folder_->path().toUtf8(), 10000);
   }
 };

@@ -1,0 +1,137 @@
+#include "app/common/posix_launch.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
+#include <vector>
+
+#include "text/text_file.h"
+
+extern char** environ;
+
+namespace zorvan {
+namespace {
+
+// The programs started and not yet collected.
+std::vector<pid_t>& launchedPrograms() {
+  static std::vector<pid_t> programs;
+  return programs;
+}
+
+// The attributes and file actions of one posix_spawn call: a session of its
+// own, default signal handling and an empty mask (not this program's close
+// handlers), standard streams on /dev/null, and the working directory.
+class SpawnSetup {
+ public:
+  explicit SpawnSetup(const std::string& workingDirectory) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    if (!workingDirectory.empty()) {
+      posix_spawn_file_actions_addchdir_np(&actions_, workingDirectory.c_str());
+    }
+    for (int fd = 0; fd <= 2; ++fd) {
+      posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                       0);
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP,
+                       SIGTTIN, SIGTTOU}) {
+      sigaddset(&defaults, signal);
+    }
+    sigset_t emptyMask;
+    sigemptyset(&emptyMask);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setsigmask(&attributes_, &emptyMask);
+    posix_spawnattr_setflags(&attributes_,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  // Runs program with the one argument; searchPath looks a bare name up on
+  // PATH. Returns posix_spawn's result: 0 or an errno value.
+  int spawn(const std::string& program, const std::string& argument, bool searchPath) {
+    std::string name = program;
+    std::string only = argument;
+    std::vector<char*> argv = {name.data()};
+    if (!only.empty()) argv.push_back(only.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int result =
+        searchPath
+            ? posix_spawnp(&child, name.c_str(), &actions_, &attributes_, argv.data(), environ)
+            : posix_spawn(&child, name.c_str(), &actions_, &attributes_, argv.data(), environ);
+    if (result == 0) launchedPrograms().push_back(child);
+    return result;
+  }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+// Hands path to the desktop's handler for its type.
+bool openWithDesktop(const std::string& path, const std::string& workingDirectory) {
+  SpawnSetup setup(workingDirectory);
+  return setup.spawn("xdg-open", path, true) == 0;
+}
+
+}  // namespace
+
+bool launchDetached(const std::string& file, const std::string& folder) {
+  reapLaunchedPrograms();
+  if (file.empty()) return false;
+  const std::filesystem::path name = hostPath(file);
+  if (folder.empty()) {
+    // A bare name: the search path alone, as a shell finds a command. A file
+    // of the current folder is not taken, as a shell would not take it either.
+    if (name.has_parent_path()) return false;
+    SpawnSetup setup("");
+    return setup.spawn(name.string(), "", true) == 0;
+  }
+
+  std::error_code error;
+  const std::filesystem::path directory = hostPath(folder);
+  const std::filesystem::path target = std::filesystem::absolute(directory / name, error);
+  if (error) return false;
+  struct stat info = {};
+  if (stat(target.c_str(), &info) != 0) return false;
+
+  const std::string path = target.string();
+  if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+    SpawnSetup setup(directory.string());
+    const int result = setup.spawn(path, "", false);
+    // A file marked executable that the system cannot run (a document that
+    // came from another system with its mode bits) is opened as a document.
+    if (result != ENOEXEC) return result == 0;
+  }
+  return openWithDesktop(path, directory.string());
+}
+
+void reapLaunchedPrograms() {
+  std::vector<pid_t>& programs = launchedPrograms();
+  programs.erase(std::remove_if(programs.begin(), programs.end(),
+                                [](pid_t child) {
+                                  int status = 0;
+                                  const pid_t result = waitpid(child, &status, WNOHANG);
+                                  // Ended, or not ours to wait for any more.
+                                  return result == child || (result < 0 && errno == ECHILD);
+                                }),
+                 programs.end());
+}
+
+}  // namespace zorvan

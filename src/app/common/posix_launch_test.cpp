@@ -1,0 +1,139 @@
+// The POSIX launcher against real files: small scripts in a throwaway folder
+// leave a mark when they run, and a stand-in "xdg-open" on PATH records what
+// the desktop would have been asked to open.
+#include "app/common/posix_launch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace zorvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixLaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("zorvan_launch_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "bin");
+    fs::create_directories(root_ / "work");
+    if (const char* path = std::getenv("PATH")) savedPath_ = path;
+    savedFolder_ = fs::current_path();
+    // The search path holds the throwaway bin/ alone: no real xdg-open.
+    setenv("PATH", (root_ / "bin").c_str(), 1);
+  }
+  void TearDown() override {
+    fs::current_path(savedFolder_);
+    setenv("PATH", savedPath_.c_str(), 1);
+    reapLaunchedPrograms();
+    fs::remove_all(root_);
+  }
+
+  // A script that writes its working directory and arguments to the mark
+  // file named.
+  void writeScript(const fs::path& file, const std::string& mark) {
+    writeFile(file, "#!/bin/sh\necho \"$(pwd) $*\" > '" + (root_ / mark).string() + "'\n");
+    chmod(file.c_str(), 0755);
+  }
+  static void writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  // The mark's text once it appears (within ten seconds), "" otherwise.
+  std::string awaitMark(const std::string& mark) {
+    const fs::path file = root_ / mark;
+    for (int step = 0; step < 200; ++step) {
+      std::ifstream in(file);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+  }
+  // Whether a mark appears within a second (for what must not run).
+  bool markAppears(const std::string& mark) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return fs::exists(root_ / mark);
+  }
+
+  fs::path root_;
+  std::string savedPath_;
+  fs::path savedFolder_;
+};
+
+TEST_F(PosixLaunchTest, RunsExactlyTheFileNamedInItsFolder) {
+  writeScript(root_ / "work" / "hello", "ran");
+  ASSERT_TRUE(launchDetached("hello", (root_ / "work").string()));
+  EXPECT_EQ(awaitMark("ran"), (root_ / "work").string() + " ") << "run in its folder, no argument";
+}
+
+TEST_F(PosixLaunchTest, AFileOfTheRootIsNeverTakenFromTheCurrentFolder) {
+  // "/zorvan-no-such-program" is missing; the current folder has one by that
+  // name, which must not run in its place.
+  writeScript(root_ / "work" / "zorvan-no-such-program", "wrong");
+  fs::current_path(root_ / "work");
+  EXPECT_FALSE(launchDetached("zorvan-no-such-program", "/"));
+  EXPECT_FALSE(markAppears("wrong"));
+}
+
+TEST_F(PosixLaunchTest, ABareNameIsLookedUpOnThePathAlone) {
+  writeScript(root_ / "bin" / "zorvan-probe", "found");
+  writeScript(root_ / "work" / "zorvan-local", "local");
+  fs::current_path(root_ / "work");
+  ASSERT_TRUE(launchDetached("zorvan-probe", ""));
+  EXPECT_EQ(awaitMark("found"), (root_ / "work").string() + " ")
+      << "found on PATH, run in the current folder";
+  EXPECT_FALSE(launchDetached("zorvan-local", "")) << "not on PATH";
+  EXPECT_FALSE(markAppears("local"));
+}
+
+TEST_F(PosixLaunchTest, FailuresOtherThanAMissingFileAreFailures) {
+  const std::string work = (root_ / "work").string();
+  writeFile(root_ / "work" / "notes.txt", "text");
+  struct Case {
+    const char* file;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"missing", work},
+      {"", work},
+      {"", ""},
+      {"zorvan-nowhere", ""},
+      // A document with no desktop handler to open it (no xdg-open on PATH).
+      {"notes.txt", work},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " in " + c.folder);
+    EXPECT_FALSE(launchDetached(c.file, c.folder));
+  }
+}
+
+TEST_F(PosixLaunchTest, DocumentsGoToTheDesktopHandlerAsOneArgument) {
+  writeScript(root_ / "bin" / "xdg-open", "opened");
+  // A name with blanks and quotes, and a data file marked executable that
+  // the system cannot run.
+  const std::string odd = "my \"notes\" $(x).txt";
+  writeFile(root_ / "work" / odd, "text");
+  ASSERT_TRUE(launchDetached(odd, (root_ / "work").string()));
+  EXPECT_EQ(awaitMark("opened"), (root_ / "work").string() + " " + (root_ / "work" / odd).string());
+  fs::remove(root_ / "opened");
+  writeFile(root_ / "work" / "data.bin", "\x01\x02\x03 not a program");
+  chmod((root_ / "work" / "data.bin").c_str(), 0755);
+  ASSERT_TRUE(launchDetached("data.bin", (root_ / "work").string()));
+  EXPECT_EQ(awaitMark("opened"),
+            (root_ / "work").string() + " " + (root_ / "work" / "data.bin").string());
+}
+
+}  // namespace
+}  // namespace zorvan

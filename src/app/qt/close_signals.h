@@ -1,0 +1,43 @@
+// The ordinary ways of ending a program from outside the window: SIGTERM
+// (kill, a log-out), SIGHUP (the session going away) and SIGINT (Ctrl+C in the
+// terminal that started it). Each becomes a Qt signal on the event loop, so
+// the window closes through its cancel path and saves as when the person
+// closes it.
+#pragma once
+
+#include <QObject>
+#include <csignal>
+
+class QSocketNotifier;
+
+namespace zorvan::qt {
+
+class CloseSignals : public QObject {
+  Q_OBJECT
+
+ public:
+  // Takes over the three signals until destroyed; then the handling they had
+  // before comes back. One instance at a time.
+  explicit CloseSignals(QObject* parent = nullptr);
+  ~CloseSignals() override;
+
+  CloseSignals(const CloseSignals&) = delete;
+  CloseSignals& operator=(const CloseSignals&) = delete;
+
+ signals:
+  // One of the signals arrived; emitted from the event loop, never from the
+  // signal handler.
+  void closeRequested(int signalNumber);
+
+ private:
+  void drain();
+
+  // The handler writes the signal's number into the pipe, which is all it
+  // may safely do; the notifier reads it on the event loop.
+  int pipe_[2] = {-1, -1};
+  QSocketNotifier* notifier_ = nullptr;
+  struct sigaction previous_[3] = {};
+  bool installed_ = false;
+};
+
+}  // namespace zorvan::qt
