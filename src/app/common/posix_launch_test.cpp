@@ -119,6 +119,17 @@ TEST_F(PosixLaunchTest, FailuresOtherThanAMissingFileAreFailures) {
   }
 }
 
+TEST_F(PosixLaunchTest, AProgramThePersonMayNotRunIsAFailure) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may run and enter anything";
+  // An executable script inside a folder this user may not enter.
+  fs::create_directories(root_ / "work" / "closed");
+  writeScript(root_ / "work" / "closed" / "hello", "ran");
+  chmod((root_ / "work" / "closed").c_str(), 0600);
+  EXPECT_FALSE(launchDetached("hello", (root_ / "work" / "closed").string()));
+  EXPECT_FALSE(markAppears("ran"));
+  chmod((root_ / "work" / "closed").c_str(), 0700);
+}
+
 TEST_F(PosixLaunchTest, DocumentsGoToTheDesktopHandlerAsOneArgument) {
   writeScript(root_ / "bin" / "xdg-open", "opened");
   // A name with blanks and quotes, and a data file marked executable that
