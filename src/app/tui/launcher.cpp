@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "text/cp1251.h"
 #include "text/text_file.h"
 
 extern char** environ;
@@ -41,15 +42,15 @@ class SpawnSetup {
 
 bool launchDetached(const std::string& file, const std::string& folder) {
   std::error_code error;
-  const std::filesystem::path target =
-      std::filesystem::absolute(hostPath(folder.empty() ? file : folder + "/" + file), error);
+  const std::filesystem::path target = std::filesystem::absolute(
+      hostPath(cp1251ToUtf8(folder.empty() ? file : folder + "/" + file)), error);
   if (error) return false;
   struct stat info = {};
   if (stat(target.c_str(), &info) != 0) return false;
 
   SpawnSetup setup;
   if (!folder.empty()) {
-    posix_spawn_file_actions_addchdir_np(&setup.actions_, hostPath(folder).c_str());
+    posix_spawn_file_actions_addchdir_np(&setup.actions_, hostPath(cp1251ToUtf8(folder)).c_str());
   }
   for (int fd = 0; fd <= 2; ++fd) {
     posix_spawn_file_actions_addopen(&setup.actions_, fd, "/dev/null",
