@@ -502,7 +502,7 @@ TEST_F(DataFilesTest, FoldersSharingABaseThroughLinksLoseNothing) {
     copyA.onCommand(kCommandSay);
     aPlatform.inputBox = "aa";
     copyA.onCommand(kCommandSay);
-    delayFlushes(1500ms);  // a slow disk: the reorder holds the base that long
+    delayFlushes(1000ms);  // a slow disk: the reorder holds the base that long
     close(started[0]);
     [[maybe_unused]] const auto ignored = write(started[1], "x", 1);
     copyA.onCommand(kCommandReorder);
