@@ -381,48 +381,71 @@ bool runAsAnotherPerson(const std::function<bool()>& body) {
   return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A folder owned by someone else that the person may not write, holding data
-// files the person may write: every file is written, in place.
+// A folder owned by someone else, holding data files the person may write:
+// every file is written, in place where the folder does not let the person
+// make or replace a file, and each file keeps its owner.
 TEST_F(DataFilesTest, SharedFolderWithFilesThePersonMayWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another person";
-  writeFile("Baza.bzk", cp("!Привет!#Привет"));
-  writeFile("Log.txt", cp(" Человек:  Прошлый раз.\r\n"));
-  writeFile("Log_Istoriya.txt", "");
-  writeFile("par.ini", "-1");
   using std::filesystem::perms;
-  for (const char* name : {"Baza.bzk", "Log.txt", "Log_Istoriya.txt", "par.ini"}) {
-    setMode(name, perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
-                      perms::others_read | perms::others_write);
-  }
-  std::filesystem::permissions(folder, perms::owner_all | perms::group_read | perms::group_exec |
-                                           perms::others_read | perms::others_exec);
-  const auto run = [&] {
-    ChatState person;
-    testing::FakePlatform screen;
-    CZorvanDlg dialog(&person, &screen);
-    dialog.onInitDialog(folder.string());
-    const auto say = [&](const char* phrase) {
-      screen.inputBox = cp(phrase);
-      dialog.onCommand(kCommandSay);
-    };
-    say("как тебя зовут");
-    say("гомбрик");
-    const bool saved = person.displayText.ends_with(cp("Понятно... Запомнил...\n"));
-    dialog.onCommand(kCommandLearningMode);
-    dialog.onCommand(kCommandLearningMode);
-    dialog.onDestroy();
-    return saved;
+  struct Case {
+    const char* what;
+    perms folderMode;
+  } cases[] = {
+      {"a folder the person may not write", perms::owner_all | perms::group_read |
+                                                perms::group_exec | perms::others_read |
+                                                perms::others_exec},
+      {"a folder anyone may write, where only a file's owner may replace it",
+       perms::all | perms::sticky_bit},
   };
-  ASSERT_TRUE(runAsAnotherPerson(run)) << "teaching was saved";
+  const char* names[] = {"Baza.bzk", "Log.txt", "Log_Istoriya.txt", "par.ini"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder = root / c.what;
+    std::filesystem::create_directories(folder);
+    writeFile("Baza.bzk", cp("!Привет!#Привет"));
+    writeFile("Log.txt", cp(" Человек:  Прошлый раз.\r\n"));
+    writeFile("Log_Istoriya.txt", "");
+    writeFile("par.ini", "-1");
+    for (const char* name : names) {
+      setMode(name, perms::owner_read | perms::owner_write | perms::group_read |
+                        perms::group_write | perms::others_read | perms::others_write);
+    }
+    std::filesystem::permissions(folder, c.folderMode);
+    const auto run = [&] {
+      ChatState person;
+      testing::FakePlatform screen;
+      CZorvanDlg dialog(&person, &screen);
+      dialog.onInitDialog(folder.string());
+      const auto say = [&](const char* phrase) {
+        screen.inputBox = cp(phrase);
+        dialog.onCommand(kCommandSay);
+      };
+      say("как тебя зовут");
+      say("гомбрик");
+      const bool saved = person.displayText.ends_with(cp("Понятно... Запомнил...\n"));
+      dialog.onCommand(kCommandLearningMode);
+      dialog.onCommand(kCommandLearningMode);
+      dialog.onDestroy();
+      return saved;
+    };
+    ASSERT_TRUE(runAsAnotherPerson(run)) << "teaching was saved";
 
-  EXPECT_EQ(sortedRecords(readFile("Baza.bzk")),
-            sortedRecords(cp("!Привет!#Привет\r\n!Гомбрик.#Как тебя зовут.")));
-  EXPECT_NE(readFile("Log.txt").find(cp("Человек:  Как тебя зовут.")), std::string::npos);
-  EXPECT_NE(readFile("Log_Istoriya.txt").find(cp("Человек:  Как тебя зовут.")), std::string::npos);
-  EXPECT_EQ(readFile("par.ini"), "0");
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_EQ(sortedRecords(readFile("Baza.bzk")),
+              sortedRecords(cp("!Привет!#Привет\r\n!Гомбрик.#Как тебя зовут.")));
+    EXPECT_NE(readFile("Log.txt").find(cp("Человек:  Как тебя зовут.")), std::string::npos);
+    EXPECT_NE(readFile("Log_Istoriya.txt").find(cp("Человек:  Как тебя зовут.")),
+              std::string::npos);
+    EXPECT_EQ(readFile("par.ini"), "0");
+    for (const char* name : names) {
+      struct stat info = {};
+      ASSERT_EQ(::stat((folder / name).c_str(), &info), 0);
+      EXPECT_EQ(info.st_uid, 0u) << name;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    }
   }
+  folder = root;
 }
 
 // Two copies closing at the same moment: each conversation is in the

@@ -25,8 +25,8 @@ bool appendBytes(const std::filesystem::path& file, std::string_view bytes);
 
 enum class Replace {
   done,
-  // The folder does not let the person create the temporary file; nothing
-  // was changed.
+  // The folder does not let the person create the temporary file, or
+  // replace the file with it; nothing was changed.
   noTemporary,
   // Anything else failed; the old file is as it was and the temporary file
   // is gone.

@@ -91,9 +91,18 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
     ok = ::fsync(fd) == 0;
   }
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temporary.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok ? Replace::done : Replace::failed;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return Replace::failed;
+  }
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    // A folder with the sticky bit lets only a file's owner replace it,
+    // though the person may write the file itself.
+    return error == EACCES || error == EPERM ? Replace::noTemporary : Replace::failed;
+  }
+  return Replace::done;
 }
 
 bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes, bool flush) {
