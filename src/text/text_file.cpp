@@ -136,7 +136,7 @@ bool appendTextFile(std::string_view path, std::string_view text, AppendKind kin
   const std::string bytes = toDiskText(text);
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::exists(*target, ec) ? file_size(*target, ec) : 0;
-  if (kind == AppendKind::wholeOrNone && !ec && size > 0 && size <= kLargestWholeRewrite &&
+  if (kind == AppendKind::wholeOrNone && !ec && size <= kLargestWholeRewrite &&
       size % kWriteBoundary + bytes.size() > kWriteBoundary) {
     std::string whole;
     if (!readHead(*target, static_cast<std::size_t>(size), &whole) || whole.size() != size) {
