@@ -167,7 +167,12 @@ TEST_F(FileFaultsTest, KilledWhileAppendingALongRecordLeavesItWholeOrAbsent) {
       }
       for (;;) pause();
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 8000));
+    // Once the first record is in, at a moment of chance among the next ones.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fileExists("Baza.bzk") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
