@@ -10,8 +10,14 @@ namespace zorvan {
 // lastAppendedRecord) when forgetLastRecord is 1, sorts the records by
 // byte length, longest first, equal lengths in file order, and rewrites the
 // file safely: "!" + text per record, line breaks only between records.
-// The tables in memory are not touched. A missing or unreadable file is left
-// as it is.
-void reorderKnowledgeBase(ChatState* state);
+// The tables in memory are not touched.
+//
+// Returns false when the file holds records and was not rewritten: it is
+// left as it is when it is unreadable, when the person may not write it,
+// when another copy of the program holds the base's lock, when it begins
+// with a byte-order mark (saved in another encoding, which a rewrite would
+// spoil), and when the rewrite fails. A missing file is left missing, and
+// that counts as done.
+bool reorderKnowledgeBase(ChatState* state);
 
 }  // namespace zorvan

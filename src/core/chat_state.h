@@ -57,7 +57,7 @@ struct ChatState {
   int forgetLastRecord = 0;
   // The record text that the latest teaching appended to "Baza.bzk", so that
   // forgetting takes out that record and never one another copy of the
-  // program appended after it.
+  // program appended after it; empty when that teaching could not append it.
   std::string lastAppendedRecord;
 
   // Knowledge base, one entry per record held (at most kMaxRecords).
@@ -97,7 +97,9 @@ struct ChatState {
   std::vector<WordId> scoredKeys;
   std::vector<int> candidates;
 
-  // Folder of the program, "/" separators, no trailing "/".
+  // Folder of the program, "/" separators, no trailing "/", as the system
+  // names it: the bytes of the name on POSIX systems, UTF-8 on Windows. It is
+  // not conversation text; it becomes Windows-1251 only where the bot says it.
   std::string programFolder;
 };
 

@@ -1,6 +1,8 @@
 #include "core/program_folder.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace zorvan {
 
@@ -14,6 +16,21 @@ std::string deriveProgramFolder(std::string_view commandLine) {
   if (slash == std::string::npos) return {};
   text.resize(slash);
   return text;
+}
+
+std::string executableFolder() {
+#ifdef __linux__
+  // The link names the executable itself, links and relative paths
+  // resolved, in the bytes the system uses.
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && self.is_absolute()) {
+    // At the root the folder is empty, and the data files are "/Baza.bzk"...
+    const std::string folder = self.parent_path().string();
+    return folder == "/" ? std::string() : folder;
+  }
+#endif
+  return ".";
 }
 
 }  // namespace zorvan

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace zorvan {
 namespace {
 
@@ -31,6 +33,19 @@ TEST(DeriveProgramFolder, ReadsAtMost2999Characters) {
   const std::string fits = "\"/x/" + std::string(2000, 'a') + "/bot\"";
   EXPECT_EQ(deriveProgramFolder(fits), "/x/" + std::string(2000, 'a'));
 }
+
+#ifdef __linux__
+// The folder of the running program, whatever the working folder: the test
+// program itself lies in it.
+TEST(ExecutableFolder, HoldsTheRunningProgram) {
+  const std::string folder = executableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.front(), '/');
+  EXPECT_NE(folder.back(), '/');
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(folder) / self.filename(), self));
+}
+#endif
 
 }  // namespace
 }  // namespace zorvan

@@ -222,7 +222,7 @@ TEST_F(ConversationTest, OverlongInputStaysCutWhenThePaneIsPaged) {
   EXPECT_EQ(state.lastPhrase, std::string(2999, 'c') + ".");
 }
 
-TEST_F(ConversationTest, AnAppendThatFailsIsNotReportedAsSavedNorForgettable) {
+TEST_F(ConversationTest, AnAppendThatFailsIsNotReportedAsSavedAndIsForgottenFromMemoryOnly) {
   writeFile("Baza.bzk", cp("!Старое.#старое"));
   start();
   say("новое");
@@ -233,10 +233,15 @@ TEST_F(ConversationTest, AnAppendThatFailsIsNotReportedAsSavedNorForgettable) {
             " Гомбрик:  Понятно... Запомнил, но только до выхода: записать в базу не получилось.");
   say("новое");
   EXPECT_EQ(lastPaneLine(), " Гомбрик:   Ответ.") << "taught for this run all the same";
-  // Forgetting now would take the file's last record, which is not this one.
+  // The file's last record is an older one, not this one: it stays.
   command(kCommandForget);
   EXPECT_EQ(readFile("Baza.bzk"), cp("!Старое.#старое"));
-  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я еще ничему новому от тебя не научился.");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Уже забыл...");
+  say("новое");
+  EXPECT_EQ(state.awaitingAnswer, 1) << "the answer has left memory";
+  say("");
+  say("старое");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:   Старое.");
 }
 
 TEST_F(ConversationTest, ForgettingLeavesWhatAnotherCopyAppendedSince) {

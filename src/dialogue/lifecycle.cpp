@@ -3,14 +3,19 @@
 #include "base/knowledge_base.h"
 #include "base/reorder.h"
 #include "base/stop_words.h"
-#include "core/program_folder.h"
 #include "log/log_files.h"
 #include "teach/learning_mode.h"
+#include "text/safe_rewrite.h"
 
 namespace zorvan {
 
-void startUp(ChatState* state, std::string_view commandLine) {
-  state->programFolder = deriveProgramFolder(commandLine);
+void startUp(ChatState* state, std::string_view programFolder) {
+  state->programFolder = programFolder;
+  // A run killed while it rewrote a file leaves its temporary file, as large
+  // as the file; a young one may be another running copy's.
+  for (const char* name : {kBaseFileName, kLogFileName, kHistoryFileName, kParamFileName}) {
+    removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge);
+  }
   loadKnowledgeBase(state);
   loadStopWords(state);
   state->initialRecordCount = state->recordCount;
@@ -18,8 +23,8 @@ void startUp(ChatState* state, std::string_view commandLine) {
 }
 
 void shutDown(ChatState* state) {
-  // The history copies the log file, so the log must first hold the whole
-  // conversation, the lines still in the pane included.
+  // The log and the history hold the whole conversation, the lines still in
+  // the pane included.
   state->logBuffer += state->displayText;
   writeLog(*state);
   appendHistory(*state);

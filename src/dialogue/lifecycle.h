@@ -7,12 +7,13 @@
 
 namespace zorvan {
 
-// Derives the program folder from commandLine (the quoted path of the running
-// executable), loads the knowledge base and the stop words, notes the record
+// Takes programFolder (in the host's narrow form, as ChatState holds it),
+// removes the temporary files that a killed run's rewrites left there long
+// enough ago, loads the knowledge base and the stop words, notes the record
 // count and reads the learning position. Creates no file.
-void startUp(ChatState* state, std::string_view commandLine);
+void startUp(ChatState* state, std::string_view programFolder);
 
-// Moves the pane into the log, writes "Log.txt", appends it to the history,
+// Moves the pane into the log, writes "Log.txt", appends the log to the history,
 // reorders "Baza.bzk" when anything was taught in this run, and saves the
 // learning position to "par.ini".
 void shutDown(ChatState* state);

@@ -300,13 +300,13 @@ TEST_F(RobustnessTest, TwoCopiesOnOneFolderLoseNothing) {
   const std::string base = cp("\r\n!Привет!#Привет\r\n!Хорошо.#Что нового");
   writeFile("Baza.bzk", base);
   constexpr int kTeachings = 60;
-  const std::string commandLine = "\"" + (folder / "zorvan").string() + "\"";
+  const std::string programFolder = folder.string();
   // One copy's run: teaches kTeachings records, reorders after every third.
   const auto runCopy = [&](const std::string& tag) {
     ChatState copyState;
     testing::FakePlatform copyPlatform;
     CZorvanDlg copy(&copyState, &copyPlatform);
-    copy.onInitDialog(commandLine);
+    copy.onInitDialog(programFolder);
     for (int i = 0; i < kTeachings; ++i) {
       copyPlatform.inputBox = "q" + tag + std::to_string(i);
       copy.onCommand(kCommandSay);

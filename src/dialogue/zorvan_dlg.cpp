@@ -12,8 +12,8 @@ namespace zorvan {
 
 CZorvanDlg::CZorvanDlg(ChatState* state, Platform* platform) : state_(state), platform_(platform) {}
 
-void CZorvanDlg::onInitDialog(std::string_view commandLine) {
-  startUp(state_, commandLine);
+void CZorvanDlg::onInitDialog(std::string_view programFolder) {
+  startUp(state_, programFolder);
   platform_->focusInput();
 }
 

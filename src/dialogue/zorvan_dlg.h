@@ -16,9 +16,10 @@ class CZorvanDlg {
   // state and platform must outlive the dialogue.
   CZorvanDlg(ChatState* state, Platform* platform);
 
-  // Runs the start-up sequence for the program started as commandLine (the
-  // quoted absolute path of the running executable), then focuses the input box.
-  void onInitDialog(std::string_view commandLine);
+  // Runs the start-up sequence in programFolder, the folder of the running
+  // program as the system names it (see ChatState::programFolder), then
+  // focuses the input box.
+  void onInitDialog(std::string_view programFolder);
   // Runs the shut-down sequence; only the first call does anything, so every
   // way of closing the window saves the files exactly once.
   void onDestroy();

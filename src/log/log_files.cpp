@@ -1,5 +1,6 @@
 #include "log/log_files.h"
 
+#include <algorithm>
 #include <string>
 
 #include "text/marked_lines.h"
@@ -12,8 +13,10 @@ void writeLog(const ChatState& state) {
 }
 
 void appendHistory(const ChatState& state) {
-  std::string log;
-  readTextFile(dataFilePath(state, kLogFileName), &log);
+  // Taken from memory, not from "Log.txt" on disk: a log that could not be
+  // rewritten still holds an earlier run, and another copy of the program
+  // closing at the same time may have just rewritten it with its own.
+  const std::string& log = state.logBuffer;
   std::string block(kHistorySeparator);
   block.push_back('\n');
   // Each line goes over whole: rebuilding its first letter from a strict
@@ -26,6 +29,8 @@ void appendHistory(const ChatState& state) {
     block.append(log, i, end - i).push_back('\n');
     i = end;
   }
+  // One write for the whole block, so that two copies closing together never
+  // interleave their blocks.
   appendTextFile(dataFilePath(state, kHistoryFileName), block);
 }
 

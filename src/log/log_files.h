@@ -16,8 +16,10 @@ inline constexpr std::string_view kHistorySeparator =
 // after every turn).
 void writeLog(const ChatState& state);
 
-// Appends "Log.txt" to "Log_Istoriya.txt" as one block: the separator line,
-// then every non-blank line of the log without its leading white space.
+// Appends this run's conversation, logBuffer (what "Log.txt" holds once
+// written, whatever it holds on disk), to "Log_Istoriya.txt" as one block:
+// the separator line, then every non-blank line of the log without its
+// leading white space.
 void appendHistory(const ChatState& state);
 
 }  // namespace zorvan

@@ -77,7 +77,7 @@ void replyToPhrase(ChatState* state, Platform* platform) {
     platform->wait(kExitWaitMs);
     platform->endDialog();
   } else if (equalsIgnoringLatinCase(answer, "_PYT_")) {
-    s.statusText.assign(" ").append(s.programFolder);
+    s.statusText.assign(" ").append(utf8ToCp1251(s.programFolder));
     sayStatusLine(state, platform, true);
     s.awaitingAnswer = 0;
   } else if (answer.starts_with(kLaunchPrefix)) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/knowledge_base.h"
 #include "base/reorder.h"
 #include "core/pane.h"
 
@@ -15,6 +16,19 @@ constexpr std::string_view kAlreadyForgotten =
 constexpr std::string_view kNothingTaught = "Я еще ничему новому от тебя не научился."_cp;
 constexpr std::string_view kReorderedSince =
     "К сожалению я не могу этого сделать. Ты уже упорядочил мою базу."_cp;
+constexpr std::string_view kBaseNotRewritten =
+    "Не могу забыть: мою базу сейчас не получается переписать."_cp;
+
+// Takes the record taught last (the newest in memory) out of the tables, as
+// if it had never been taught.
+void dropNewestRecord(ChatState* state) {
+  state->recordCount -= 1;
+  state->parseFrom = state->recordCount;
+  // Parsing from the new end drops what the tables and the word index held
+  // for the record, and parses nothing.
+  parseRecords(state);
+}
+
 }  // namespace
 
 void forgetLastTeaching(ChatState* state, Platform* platform) {
@@ -25,14 +39,29 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
   s.inputText.clear();
 
   std::string_view reply;
-  if (s.baseReordered == 0 && s.taughtSinceStart == 1) {
+  if (s.baseReordered == 0 && s.taughtSinceStart == 1 && s.lastAppendedRecord.empty()) {
+    // The record taught last never reached the file: there is nothing to
+    // take out there, and the file's last line is an older teaching that
+    // must stay. It leaves memory instead.
+    if (s.recordCount > s.initialRecordCount) dropNewestRecord(state);
+    s.baseReordered = 1;
+    s.lastTeachingForgotten = 1;
+    reply = kForgotten;
+  } else if (s.baseReordered == 0 && s.taughtSinceStart == 1) {
     // Nothing has reordered the file since the last teaching appended its
     // record, so that record is the file's last line.
     s.forgetLastRecord = 1;
-    reorderKnowledgeBase(state);
+    const bool rewritten = reorderKnowledgeBase(state);
     s.forgetLastRecord = 0;
-    s.lastTeachingForgotten = 1;
-    reply = kForgotten;
+    if (rewritten) {
+      s.lastTeachingForgotten = 1;
+      reply = kForgotten;
+    } else {
+      // The record is still in the file, still the last one taught: the
+      // person may try again.
+      s.baseReordered = 0;
+      reply = kBaseNotRewritten;
+    }
   } else if (s.lastTeachingForgotten == 1) {
     reply = kAlreadyForgotten;
   } else if (s.taughtSinceStart == 0) {

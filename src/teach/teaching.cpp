@@ -5,6 +5,8 @@
 
 #include "base/knowledge_base.h"
 #include "core/pane.h"
+#include "text/file_lock.h"
+#include "text/text_file.h"
 
 namespace zorvan {
 namespace {
@@ -13,6 +15,21 @@ constexpr std::string_view kNotSaved =
     "Понятно... Запомнил, но только до выхода: записать в базу не получилось."_cp;
 constexpr std::string_view kMemoryFull =
     "Моя память заполнена, больше ничего запомнить не могу..."_cp;
+// Appends "\n!" + record to "Baza.bzk", holding the base's lock when it can
+// be had: a copy of the program in a folder shared with other people cannot
+// make the lock file, and still appends, as a lone copy would.
+bool appendToBase(const ChatState& state, std::string_view record) {
+  const std::string path = dataFilePath(state, kBaseFileName);
+  // Another copy of the program reordering the base must not read it before
+  // this record is in and then rename its rewrite over it.
+  const FileLock lock = lockDataFile(path);
+  if (lock.busy()) return false;
+  std::string line = "\n!";
+  line.append(record);
+  // Under the lock, a long record can be added whole or not at all.
+  return appendTextFile(path, line, AppendKind::wholeOrNone);
+}
+
 }  // namespace
 
 void teachAnswer(ChatState* state, Platform* platform) {
@@ -30,16 +47,15 @@ void teachAnswer(ChatState* state, Platform* platform) {
   // One record is one line of the file; a line feed pasted into the phrase
   // would make it two at the next start.
   std::replace(record.begin(), record.end(), '\n', ' ');
-  const bool saved = appendRecordLine(s, record);
-  // Forgetting removes the file's last record, so the teaching flags change
-  // only when that record is this one; a failed append is also not reported
-  // as remembered for good.
-  if (saved) {
-    s.lastAppendedRecord = record;
-    s.baseReordered = 0;
-    s.lastTeachingForgotten = 0;
-    s.taughtSinceStart = 1;
-  }
+  const bool saved = appendToBase(s, record);
+  // Forgetting takes out this record: from the file when it got there, from
+  // memory alone when it did not (an older record is then the file's last
+  // line and must stay). A failed append is not reported as remembered for
+  // good.
+  s.lastAppendedRecord = saved ? record : std::string();
+  s.baseReordered = 0;
+  s.lastTeachingForgotten = 0;
+  s.taughtSinceStart = 1;
   s.parseFrom = s.recordCount;
   s.recordCount = s.recordCount + 1;
   s.answers.resize(s.recordCount);

@@ -10,11 +10,14 @@ namespace zorvan {
 // tables, parses it, shows the person's line and "Понятно... Запомнил...",
 // clears awaitingAnswer and focuses the input box. Sets the flags of a fresh
 // teaching (taughtSinceStart 1, baseReordered 0, lastTeachingForgotten 0).
-// When the record cannot be appended to the file, it is still taught for this
-// run, but the bot says it could not save it, and the teaching flags stay as
-// they were (the file's last record is not this one). When 10000 records are held,
-// nothing is taught: the bot says its memory is full instead, and the flags
-// stay as they were.
+// The base's lock is held for the append when it can be had; when another
+// copy of the program holds it too long, nothing is appended. When the
+// record cannot be appended to the file (that too, a file the person may
+// not write, a link that leads elsewhere, a file saved with a byte-order
+// mark), it is still taught for this run, but the bot says it could not save
+// it, and lastAppendedRecord is left empty: forgetting then takes it out of
+// memory only. When 10000 records are held, nothing is taught: the bot says
+// its memory is full instead, and the flags stay as they were.
 // Precondition: inputText is not empty.
 void teachAnswer(ChatState* state, Platform* platform);
 

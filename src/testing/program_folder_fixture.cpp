@@ -13,16 +13,25 @@ std::string utf8(std::string_view cp1251) { return cp1251ToUtf8(cp1251); }
 
 ProgramFolderTest::ProgramFolderTest() {
   std::random_device random;
-  folder = std::filesystem::temp_directory_path() /
-           ("zorvan-test-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(folder);
+  root = std::filesystem::temp_directory_path() /
+         ("zorvan-test-" + std::to_string(random()) + std::to_string(random()));
+  std::filesystem::create_directories(root);
+  folder = root;
 }
 
 ProgramFolderTest::~ProgramFolderTest() {
   std::error_code ec;
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+  // Folders a test made unwritable or unreadable are opened up first.
+  std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(folder, ec);
+  for (auto entry = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && entry != std::filesystem::recursive_directory_iterator(); entry.increment(ec)) {
+    if (entry->is_directory(ec) && !entry->is_symlink(ec)) {
+      std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+    }
+  }
+  std::filesystem::remove_all(root, ec);
 }
 
 void ProgramFolderTest::writeFile(const std::string& name, std::string_view bytes) {
@@ -46,7 +55,7 @@ void ProgramFolderTest::start() {
   state = ChatState();
   platform = FakePlatform();
   dialog = std::make_unique<CZorvanDlg>(&state, &platform);
-  dialog->onInitDialog("\"" + utf8ToCp1251((folder / "zorvan").string()) + "\"");
+  dialog->onInitDialog(folder.string());
 }
 
 void ProgramFolderTest::stop() {

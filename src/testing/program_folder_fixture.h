@@ -32,8 +32,7 @@ class ProgramFolderTest : public ::testing::Test {
   std::string readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
 
-  // Starts the dialogue in the folder (the front ends' part: the quoted path
-  // of the executable), as a fresh program run.
+  // Starts the dialogue in the folder, as a fresh program run.
   void start();
   // Closes it: the shut-down sequence.
   void stop();
@@ -50,6 +49,9 @@ class ProgramFolderTest : public ::testing::Test {
   // The pane in UTF-8.
   std::string paneUtf8() const;
 
+  // The throwaway folder, removed with everything in it at the end. The
+  // program folder is root unless a test moves it somewhere below root.
+  std::filesystem::path root;
   std::filesystem::path folder;
   ChatState state;
   FakePlatform platform;

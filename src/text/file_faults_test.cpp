@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <random>
+#include <thread>
 
 #include "testing/program_folder_fixture.h"
+#include "text/file_lock.h"
+#include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
 #include "text/text_file.h"
 #include "text/write_faults.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace zorvan {
 namespace {
@@ -43,14 +53,39 @@ TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {
   EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"});
 }
 
-TEST_F(FileFaultsTest, RewriteThroughALinkKeepsTheLink) {
-  writeFile("real.bzk", "!old");
-  std::filesystem::create_symlink(folder / "real.bzk", folder / "Baza.bzk");
-  ASSERT_TRUE(rewriteFile(path("Baza.bzk"), "!new", Durability::flushToDisk));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder / "Baza.bzk"));
-  EXPECT_EQ(readFile("real.bzk"), "!new");
-  ASSERT_TRUE(appendTextFile(path("Baza.bzk"), "\n!more"));
-  EXPECT_EQ(readFile("real.bzk"), "!new\r\n!more");
+TEST_F(FileFaultsTest, LinkIsWrittenThroughOnlyToAFileOfTheSameName) {
+  std::filesystem::create_directories(folder / "shared");
+  std::filesystem::create_directories(folder / "home");
+  struct Case {
+    const char* linkTo;  // relative to the folder
+    bool writtenThrough;
+  } cases[] = {
+      {"shared/Baza.bzk", true},  // a base shared by several program folders
+      {"real.bzk", false},
+      {"home/.bashrc", false},
+      {"shared", false},  // a folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linkTo);
+    std::filesystem::remove(folder / "Baza.bzk");
+    if (c.linkTo != std::string("shared")) writeFile(c.linkTo, "!old");
+    std::filesystem::create_symlink(folder / c.linkTo, folder / "Baza.bzk");
+    EXPECT_EQ(rewriteFile(path("Baza.bzk"), "!new", Durability::flushToDisk), c.writtenThrough);
+    EXPECT_EQ(appendTextFile(path("Baza.bzk"), "\n!more"), c.writtenThrough);
+    EXPECT_EQ(lockDataFile(path("Baza.bzk"), std::chrono::milliseconds(0)).held(),
+              c.writtenThrough);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Baza.bzk"));
+    if (c.linkTo != std::string("shared")) {
+      EXPECT_EQ(readFile(c.linkTo), c.writtenThrough ? "!new\r\n!more" : "!old");
+    }
+    EXPECT_EQ(fileExists(std::string(c.linkTo) + ".lock"), c.writtenThrough)
+        << "the lock beside the file written";
+    EXPECT_FALSE(fileExists("Baza.bzk.lock")) << "no lock beside the link";
+    std::string text;
+    EXPECT_EQ(readTextFile(path("Baza.bzk"), &text),
+              c.linkTo == std::string("shared") ? FileStatus::failed : FileStatus::ok)
+        << "read through the link all the same";
+  }
 }
 
 TEST_F(FileFaultsTest, LinkThatLeadsNowhereIsNeitherFollowedNorReplaced) {
@@ -113,6 +148,49 @@ TEST_F(FileFaultsTest, KilledDuringAnAppendKeepsEveryEarlierRecord) {
         ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_TRUE(readFile("Baza.bzk").starts_with(oldText));
   }
+}
+
+// A record of 6 KB appended again and again by a process killed at a moment
+// of chance: the file holds whole records only, the last one included.
+TEST_F(FileFaultsTest, KilledWhileAppendingALongRecordLeavesItWholeOrAbsent) {
+  const std::string record = "!" + std::string(6 * 1024, 'x') + "#question";
+  std::mt19937 random(20261215);
+  std::size_t recordsSeen = 0;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    SCOPED_TRACE(attempt);
+    std::filesystem::remove(folder / "Baza.bzk");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < 300; ++i) {
+        appendTextFile(path("Baza.bzk"), "\n" + record, AppendKind::wholeOrNone);
+      }
+      for (;;) pause();
+    }
+    // Once the first record is in, at a moment of chance among the next ones.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fileExists("Baza.bzk") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string text = readFile("Baza.bzk");
+    if (text == "<missing>") continue;
+    EXPECT_EQ(text.size() % (record.size() + 2), 0u)
+        << "a record cut short: " << text.size() << " bytes, " << text.size() / (record.size() + 2)
+        << " whole records";
+    const std::vector<std::string> lines = splitMarkedLines(fromDiskText(text), kWholeLines);
+    for (const std::string& line : lines) {
+      if ("!" + line != record) {
+        ADD_FAILURE() << "a damaged record of " << line.size() << " bytes";
+        break;
+      }
+    }
+    recordsSeen += lines.size();
+  }
+  EXPECT_GT(recordsSeen, 0u);
 }
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -30,15 +31,16 @@ std::chrono::milliseconds g_lockWait = kDefaultLockWait;
 // hardly notices, long enough not to spin.
 constexpr std::chrono::milliseconds kRetryPause{5};
 
-std::filesystem::path lockPathFor(std::string_view path) {
-  std::filesystem::path lock = hostPath(path);
-  lock += ".lock";
+// Beside the file that writes actually reach; nothing when none may.
+std::optional<std::filesystem::path> lockPathFor(std::string_view path) {
+  std::optional<std::filesystem::path> lock = writeTarget(hostPath(path));
+  if (lock) *lock += ".lock";
   return lock;
 }
 
 }  // namespace
 
-FileLock::FileLock(FileLock&& other) noexcept {
+FileLock::FileLock(FileLock&& other) noexcept : busy_(other.busy_) {
 #ifdef _WIN32
   handle_ = std::exchange(other.handle_, nullptr);
 #else
@@ -49,6 +51,7 @@ FileLock::FileLock(FileLock&& other) noexcept {
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
     release();
+    busy_ = other.busy_;
 #ifdef _WIN32
     handle_ = std::exchange(other.handle_, nullptr);
 #else
@@ -77,19 +80,22 @@ void FileLock::release() {
 }
 
 FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) {
-  const std::filesystem::path lockPath = lockPathFor(path);
+  FileLock lock;
+  const std::optional<std::filesystem::path> lockPath = lockPathFor(path);
+  if (!lockPath) return lock;
+  // A link in the lock file's place is opened as itself, not followed.
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (!writeOpensFail()) {
-    handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = CreateFileW(lockPath->c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                         OPEN_ALWAYS, flags, nullptr);
   }
   if (handle == INVALID_HANDLE_VALUE) {
     // A folder that cannot be written may still hold the lock file.
-    handle = CreateFileW(lockPath.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle =
+        CreateFileW(lockPath->c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr);
   }
-  FileLock lock;
   if (handle == INVALID_HANDLE_VALUE) return lock;
   const auto deadline = std::chrono::steady_clock::now() + maxWait;
   for (;;) {
@@ -100,7 +106,11 @@ FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) 
     }
     const DWORD error = GetLastError();
     const auto now = std::chrono::steady_clock::now();
-    if (error != ERROR_LOCK_VIOLATION || now >= deadline) break;
+    if (error != ERROR_LOCK_VIOLATION) break;
+    if (now >= deadline) {
+      lock.busy_ = true;
+      break;
+    }
     std::this_thread::sleep_for(
         std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
   }
@@ -120,15 +130,17 @@ void FileLock::release() {
 }
 
 FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) {
-  const std::filesystem::path lockPath = lockPathFor(path);
-  // O_NONBLOCK keeps a pipe put in the lock file's place from blocking the
-  // open; it changes nothing for a file.
-  const int flags = O_CLOEXEC | O_NONBLOCK;
-  int fd = -1;
-  if (!writeOpensFail()) fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | flags, 0666);
-  // A folder that cannot be written may still hold the lock file.
-  if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | flags);
   FileLock lock;
+  const std::optional<std::filesystem::path> lockPath = lockPathFor(path);
+  if (!lockPath) return lock;
+  // O_NONBLOCK keeps a pipe put in the lock file's place from blocking the
+  // open; it changes nothing for a file. O_NOFOLLOW: a link there is not
+  // followed, so no file is ever made where it leads.
+  const int flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+  int fd = -1;
+  if (!writeOpensFail()) fd = ::open(lockPath->c_str(), O_RDWR | O_CREAT | flags, 0666);
+  // A folder that cannot be written may still hold the lock file.
+  if (fd < 0) fd = ::open(lockPath->c_str(), O_RDONLY | flags);
   if (fd < 0) return lock;
   const auto deadline = std::chrono::steady_clock::now() + maxWait;
   for (;;) {
@@ -139,7 +151,11 @@ FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) 
     const int error = errno;
     if (error == EINTR) continue;
     const auto now = std::chrono::steady_clock::now();
-    if (error != EWOULDBLOCK || now >= deadline) break;
+    if (error != EWOULDBLOCK) break;
+    if (now >= deadline) {
+      lock.busy_ = true;
+      break;
+    }
     std::this_thread::sleep_for(
         std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
   }

@@ -6,7 +6,10 @@
 // The lock is advisory and lives on a lock file beside the data file (the
 // data file itself is replaced by every rewrite, so it cannot carry a lock):
 // "Baza.bzk" is guarded by "Baza.bzk.lock". The lock file is created on first
-// use and left in place; it holds nothing.
+// use and left in place; it holds nothing. When the data file is a link to
+// the base of another program folder, the lock file is the one beside that
+// base, so that every folder sharing it takes the same lock. A link in the
+// lock file's place is never followed.
 #pragma once
 
 #include <chrono>
@@ -27,14 +30,19 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
 
-  // Whether the lock was had. When not, the caller leaves the data file
-  // alone, as it does a file that cannot be opened.
+  // Whether the lock was had.
   bool held() const;
+  // Whether another copy of the program held the lock for the whole wait:
+  // the caller then leaves the data file alone. A lock that is neither held
+  // nor busy could not be had at all (no lock file can be made in a folder
+  // shared with other people); the caller then writes without it.
+  bool busy() const { return busy_; }
 
  private:
   friend FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait);
   void release();
 
+  bool busy_ = false;
 #ifdef _WIN32
   void* handle_ = nullptr;
 #else
@@ -42,9 +50,10 @@ class FileLock {
 #endif
 };
 
-// Locks the data file at path (Windows-1251) through path + ".lock", waiting
-// at most maxWait for another holder to let go. The result holds nothing when
-// the wait runs out or the lock file can be neither created nor opened.
+// Locks the data file at path (host form, see hostPath) through its lock
+// file, waiting at most maxWait for another holder to let go. The result
+// holds nothing when the wait runs out (busy), the lock file can be neither
+// created nor opened, or the data file cannot be written at all (writeTarget).
 FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait);
 // The same with the program's usual wait (kDefaultLockWait, or what
 // setLockWait set).

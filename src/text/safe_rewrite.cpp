@@ -1,6 +1,7 @@
 #include "text/safe_rewrite.h"
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -8,22 +9,13 @@
 #include "text/text_file.h"
 #include "text/write_faults.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace zorvan {
 namespace {
 
-bool flushToDisk(std::FILE* file) {
-#ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
-#else
-  return fsync(fileno(file)) == 0;
-#endif
-}
+// A temporary file is the data file's name, a dot, 16 hexadecimal digits
+// and ".tmp": "Baza.bzk.0123456789abcdef.tmp".
+constexpr std::size_t kSuffixDigits = 16;
+constexpr std::string_view kSuffixEnd = ".tmp";
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
   static std::mt19937_64 generator{std::random_device{}()};
@@ -35,44 +27,62 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
   return temp;
 }
 
-std::FILE* createExclusive(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"wbx");
-#else
-  return std::fopen(path.c_str(), "wbx");
-#endif
+bool isTemporaryOf(const std::string& name, const std::string& dataName) {
+  if (name.size() != dataName.size() + 1 + kSuffixDigits + kSuffixEnd.size()) return false;
+  if (!name.starts_with(dataName) || name[dataName.size()] != '.' || !name.ends_with(kSuffixEnd)) {
+    return false;
+  }
+  for (std::size_t i = dataName.size() + 1; i < dataName.size() + 1 + kSuffixDigits; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool rewriteFile(std::string_view path, std::string_view text, Durability durability) {
-  std::filesystem::path target = hostPath(path);
+  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path));
+  if (!target || writeOpensFail()) return false;
+  const std::string bytes = toDiskText(text);
+  switch (replaceFileBytes(*target, bytes, durability)) {
+    case host::Replace::done:
+      return true;
+    case host::Replace::failed:
+      return false;
+    case host::Replace::noTemporary:
+      break;
+  }
+  // The folder is not the person's (shared by several people), but the file
+  // is theirs to write: written in place, as it would be without the
+  // temporary file, rather than never. A missing file cannot be made here.
   std::error_code ec;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
-    // The new text replaces the file the link leads to, and the link stays;
-    // a link that leads nowhere is left as it is.
-    target = std::filesystem::canonical(target, ec);
-    if (ec) return false;
+  if (!std::filesystem::is_regular_file(*target, ec)) return false;
+  return host::overwriteInPlace(*target, bytes, durability == Durability::flushToDisk);
+}
+
+host::Replace replaceFileBytes(const std::filesystem::path& target, std::string_view bytes,
+                               Durability durability) {
+  return host::replaceThroughTemporary(target, temporaryBeside(target), bytes,
+                                       durability == Durability::flushToDisk);
+}
+
+void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge) {
+  std::filesystem::path data = hostPath(path);
+  if (const std::optional<std::filesystem::path> target = writeTarget(data)) data = *target;
+  const std::string dataName = data.filename().string();
+  std::error_code ec;
+  const auto oldest = std::filesystem::file_time_type::clock::now() - maxAge;
+  std::filesystem::directory_iterator entries(data.parent_path(), ec);
+  for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    std::error_code entryError;
+    if (!isTemporaryOf(entry.path().filename().string(), dataName)) continue;
+    if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
+    const auto changed = entry.last_write_time(entryError);
+    if (entryError || changed > oldest) continue;
+    std::filesystem::remove(entry.path(), entryError);
   }
-  // A folder (or anything else that is not a file) in the file's place is
-  // left alone rather than replaced.
-  if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec)) {
-    return false;
-  }
-  if (writeOpensFail()) return false;
-  const std::filesystem::path temp = temporaryBeside(target);
-  std::FILE* file = createExclusive(temp);
-  if (file == nullptr) return false;
-  bool ok = writeBytes(file, toDiskText(text));
-  ok = (std::fflush(file) == 0) && ok;
-  if (ok && durability == Durability::flushToDisk) ok = flushToDisk(file);
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok) {
-    std::filesystem::rename(temp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) std::filesystem::remove(temp, ec);
-  return ok;
 }
 
 }  // namespace zorvan

@@ -3,7 +3,11 @@
 // temporary file in the same folder, which is then renamed over the old file.
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <string_view>
+
+#include "text/host_file.h"
 
 namespace zorvan {
 
@@ -16,9 +20,35 @@ enum class Durability {
   skipFlush,
 };
 
-// Replaces the file at path (Windows-1251) with text, written in text mode.
+// Replaces the file at path (host form, see hostPath) with text, written in
+// text mode. The new file keeps the old one's permission bits and, where the
+// system allows, its owner. A link is written through, and anything else
+// left alone, as writeTarget says; a file the person may not write is left
+// as it is.
+//
+// In a folder where the person may not create files but may write the data
+// file (a folder shared by several people), the file is written in place
+// instead: a crash in the middle may then leave a mixture of old and new.
+//
 // Returns false, leaving the old file as it was, when anything fails; the
 // temporary file is removed then.
 bool rewriteFile(std::string_view path, std::string_view text, Durability durability);
+
+// The step of rewriteFile that does the writing: target is the file that
+// writeTarget gave, bytes are what it holds on disk afterwards (no line-end
+// conversion). noTemporary when the folder does not let the person create
+// the temporary file; nothing is changed then.
+host::Replace replaceFileBytes(const std::filesystem::path& target, std::string_view bytes,
+                               Durability durability);
+
+// Temporary files that a killed rewrite of one of these data files left
+// behind are removed when their last change is older than this; a younger
+// one may belong to another copy of the program rewriting right now.
+inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
+
+// Removes the temporary files of rewriteFile beside the data file at path
+// (beside the file a link leads to, as rewriteFile writes there) whose last
+// change is older than maxAge. Touches no other name and no link.
+void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge);
 
 }  // namespace zorvan

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "text/cp1251.h"
+#include "text/host_file.h"
+#include "text/safe_rewrite.h"
 #include "text/write_faults.h"
 
 namespace zorvan {
@@ -30,11 +31,58 @@ void dropCarriageReturnsBeforeLineFeeds(std::string* text) {
   t.resize(out);
 }
 
+// A killed program's write is cut only at these boundaries of the file.
+constexpr std::uintmax_t kWriteBoundary = 4096;
+// A file larger than this (damaged, most likely) is appended to with one
+// write rather than copied whole for every record.
+constexpr std::uintmax_t kLargestWholeRewrite = 64u << 20;
+
+// The first n bytes of the file at path (fewer when it is shorter); false
+// when it exists and cannot be read.
+bool readHead(const std::filesystem::path& path, std::size_t n, std::string* head) {
+  head->clear();
+  std::FILE* file = openFile(path, "rb");
+  if (file == nullptr) return errno == ENOENT;
+  head->resize(n);
+  head->resize(std::fread(head->data(), 1, n, file));
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
 }  // namespace
 
 std::filesystem::path hostPath(std::string_view path) {
-  const std::string utf8 = cp1251ToUtf8(path);
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+  return std::filesystem::path(std::string(path));
+#endif
+}
+
+std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::file_status own = std::filesystem::symlink_status(file, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return std::nullopt;
+  if (!std::filesystem::exists(own)) return file;
+  std::filesystem::path target = file;
+  if (std::filesystem::is_symlink(own)) {
+    // A base shared by several program folders is a link to a file of the
+    // same name. A link to anything else may come in an archive from a
+    // stranger and lead to any file of the person's ("Log.txt" to a shell's
+    // start-up file), so it is never written through.
+    target = std::filesystem::canonical(file, ec);
+    if (ec || target.filename() != file.filename()) return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(target, ec) || !host::mayWrite(target)) {
+    return std::nullopt;
+  }
+  return target;
+}
+
+bool startsWithByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") ||
+         text.starts_with("\xFE\xFF");
 }
 
 std::string toDiskText(std::string_view text) {
@@ -80,32 +128,31 @@ FileStatus readTextFile(std::string_view path, std::string* text) {
   return FileStatus::ok;
 }
 
-bool appendTextFile(std::string_view path, std::string_view text) {
-  const std::filesystem::path host = hostPath(path);
+bool appendTextFile(std::string_view path, std::string_view text, AppendKind kind) {
+  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path));
+  if (!target || writeOpensFail()) return false;
+  std::string head;
+  if (readHead(*target, 3, &head) && startsWithByteOrderMark(head)) return false;
+  const std::string bytes = toDiskText(text);
   std::error_code ec;
-  const std::filesystem::file_status link = std::filesystem::symlink_status(host, ec);
-  if (std::filesystem::is_symlink(link) && !std::filesystem::exists(host, ec)) {
-    // A link that leads nowhere: appending would create a file wherever it
-    // points. Left alone, as a file that cannot be opened.
-    return false;
+  const std::uintmax_t size = std::filesystem::exists(*target, ec) ? file_size(*target, ec) : 0;
+  if (kind == AppendKind::wholeOrNone && !ec && size <= kLargestWholeRewrite &&
+      size % kWriteBoundary + bytes.size() > kWriteBoundary) {
+    std::string whole;
+    if (!readHead(*target, static_cast<std::size_t>(size), &whole) || whole.size() != size) {
+      return false;
+    }
+    whole += bytes;
+    switch (replaceFileBytes(*target, whole, Durability::flushToDisk)) {
+      case host::Replace::done:
+        return true;
+      case host::Replace::failed:
+        return false;
+      case host::Replace::noTemporary:
+        break;  // no room for a temporary file: one write is the best left
+    }
   }
-  if (std::filesystem::exists(host, ec) && !std::filesystem::is_regular_file(host, ec)) {
-    return false;
-  }
-  if (writeOpensFail()) return false;
-  std::FILE* file = openFile(host, "ab");
-  if (file == nullptr) return false;
-  std::fseek(file, 0, SEEK_END);
-  const long oldSize = std::ftell(file);
-  bool ok = writeBytes(file, toDiskText(text));
-  ok = (std::fflush(file) == 0) && ok;
-  std::fclose(file);
-  if (!ok && oldSize >= 0) {
-    // Take back the part that did get written: half a record would read back
-    // as a damaged record at the next start.
-    std::filesystem::resize_file(host, static_cast<std::uintmax_t>(oldSize), ec);
-  }
-  return ok;
+  return host::appendBytes(*target, bytes);
 }
 
 }  // namespace zorvan

@@ -1,10 +1,11 @@
 // Data files in text mode, the same on every platform: "\n" in memory is
 // CR LF on disk; CR LF reads back as "\n" and a lone LF also ends a line.
-// Paths are Windows-1251 text like everything the core holds; they are
-// converted to the host's file names here, at the edge.
+// Paths are in the host's own narrow form, as the system names the program
+// folder: the bytes of the name on POSIX systems, UTF-8 on Windows.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,22 @@ namespace zorvan {
 
 enum class FileStatus { ok, missing, failed };
 
-// The host's file name for a Windows-1251 path.
+// The host's file name for a path in the host's narrow form: the same bytes
+// on POSIX systems, UTF-8 turned into UTF-16 on Windows.
 std::filesystem::path hostPath(std::string_view path);
+
+// Where a write to the data file at path goes: the file itself, or, when it
+// is a symbolic link to a regular file of the same name (a base shared by
+// several program folders), that file. Nothing when the file must not be
+// written: a link to anything else or to nothing, something that is not a
+// file, or a file the person may not write. A missing file is its own
+// target, to be created.
+std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& file);
+
+// Whether text begins with a UTF-8 or UTF-16 byte-order mark: a file saved
+// in another encoding by a text editor, which Windows-1251 bytes added to
+// it would spoil.
+bool startsWithByteOrderMark(std::string_view text);
 
 // "\n" becomes CR LF.
 std::string toDiskText(std::string_view text);
@@ -25,9 +40,25 @@ std::string fromDiskText(std::string_view disk);
 // (a folder, no permission, a read error); *text is then empty.
 FileStatus readTextFile(std::string_view path, std::string* text);
 
-// Appends text in text mode, creating the file if missing. When the write
-// fails part-way (a full disk), the file is cut back to its old length, so it
-// never ends in half a line. Returns false when nothing was appended.
-bool appendTextFile(std::string_view path, std::string_view text);
+enum class AppendKind {
+  // One write. The system can cut even one write short when the program is
+  // killed during it, at a 4 KiB boundary of the file: a text that crosses
+  // one may then be left in part.
+  oneWrite,
+  // All of the text or none of it, even when the program is killed: a text
+  // that would cross a 4 KiB boundary is added by rewriting the whole file
+  // safely (rewriteFile). Only for a caller that holds the file's lock, as
+  // a rewrite would drop what another copy appends meanwhile.
+  wholeOrNone,
+};
+
+// Appends text in text mode, creating the file if missing, with one write,
+// so that the text of one call is never mixed with another copy's. When the
+// write fails part-way (a full disk), the file is cut back to its old
+// length, so it never ends in half a line. Writes through a link only as
+// writeTarget allows, and never to a file that begins with a byte-order
+// mark. Returns false when nothing was appended.
+bool appendTextFile(std::string_view path, std::string_view text,
+                    AppendKind kind = AppendKind::oneWrite);
 
 }  // namespace zorvan

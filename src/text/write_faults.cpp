@@ -1,14 +1,17 @@
 #include "text/write_faults.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace zorvan {
 namespace {
 std::optional<std::size_t> g_budget;
 bool g_crashWhenSpent = false;
 bool g_failWriteOpens = false;
+std::chrono::milliseconds g_flushDelay{0};
 
 [[noreturn]] void dieNow() {
 #ifndef _WIN32
@@ -34,6 +37,13 @@ void clearWriteFaults() {
   g_budget.reset();
   g_crashWhenSpent = false;
   g_failWriteOpens = false;
+  g_flushDelay = std::chrono::milliseconds(0);
+}
+
+void delayFlushes(std::chrono::milliseconds delay) { g_flushDelay = delay; }
+
+void waitBeforeFlush() {
+  if (g_flushDelay.count() > 0) std::this_thread::sleep_for(g_flushDelay);
 }
 
 bool writeOpensFail() { return g_failWriteOpens; }
@@ -54,6 +64,14 @@ bool writeBytes(std::FILE* file, std::string_view data) {
     dieNow();
   }
   return allowed.size() == data.size();
+}
+
+std::size_t bytesAllowedToWrite(std::size_t size) {
+  if (!g_budget) return size;
+  if (*g_budget < size && g_crashWhenSpent) dieNow();
+  const std::size_t allowed = std::min(*g_budget, size);
+  *g_budget -= allowed;
+  return allowed;
 }
 
 }  // namespace zorvan

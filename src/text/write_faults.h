@@ -3,6 +3,7 @@
 // file whole.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
@@ -18,13 +19,26 @@ void failOpensForWriting();
 // The process dies (killed, no clean-up) once `budget` more bytes have been
 // written, the bytes before that point already in the file.
 void crashAfterBytes(std::size_t budget);
-// Everything succeeds again.
+// From now on, every flush of a file to the disk takes this much longer, as
+// on a slow disk: a rewrite then holds its lock that long.
+void delayFlushes(std::chrono::milliseconds delay);
+// Everything succeeds again, at full speed.
 void clearWriteFaults();
+
+// Waits as delayFlushes asked; called by the file layer before a flush.
+void waitBeforeFlush();
 
 // Whether an open for writing is to fail; checked by the file layer.
 bool writeOpensFail();
 
 // Writes all of data to file; false on any failure, the injected one included.
 bool writeBytes(std::FILE* file, std::string_view data);
+
+// For a file layer that writes with one system call per piece of data: how
+// many of `size` bytes that call may write. A full disk gives fewer than
+// `size` (the call writes what fits, the next one fails); a kill lands
+// between two calls, so with crashAfterBytes the process dies here, before
+// a call that would cross the point, and none of its bytes reach the file.
+std::size_t bytesAllowedToWrite(std::size_t size);
 
 }  // namespace zorvan

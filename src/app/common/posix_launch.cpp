@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "text/cp1251.h"
 #include "text/text_file.h"
 
 extern char** environ;
@@ -95,7 +96,9 @@ bool openWithDesktop(const std::string& path, const std::string& workingDirector
 bool launchDetached(const std::string& file, const std::string& folder) {
   reapLaunchedPrograms();
   if (file.empty()) return false;
-  const std::filesystem::path name = hostPath(file);
+  // The answer names the file in Windows-1251; the file system names it in
+  // UTF-8.
+  const std::filesystem::path name = hostPath(cp1251ToUtf8(file));
   if (folder.empty()) {
     // A bare name: the search path alone, as a shell finds a command. A file
     // of the current folder is not taken, as a shell would not take it either.
@@ -105,7 +108,7 @@ bool launchDetached(const std::string& file, const std::string& folder) {
   }
 
   std::error_code error;
-  const std::filesystem::path directory = hostPath(folder);
+  const std::filesystem::path directory = hostPath(cp1251ToUtf8(folder));
   const std::filesystem::path target = std::filesystem::absolute(directory / name, error);
   if (error) return false;
   struct stat info = {};

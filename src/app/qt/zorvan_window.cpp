@@ -27,6 +27,7 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "core/pane.h"
+#include "core/program_folder.h"
 #include "dialogue/menu.h"
 
 namespace zorvan::qt {
@@ -124,7 +125,13 @@ ZorvanWindow::ZorvanWindow(std::string commandLine, QWidget* parent)
   refresh(state_);
   applyColours();
   setWindowIcon(zorvanIcon());
-  dialogue_.onInitDialog(commandLine);
+  // The program's own folder under its real name, whatever characters it
+  // holds, when the command line names it (as it does when the program is
+  // started); otherwise the folder the command line names.
+  const std::string namedFolder = deriveProgramFolder(commandLine);
+  const std::string ownFolder = executableFolder();
+  dialogue_.onInitDialog(utf8ToCp1251(ownFolder) == namedFolder ? ownFolder
+                                                                : cp1251ToUtf8(namedFolder));
 }
 
 ZorvanWindow::~ZorvanWindow() { finish(); }

@@ -1,0 +1,48 @@
+// The host system's file calls behind the data-file writers, one place for
+// every difference between the systems: appending with one write, replacing
+// a file by a renamed temporary file, writing a file in place, and telling
+// whether the person may write a file. Paths are the host's (hostPath).
+// Nothing here follows a symbolic link when it creates or writes a file; the
+// callers decide beforehand which file a write goes to.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace zorvan::host {
+
+// Whether the person may change the existing file: the system lets them
+// write it, and it is not marked read-only. A file without any write
+// permission was protected on purpose and counts as read-only even for an
+// administrator, whom the system would let write it.
+bool mayWrite(const std::filesystem::path& file);
+
+// Appends bytes to file, creating it if missing, with one write (a short
+// write is continued), so that a kill leaves all of them or none. When not
+// all of them get in (a full disk), the file is cut back to its old length.
+// False when nothing was appended.
+bool appendBytes(const std::filesystem::path& file, std::string_view bytes);
+
+enum class Replace {
+  done,
+  // The folder does not let the person create the temporary file, or
+  // replace the file with it; nothing was changed.
+  noTemporary,
+  // Anything else failed; the old file is as it was and the temporary file
+  // is gone.
+  failed,
+};
+
+// Writes bytes to a new temporary file (which must not exist), gives it the
+// permission bits of file and, where the system allows, its owner and group,
+// flushes it to the disk when asked, and renames it over file.
+Replace replaceThroughTemporary(const std::filesystem::path& file,
+                                const std::filesystem::path& temporary, std::string_view bytes,
+                                bool flush);
+
+// Writes bytes over the existing file from its start and cuts it to their
+// length. Room for a longer text is reserved first where the system can, so
+// a full disk then leaves the old file; a failure part-way leaves a mixture.
+bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes, bool flush);
+
+}  // namespace zorvan::host
