@@ -44,6 +44,9 @@ TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {
 }
 
 TEST_F(FileFaultsTest, RewriteThroughALinkKeepsTheLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
   writeFile("real.bzk", "!old");
   std::filesystem::create_symlink(folder / "real.bzk", folder / "Baza.bzk");
   ASSERT_TRUE(rewriteFile(path("Baza.bzk"), "!new", Durability::flushToDisk));
@@ -54,6 +57,9 @@ TEST_F(FileFaultsTest, RewriteThroughALinkKeepsTheLink) {
 }
 
 TEST_F(FileFaultsTest, LinkThatLeadsNowhereIsNeitherFollowedNorReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
   std::filesystem::create_symlink(folder / "gone.bzk", folder / "Baza.bzk");
   std::string text = "junk";
   EXPECT_EQ(readTextFile(path("Baza.bzk"), &text), FileStatus::missing);
