@@ -5,9 +5,11 @@
 //   zorvan_probe wait SECONDS   waits until the window is shown; prints the
 //                               time then, in milliseconds since 1970
 //   zorvan_probe caption|pane|status|input
-//   zorvan_probe menu INDEX...  centre of a menu item in screen pixels: the
-//                               item of the menu bar, or of an open submenu
-//                               below it ("0 1": the second item of the first menu)
+//   zorvan_probe inputbox       the centre of the input box (screen pixels)
+//   zorvan_probe menubar        a point on the first item of the menu bar
+//   zorvan_probe popup INDEX COUNT
+//                               centre of item INDEX of the open drop-down
+//                               menu of COUNT items (screen pixels)
 //   zorvan_probe closed SECONDS waits until the window is gone
 #include <windows.h>
 
@@ -43,9 +45,15 @@ void print(const std::string& text) {
 }
 
 std::string textOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  // Sent, not GetWindowText: that gives only captions across processes, and
+  // the input box keeps its text to itself.
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &copied);
+  text.resize(copied);
   std::string utf8 = zorvan::win32::utf16ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
   std::string plain;
@@ -93,17 +101,35 @@ int wmain(int argc, wchar_t** argv) {
     print(textOf(GetDlgItem(dialog, 1003)));
   } else if (what == L"input") {
     print(textOf(GetDlgItem(dialog, 1000)));
-  } else if (what == L"menu" && argc >= 3) {
-    HMENU menu = GetMenu(dialog);
-    HWND owner = dialog;
-    for (int i = 2; i < argc - 1 && menu != nullptr; ++i) {
-      menu = GetSubMenu(menu, _wtoi(argv[i]));
-      owner = nullptr;  // an open submenu is found by its menu alone
-    }
+  } else if (what == L"inputbox") {
     RECT r;
-    if (menu == nullptr || !GetMenuItemRect(owner, menu, _wtoi(argv[argc - 1]), &r)) return 1;
+    GetWindowRect(GetDlgItem(dialog, 1000), &r);
     print(std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
           "\n");
+  } else if (what == L"menubar") {
+    // A point on the first item of the menu bar, which lies above the
+    // client area: menus of another process cannot be asked for their items.
+    RECT client;
+    GetClientRect(dialog, &client);
+    POINT corner = {0, 0};
+    ClientToScreen(dialog, &corner);
+    const int x = corner.x + 2 * GetSystemMetrics(SM_CXMENUCHECK);
+    const int y = corner.y - GetSystemMetrics(SM_CYMENU) / 2;
+    print(std::to_string(x) + " " + std::to_string(y) + "\n");
+  } else if (what == L"popup" && argc == 4) {
+    // The centre of item INDEX of the open drop-down menu of COUNT items,
+    // all one text line high.
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (popup == nullptr || !IsWindowVisible(popup)) return 1;
+    RECT r;
+    GetWindowRect(popup, &r);
+    const int index = _wtoi(argv[2]);
+    const int count = _wtoi(argv[3]);
+    if (count <= 0 || index < 0 || index >= count) return 2;
+    const int border = (r.bottom - r.top) % count / 2;
+    const int itemHeight = (r.bottom - r.top - 2 * border) / count;
+    print(std::to_string((r.left + r.right) / 2) + " " +
+          std::to_string(r.top + border + index * itemHeight + itemHeight / 2) + "\n");
   } else {
     return 2;
   }
