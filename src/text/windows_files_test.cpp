@@ -156,7 +156,7 @@ TEST_F(WindowsFilesTest, CyrillicProgramFolderFindsAndSavesEveryFile) {
     EXPECT_EQ(readTextFile(folderText + "/" + name, &text), FileStatus::ok) << name;
     return text;
   };
-  EXPECT_EQ(bytes("Baza.bzk"), cp("!Большой.#Жираф.\n!Здравствуй!#Привет."));
+  EXPECT_EQ(bytes("Baza.bzk"), cp("!Здравствуй!#Привет.\n!Большой.#Жираф."));
   EXPECT_EQ(bytes("par.ini"), "-1");
   EXPECT_NE(bytes("Log.txt").find(cp("Человек:  Жираф.")), std::string::npos);
   EXPECT_NE(bytes("Log_Istoriya.txt").find(cp("Гомбрик:  Понятно... Запомнил...")),
