@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libncurses-dev
   tmux xxd xvfb xauth locales fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine xdotool zip
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine xdotool zip unzip
+  python3-markdown
 )
 
 missing=()

@@ -5,6 +5,7 @@
 //   zorvan_probe wait SECONDS   waits until the window is shown; prints the
 //                               time then, in milliseconds since 1970
 //   zorvan_probe caption|pane|status|input
+//   zorvan_probe window         the window's rectangle: WIDTHxHEIGHT+LEFT+TOP
 //   zorvan_probe inputbox       the centre of the input box (screen pixels)
 //   zorvan_probe menubar        a point on the first item of the menu bar
 //   zorvan_probe popup INDEX COUNT
@@ -101,6 +102,11 @@ int wmain(int argc, wchar_t** argv) {
     print(textOf(GetDlgItem(dialog, 1003)));
   } else if (what == L"input") {
     print(textOf(GetDlgItem(dialog, 1000)));
+  } else if (what == L"window") {
+    RECT r;
+    GetWindowRect(dialog, &r);
+    print(std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
+          std::to_string(r.left) + "+" + std::to_string(r.top) + "\n");
   } else if (what == L"inputbox") {
     RECT r;
     GetWindowRect(GetDlgItem(dialog, 1000), &r);
