@@ -2,8 +2,9 @@
 # End-to-end test of zorvan.exe under Wine on a virtual X display: phrases
 # typed with xdotool (Cyrillic included) are answered, an unknown phrase is
 # taught and written to Baza.bzk byte for byte, a menu command is chosen with
-# the keyboard and one with the mouse, and Escape closes the window with
-# Log.txt, Log_Istoriya.txt and par.ini written exactly.
+# the keyboard and one with the mouse, Up brings back the last phrase, PgUp
+# scrolls back to the first turn after the pane has paged, and Escape closes
+# the window with Log.txt, Log_Istoriya.txt and par.ini written exactly.
 #
 #   window_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
 #
@@ -73,6 +74,23 @@ xdotool key Up
 for _ in $(seq 25); do [ "$(probe input)" = "Жираф?" ] && break; sleep 0.2; done
 [ "$(probe input)" = "Жираф?" ] || fail "Up recalled '$(probe input)'"
 
+# Thirteen silent turns page the pane; PgUp then scrolls back to the first
+# turn, read-only, and End returns to the newest lines.
+xdotool key End shift+Home BackSpace
+for _ in $(seq 13); do
+  xdotool key Return
+  sleep 0.3
+done
+expect_last_line " Гомбрик:  И я помолчу тоже..."
+sleep 1
+newest=$(probe pane)
+[ "$(printf '%s\n' "$newest" | head -n 1)" != " Человек:  Привет." ] || fail "the pane did not page"
+for _ in $(seq 6); do xdotool key Prior; sleep 0.2; done
+[ "$(probe pane | head -n 1)" = " Человек:  Привет." ] || fail "PgUp did not reach the first turn: $(probe pane | head -n 3)"
+xdotool key End
+sleep 0.5
+[ "$(probe pane)" = "$newest" ] || fail "End did not return to the newest lines"
+
 xdotool key Escape
 probe closed 30 || fail "Escape did not close the window"
 wait "$zorvan_pid" || true
@@ -92,6 +110,7 @@ log+=$' Человек:  Жираф.\r\n Гомбрик:   Не понял... Н
 log+=$' Человек:  Жираф большой, ему видней.\r\n Гомбрик:  Понятно... Запомнил...\r\n'
 log+=$' Человек:  Жираф?\r\n Гомбрик:   Жираф большой, ему видней.\r\n'
 log+=$' Человек:  Жираф?\r\n Гомбрик:   Жираф большой, ему видней.\r\n'
+for _ in $(seq 13); do log+=$' Человек:  Молчу...\r\n Гомбрик:  И я помолчу тоже...\r\n'; done
 expect_file Log.txt "$log"
 # The history: the separator, then the lines without their leading blank.
 history="${log#' '}"
