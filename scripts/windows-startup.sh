@@ -7,8 +7,8 @@
 #
 #   bash scripts/windows-startup.sh [runs]
 #
-# Needs the Windows build (cmake --preset windows); makes a throwaway Wine
-# prefix and X display of its own.
+# Builds what it needs (the windows preset); makes a throwaway Wine prefix
+# and X display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
@@ -18,17 +18,11 @@ nice cmake --build --preset windows --target zorvan_win32 zorvan_probe > /dev/nu
 exe=build/windows/src/app/win32/zorvan.exe
 probe_exe=$(readlink -f build/windows/src/app/win32/zorvan_probe.exe)
 
-work=$(mktemp -d)
-xvfb_pid=""
-zorvan_pid=""
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  [ -n "$zorvan_pid" ] && kill "$zorvan_pid" 2> /dev/null || true
-  wineserver -k 2> /dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+export WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPREFIX
+# The display, a throwaway prefix and the clean-up.
+# shellcheck source=../src/app/win32/e2e/lib.sh
+source src/app/win32/e2e/lib.sh
 
 # The base: written by the benchmarks' own generator, built for this machine.
 cat > "$work/write_base.cpp" << 'CPP'
@@ -43,13 +37,6 @@ mkdir -p "$work/realistic" "$work/empty"
 "$work/write_base" "$work/realistic"
 cp "$exe" "$work/realistic/"
 cp "$exe" "$work/empty/"
-
-DISPLAY= timeout 300 wineboot -i > /dev/null 2>&1
-timeout 120 wineserver -w
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
 
 # One start: the probe waits for the window before the program starts, so
 # its own start does not count.

@@ -31,7 +31,8 @@ export WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="$work/wineprefix"
-  timeout 300 wineboot -i > /dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
+  DISPLAY= timeout 300 wineboot -i > /dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
+  timeout 120 wineserver -w || fail "Wine did not settle after wineboot"
 fi
 
 # A display of our own: Xvfb picks a free number and writes it to fd 3.
