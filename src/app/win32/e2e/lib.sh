@@ -84,8 +84,9 @@ start_zorvan() {
 type_text() {
   local text=$1 i try got
   for ((i = 0; i < ${#text}; i++)); do
-    for try in 1 2 3 4 5; do
-      xdotool type --delay 40 -- "${text:i:1}"
+    for try in 1 2 3 4 5 6 7 8; do
+      # Slower on every try: a busy machine needs longer to follow.
+      xdotool type --delay $((40 * try)) -- "${text:i:1}"
       got=$(probe input)
       [ "$got" = "${text:0:i+1}" ] && break
       # Dropped: try again; doubled: take the extra back.
@@ -95,6 +96,7 @@ type_text() {
       done
       [ "$got" = "${text:0:i}" ] || fail "typing '$text': the box holds '$got'"
       sleep "0.$try"
+      [ "$try" -lt 4 ] || echo "typing '${text:i:1}' of '$text': try $try" >&2
     done
     [ "$got" = "${text:0:i+1}" ] || fail "could not type '${text:i:1}' of '$text'"
   done

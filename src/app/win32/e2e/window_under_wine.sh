@@ -3,8 +3,8 @@
 # typed with xdotool (Cyrillic included) are answered, an unknown phrase is
 # taught and written to Baza.bzk byte for byte, a menu command is chosen with
 # the keyboard and one with the mouse, Up brings back the last phrase, PgUp
-# scrolls back to the first turn after the pane has paged, and Escape closes
-# the window with Log.txt, Log_Istoriya.txt and par.ini written exactly.
+# and the wheel scroll back to the first turn after the pane has paged, and
+# Escape closes the window with Log.txt, Log_Istoriya.txt and par.ini written exactly.
 #
 #   window_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
 #
@@ -90,6 +90,13 @@ for _ in $(seq 6); do xdotool key Prior; sleep 0.2; done
 xdotool key End
 sleep 0.5
 [ "$(probe pane)" = "$newest" ] || fail "End did not return to the newest lines"
+# The wheel: back to the first turn, then forward past the newest lines.
+xdotool click --repeat 12 --delay 50 4
+sleep 0.5
+[ "$(probe pane | head -n 1)" = " Человек:  Привет." ] || fail "the wheel did not reach the first turn: $(probe pane | head -n 3)"
+xdotool click --repeat 20 --delay 50 5
+sleep 0.5
+[ "$(probe pane)" = "$newest" ] || fail "the wheel did not return to the newest lines"
 
 xdotool key Escape
 probe closed 30 || fail "Escape did not close the window"
