@@ -97,8 +97,10 @@ ZorvanDialog::~ZorvanDialog() {
 void ZorvanDialog::run() {
   DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_ZORVAN), nullptr, &ZorvanDialog::dialogProc,
                   reinterpret_cast<LPARAM>(this));
-  // Closing has saved the files already, unless the dialog could not be made.
-  dialogue_.onDestroy();
+  // Closing has saved the files already. A dialog that could not be made
+  // never started up, and then nothing is saved: its empty texts would
+  // overwrite the log and the learning position.
+  if (window_ != nullptr) dialogue_.onDestroy();
 }
 
 INT_PTR CALLBACK ZorvanDialog::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
