@@ -157,6 +157,7 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 void ZorvanDialog::onInitDialog() {
+  backgroundBrush_ = CreateSolidBrush(kBackground);
   pane_ = GetDlgItem(window_, IDC_PANE);
   status_ = GetDlgItem(window_, IDC_STATUS);
   input_ = GetDlgItem(window_, IDC_INPUT);
@@ -166,7 +167,6 @@ void ZorvanDialog::onInitDialog() {
       input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ZorvanDialog::inputProc)));
   buildMenuBar();
 
-  backgroundBrush_ = CreateSolidBrush(kBackground);
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(smallIcon_ != nullptr ? smallIcon_ : icon_));
@@ -345,10 +345,16 @@ bool ZorvanDialog::launchFile(const std::string& file, const std::string& folder
   // starts, a document opens in its program. No command line is built.
   const std::wstring wideFile = fromCp1251(file);
   const std::wstring wideFolder = fromCp1251(folder);
-  const HINSTANCE result =
-      ShellExecuteW(nullptr, L"open", wideFile.c_str(), nullptr,
-                    wideFolder.empty() ? nullptr : wideFolder.c_str(), SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(result) > 32;
+  SHELLEXECUTEINFOW launch = {};
+  launch.cbSize = sizeof launch;
+  // The failure is told in the pane; no message box of the shell's own
+  // stops the conversation.
+  launch.fMask = SEE_MASK_FLAG_NO_UI;
+  launch.lpVerb = L"open";
+  launch.lpFile = wideFile.c_str();
+  launch.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
+  launch.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&launch) && reinterpret_cast<INT_PTR>(launch.hInstApp) > 32;
 }
 
 FileChoice ZorvanDialog::chooseFileToLaunch() {

@@ -24,7 +24,9 @@ source "$(dirname "$0")/lib.sh"
 folder="$work/Мой бот"
 mkdir -p "$folder"
 cp "$exe" "$folder/zorvan.exe"
-cp1251 $'!Здравствуй, человек!#Привет\r\n!Меня зовут Гомбрик.#Как тебя зовут' > "$folder/Baza.bzk"
+base=$'!Здравствуй, человек!#Привет\r\n!Меня зовут Гомбрик.#Как тебя зовут\r\n'
+base+=$'!_ZAPYSK_C:\\nowhere\\nothing.exe#Запусти'
+cp1251 "$base" > "$folder/Baza.bzk"
 cp1251 $'!и\r\n!а' > "$folder/Iskluchenie.txt"
 
 start_zorvan "$folder"
@@ -39,8 +41,10 @@ say() {
 say "привет" " Гомбрик:   Здравствуй, человек!"
 say "жираф" " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
 say "жираф большой, ему видней" " Гомбрик:  Понятно... Запомнил..."
-want_base=$(cp1251 $'!Здравствуй, человек!#Привет\r\n!Меня зовут Гомбрик.#Как тебя зовут\r\n!Жираф большой, ему видней.#Жираф.' | od -An -tx1)
+want_base=$(cp1251 "$base"$'\r\n!Жираф большой, ему видней.#Жираф.' | od -An -tx1)
 [ "$(od -An -tx1 < "$folder/Baza.bzk")" = "$want_base" ] || fail "Baza.bzk after teaching: $(iconv -f WINDOWS-1251 -t UTF-8 < "$folder/Baza.bzk")"
+# A launch the desktop cannot carry out is told, with the folder in "/" form.
+say "запусти" " Гомбрик:  Я не могу запустить nothing.exe, так как не нашел его по адресу C:/nowhere"
 say "жираф?" " Гомбрик:   Жираф большой, ему видней."
 
 # The keyboard: F10 opens the menu bar, Down opens «Управление», Right opens
@@ -115,6 +119,7 @@ expect_file() {
 log=$' Человек:  Привет.\r\n Гомбрик:   Здравствуй, человек!\r\n'
 log+=$' Человек:  Жираф.\r\n Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку.\r\n'
 log+=$' Человек:  Жираф большой, ему видней.\r\n Гомбрик:  Понятно... Запомнил...\r\n'
+log+=$' Человек:  Запусти.\r\n Гомбрик:  Я не могу запустить nothing.exe, так как не нашел его по адресу C:/nowhere\r\n'
 log+=$' Человек:  Жираф?\r\n Гомбрик:   Жираф большой, ему видней.\r\n'
 log+=$' Человек:  Жираф?\r\n Гомбрик:   Жираф большой, ему видней.\r\n'
 for _ in $(seq 13); do log+=$' Человек:  Молчу...\r\n Гомбрик:  И я помолчу тоже...\r\n'; done
@@ -125,6 +130,6 @@ history="${history//$'\r\n '/$'\r\n'}"
 expect_file Log_Istoriya.txt "========================================================="$'\r\n'"$history"
 expect_file par.ini "-1"
 # Taught during the run: the base is reordered on closing, longest first.
-expect_file Baza.bzk $'!Меня зовут Гомбрик.#Как тебя зовут\r\n!Жираф большой, ему видней.#Жираф.\r\n!Здравствуй, человек!#Привет'
+expect_file Baza.bzk $'!_ZAPYSK_C:\\nowhere\\nothing.exe#Запусти\r\n!Меня зовут Гомбрик.#Как тебя зовут\r\n!Жираф большой, ему видней.#Жираф.\r\n!Здравствуй, человек!#Привет'
 
 echo "PASS: zorvan.exe under Wine: answered, taught, menu by keyboard and mouse, closed with its files"
