@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the debug build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then short fuzz runs.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build
+# under Wine, then short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,9 @@ for preset in dev asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "== windows"
+bash scripts/test-windows.sh
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz"

@@ -175,6 +175,9 @@ TEST_F(RobustnessTest, BaseReplacedByAFolderOrADanglingLink) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+#ifdef _WIN32
+    if (!c.withFolder) continue;  // symbolic links need a privilege on Windows
+#endif
     restore({{"Baza.bzk", base}});
     const auto replace = [&] {
       std::filesystem::remove(folder / "Baza.bzk");
@@ -205,6 +208,9 @@ TEST_F(RobustnessTest, BaseReplacedByAFolderOrADanglingLink) {
 }
 
 TEST_F(RobustnessTest, BaseBehindALinkKeepsTheLinkAndEveryRecord) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
   const std::string base = cp("\r\n!Привет!#Привет\r\n!Да.#Ну");
   std::filesystem::create_directory(folder / "elsewhere");
   writeFile("elsewhere/Baza.bzk", base);

@@ -79,8 +79,13 @@ TEST_F(AnswerTest, NoMatchAsksToBeTaught) {
 }
 
 TEST_F(AnswerTest, Directives) {
+#ifdef _WIN32
+  _putenv_s("TZ", "UTC");
+  _tzset();
+#else
   setenv("TZ", "UTC", 1);
   tzset();
+#endif
   load(
       "!_time_#время\r\n!_PYT_#где\r\n!_zapysk_x#тест\r\n!_ZAPYSK_C:\\Games\\go.exe#игра\r\n"
       "!_ZAPYSK_notes.txt#заметки\r\n!_ZAPYSK_#пусто\r\n!Обычный#обычный");

@@ -54,6 +54,9 @@ TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {
 }
 
 TEST_F(FileFaultsTest, LinkIsWrittenThroughOnlyToAFileOfTheSameName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
   std::filesystem::create_directories(folder / "shared");
   std::filesystem::create_directories(folder / "home");
   struct Case {
@@ -89,6 +92,9 @@ TEST_F(FileFaultsTest, LinkIsWrittenThroughOnlyToAFileOfTheSameName) {
 }
 
 TEST_F(FileFaultsTest, LinkThatLeadsNowhereIsNeitherFollowedNorReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
   std::filesystem::create_symlink(folder / "gone.bzk", folder / "Baza.bzk");
   std::string text = "junk";
   EXPECT_EQ(readTextFile(path("Baza.bzk"), &text), FileStatus::missing);

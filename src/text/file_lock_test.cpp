@@ -74,6 +74,8 @@ TEST_F(FileLockTest, FolderThatCannotBeWritten) {
 }
 
 TEST_F(FileLockTest, OddThingsInTheLockFilesPlace) {
+#ifndef _WIN32
+  // A folder can be locked here; on Windows it cannot be opened as a file.
   std::filesystem::create_directory(folder / "Baza.bzk.lock");
   {
     const FileLock onFolder = lockDataFile(base(), 0ms);
@@ -81,7 +83,6 @@ TEST_F(FileLockTest, OddThingsInTheLockFilesPlace) {
     EXPECT_FALSE(lockDataFile(base(), 0ms).held());
   }
   std::filesystem::remove(folder / "Baza.bzk.lock");
-#ifndef _WIN32
   // A pipe with no writer would block a plain open for reading forever.
   ASSERT_EQ(mkfifo((folder / "Baza.bzk.lock").c_str(), 0600), 0);
   EXPECT_TRUE(lockDataFile(base(), 0ms).held());

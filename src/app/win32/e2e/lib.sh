@@ -1,0 +1,115 @@
+# Shared by the end-to-end scripts of zorvan.exe under Wine: a display and
+# a Wine prefix of their own, the program started in a folder, its window read
+# back through zorvan_probe.exe, and text typed into it with xdotool.
+#
+# Set probe_exe (an absolute path), then source this file: it makes the
+# display and readies the prefix (WINEPREFIX, or a throwaway one), and
+# removes everything again on exit. start_zorvan FOLDER starts the program.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+for tool in wine Xvfb xdotool iconv; do
+  command -v "$tool" > /dev/null || fail "$tool is not installed (bash scripts/setup.sh installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+zorvan_pid=""
+cleanup() {
+  [ -n "$zorvan_pid" ] && kill "$zorvan_pid" 2> /dev/null || true
+  # Wine's own processes (the desktop) go before their display does.
+  wineserver -k 2> /dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export WINEDEBUG=-all
+# Characters, not bytes, in ${text:i:1}.
+export LC_ALL=C.UTF-8
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX="$work/wineprefix"
+  DISPLAY= timeout 300 wineboot -i > /dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
+  timeout 120 wineserver -w || fail "Wine did not settle after wineboot"
+fi
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 60000 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+probe() { timeout 30 wine "$probe_exe" "$@"; }
+
+# Every Wine window on one virtual desktop of the display's size, with the
+# captions and frames Wine draws itself: there is no window manager here.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f > /dev/null 2>&1
+# The desktop is made when the first program starts: a fresh start of Wine
+# makes it with the size just set, on this display.
+wineserver -k 2> /dev/null || true
+wineserver -w 2> /dev/null || true
+
+cp1251() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1251; }
+
+# Starts zorvan.exe in folder (a copy of it must be there) and waits for its
+# window, which then gets the keyboard.
+start_zorvan() {
+  local folder=$1
+  (cd "$folder" && exec wine ./zorvan.exe > "$work/zorvan.log" 2>&1) &
+  zorvan_pid=$!
+  probe wait 120 > /dev/null || fail "the window did not appear within 120 s"
+  # Without a window manager, the window is given the keyboard by hand, and
+  # a click into the input box makes it the active window.
+  for x_window in $(xdotool search --name '^(Гомбрик|Default - Wine desktop)$'); do
+    xdotool windowfocus "$x_window" 2> /dev/null || true
+  done
+  read -r input_x input_y < <(probe inputbox)
+  xdotool mousemove "$input_x" "$input_y" click 1
+  sleep 0.3
+  # Wine takes a moment to follow the first change of the keyboard mapping:
+  # a letter typed and taken back before the test begins.
+  xdotool type --delay 100 "ё"
+  sleep 0.5
+  xdotool key End shift+Home BackSpace
+  [ -z "$(probe input)" ] || xdotool key End shift+Home BackSpace
+}
+
+# Types text into the input box one character at a time and checks the box
+# after each: xdotool maps a key for a character the keyboard lacks and
+# takes it back at once, and under load Wine may miss such a key.
+type_text() {
+  local text=$1 i try got
+  for ((i = 0; i < ${#text}; i++)); do
+    for try in 1 2 3 4 5 6 7 8; do
+      # Slower on every try: a busy machine needs longer to follow.
+      xdotool type --delay $((40 * try)) -- "${text:i:1}"
+      got=$(probe input)
+      [ "$got" = "${text:0:i+1}" ] && break
+      # Dropped: try again; doubled: take the extra back.
+      while [ "${#got}" -gt "$i" ] && [ "${got:0:i}" = "${text:0:i}" ]; do
+        xdotool key BackSpace
+        got=$(probe input)
+      done
+      [ "$got" = "${text:0:i}" ] || fail "typing '$text': the box holds '$got'"
+      sleep "0.$try"
+      [ "$try" -lt 4 ] || echo "typing '${text:i:1}' of '$text': try $try" >&2
+    done
+    [ "$got" = "${text:0:i+1}" ] || fail "could not type '${text:i:1}' of '$text'"
+  done
+}
+
+# Waits until the pane's last line is the expected one.
+expect_last_line() {
+  local want=$1 got=""
+  for _ in $(seq 50); do
+    got=$(probe pane | tail -n 1)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "last line of the pane: '$got', expected '$want'"
+}
+

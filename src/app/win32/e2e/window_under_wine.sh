@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# End-to-end test of zorvan.exe under Wine on a virtual X display: phrases
+# typed with xdotool (Cyrillic included) are answered, an unknown phrase is
+# taught and written to Baza.bzk byte for byte, a menu command is chosen with
+# the keyboard and one with the mouse, Up brings back the last phrase, PgUp
+# and the wheel scroll back to the first turn after the pane has paged, and
+# Escape closes the window with Log.txt, Log_Istoriya.txt and par.ini written exactly.
+#
+#   window_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
+#
+# WINEPREFIX names a prefix made beforehand (wineboot -i); without it a
+# throwaway one is made here. The window is read back through
+# zorvan_probe.exe, which asks the window for its controls' texts.
+set -euo pipefail
+
+exe=$(readlink -f "$1")
+probe_exe=$(readlink -f "$2")
+
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+# The program folder: a Cyrillic name with a blank, a knowledge base of two
+# records and a stop-word list of our own, Windows-1251 with CR LF.
+folder="$work/Мой бот Ω 中文"
+mkdir -p "$folder"
+cp "$exe" "$folder/zorvan.exe"
+base=$'!Здравствуй, человек!#Привет\r\n!Меня зовут Гомбрик.#Как тебя зовут\r\n'
+base+=$'!_ZAPYSK_C:\\nowhere\\nothing.exe#Запусти'
+cp1251 "$base" > "$folder/Baza.bzk"
+cp1251 $'!и\r\n!а' > "$folder/Iskluchenie.txt"
+
+start_zorvan "$folder"
+[ "$(probe caption)" = "Гомбрик" ] || fail "caption: '$(probe caption)'"
+
+say() {
+  type_text "$1"
+  xdotool key Return
+  expect_last_line "$2"
+}
+
+say "привет" " Гомбрик:   Здравствуй, человек!"
+say "жираф" " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
+say "жираф большой, ему видней" " Гомбрик:  Понятно... Запомнил..."
+want_base=$(cp1251 "$base"$'\r\n!Жираф большой, ему видней.#Жираф.' | od -An -tx1)
+[ "$(od -An -tx1 < "$folder/Baza.bzk")" = "$want_base" ] || fail "Baza.bzk after teaching: $(iconv -f WINDOWS-1251 -t UTF-8 < "$folder/Baza.bzk")"
+# A launch the desktop cannot carry out is told, with the folder in "/" form.
+say "запусти" " Гомбрик:  Я не могу запустить nothing.exe, так как не нашел его по адресу C:/nowhere"
+say "жираф?" " Гомбрик:   Жираф большой, ему видней."
+
+# The keyboard: F10 opens the menu bar, Down opens «Управление», Right opens
+# «Вставить команду», Enter chooses «Вставит время».
+xdotool key F10
+sleep 0.3
+xdotool key Down
+sleep 0.3
+xdotool key Right
+sleep 0.3
+xdotool key Return
+for _ in $(seq 25); do [ "$(probe input)" = "_TIME_" ] && break; sleep 0.2; done
+[ "$(probe input)" = "_TIME_" ] || fail "the keyboard's menu command left '$(probe input)' in the box"
+
+# The mouse: «Управление», then «Последняя фраза» (the second of its four
+# items) brings back the last phrase in place of the directive.
+read -r menu_x menu_y < <(probe menubar)
+xdotool mousemove "$menu_x" "$menu_y" click 1
+popup=""
+for _ in $(seq 25); do popup=$(probe popup 1 4 || true); [ -n "$popup" ] && break; sleep 0.2; done
+[ -n "$popup" ] || fail "a click on «Управление» opened no menu"
+read -r item_x item_y <<< "$popup"
+xdotool mousemove "$item_x" "$item_y" click 1
+for _ in $(seq 25); do [ "$(probe input)" = "Жираф?" ] && break; sleep 0.2; done
+[ "$(probe input)" = "Жираф?" ] || fail "the mouse's menu command left '$(probe input)' in the box"
+xdotool key Return
+expect_last_line " Гомбрик:   Жираф большой, ему видней."
+
+# Up brings back the phrase sent last; the box is not sent.
+xdotool key Up
+for _ in $(seq 25); do [ "$(probe input)" = "Жираф?" ] && break; sleep 0.2; done
+[ "$(probe input)" = "Жираф?" ] || fail "Up recalled '$(probe input)'"
+
+# Thirteen silent turns page the pane; PgUp then scrolls back to the first
+# turn, read-only, and End returns to the newest lines.
+xdotool key End shift+Home BackSpace
+for _ in $(seq 13); do
+  xdotool key Return
+  sleep 0.3
+done
+expect_last_line " Гомбрик:  И я помолчу тоже..."
+sleep 1
+newest=$(probe pane)
+[ "$(printf '%s\n' "$newest" | head -n 1)" != " Человек:  Привет." ] || fail "the pane did not page"
+for _ in $(seq 6); do xdotool key Prior; sleep 0.2; done
+[ "$(probe pane | head -n 1)" = " Человек:  Привет." ] || fail "PgUp did not reach the first turn: $(probe pane | head -n 3)"
+xdotool key End
+sleep 0.5
+[ "$(probe pane)" = "$newest" ] || fail "End did not return to the newest lines"
+# The wheel: back to the first turn, then forward past the newest lines.
+xdotool click --repeat 12 --delay 50 4
+sleep 0.5
+[ "$(probe pane | head -n 1)" = " Человек:  Привет." ] || fail "the wheel did not reach the first turn: $(probe pane | head -n 3)"
+xdotool click --repeat 20 --delay 50 5
+sleep 0.5
+[ "$(probe pane)" = "$newest" ] || fail "the wheel did not return to the newest lines"
+
+xdotool key Escape
+probe closed 30 || fail "Escape did not close the window"
+wait "$zorvan_pid" || true
+zorvan_pid=""
+
+expect_file() {
+  local name=$1 want=$2
+  [ -f "$folder/$name" ] || fail "$name was not written"
+  if [ "$(od -An -tx1 < "$folder/$name")" != "$(cp1251 "$want" | od -An -tx1)" ]; then
+    echo "--- $name as written:" >&2
+    iconv -f WINDOWS-1251 -t UTF-8 < "$folder/$name" | od -c | head -40 >&2
+    fail "$name differs"
+  fi
+}
+log=$' Человек:  Привет.\r\n Гомбрик:   Здравствуй, человек!\r\n'
+log+=$' Человек:  Жираф.\r\n Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку.\r\n'
+log+=$' Человек:  Жираф большой, ему видней.\r\n Гомбрик:  Понятно... Запомнил...\r\n'
+log+=$' Человек:  Запусти.\r\n Гомбрик:  Я не могу запустить nothing.exe, так как не нашел его по адресу C:/nowhere\r\n'
+log+=$' Человек:  Жираф?\r\n Гомбрик:   Жираф большой, ему видней.\r\n'
+log+=$' Человек:  Жираф?\r\n Гомбрик:   Жираф большой, ему видней.\r\n'
+for _ in $(seq 13); do log+=$' Человек:  Молчу...\r\n Гомбрик:  И я помолчу тоже...\r\n'; done
+expect_file Log.txt "$log"
+# The history: the separator, then the lines without their leading blank.
+history="${log#' '}"
+history="${history//$'\r\n '/$'\r\n'}"
+expect_file Log_Istoriya.txt "========================================================="$'\r\n'"$history"
+expect_file par.ini "-1"
+# Taught during the run: the base is reordered on closing, longest first.
+expect_file Baza.bzk $'!_ZAPYSK_C:\\nowhere\\nothing.exe#Запусти\r\n!Меня зовут Гомбрик.#Как тебя зовут\r\n!Жираф большой, ему видней.#Жираф.\r\n!Здравствуй, человек!#Привет'
+
+echo "PASS: zorvan.exe under Wine: answered, taught, menu by keyboard and mouse, closed with its files"

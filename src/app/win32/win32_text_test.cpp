@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/win32/command_line_folder.h"
+#include "app/win32/scrollback.h"
+#include "app/win32/wide_text.h"
+#include "text/cp1251.h"
+
+namespace zorvan::win32 {
+namespace {
+
+using namespace zorvan::literals;
+
+TEST(WideText, Cp1251AndUtf16) {
+  struct Case {
+    std::u16string utf16;
+    std::string cp1251;
+  } cases[] = {
+      {u"", ""},
+      {u"Hello", "Hello"},
+      {u"Привет, Ёж!", "Привет, Ёж!"_cp.data()},
+      {u"№ «» — €", "№ «» — €"_cp.data()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cp1251));
+    EXPECT_EQ(cp1251ToUtf16(c.cp1251), c.utf16);
+    EXPECT_EQ(utf16ToCp1251(c.utf16), c.cp1251);
+  }
+}
+
+TEST(WideText, WhatTheCodePageCannotHoldBecomesOneQuestionMark) {
+  struct Case {
+    std::u16string utf16;
+    std::string cp1251;
+  } cases[] = {
+      {u"日本", "??"},
+      {u"a\U0001F600b", "a?b"},                  // a pair of surrogates is one character
+      {std::u16string(1, 0xD800) + u"x", "?x"},  // a lone high surrogate
+      {u"x" + std::u16string(1, 0xDC00), "x?"},  // a lone low surrogate
+      {u"Ωmega", "?mega"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cp1251);
+    EXPECT_EQ(utf16ToCp1251(c.utf16), c.cp1251);
+  }
+}
+
+TEST(WideText, Utf8AndUtf16BothWays) {
+  const std::string utf8 = "Путь C:\\Пользователи\\Ωμέγα\\日本\\\xF0\x9F\x98\x80.txt";
+  const std::u16string utf16 = u"Путь C:\\Пользователи\\Ωμέγα\\日本\\\U0001F600.txt";
+  EXPECT_EQ(utf8ToUtf16(utf8), utf16);
+  EXPECT_EQ(utf16ToUtf8(utf16), utf8);
+  EXPECT_EQ(utf16ToUtf8(std::u16string(1, 0xD83D)), "\xEF\xBF\xBD");
+}
+
+TEST(CommandLineFolder, FolderOfTheWideCommandLine) {
+  struct Case {
+    std::u16string commandLine;
+    std::string folder;
+  } cases[] = {
+      {u"\"C:\\Bot\\zorvan.exe\"", "C:/Bot"},
+      {u"\"C:\\zorvan.exe\"", "C:"},
+      {u"C:\\Bot\\zorvan.exe", ":/Bot"},
+      {u"\"C:\\Bot\\zorvan.exe\" D:\\x\\y.txt", "C:/Bot/zorvan.exe\" D:/x"},
+      {u"\"zorvan.exe\"", ""},
+      {u"", ""},
+      // Windows user names often hold characters outside Windows-1251.
+      {u"\"C:\\Users\\Ólafur Þór\\Бот\\zorvan.exe\"", "C:/Users/Ólafur Þór/Бот"},
+      {u"\"C:\\日本\\zorvan.exe\"", "C:/日本"},
+      // The first character is dropped whole, even when it takes two units.
+      {u"\U0001F600\\\U0001F600\\zorvan.exe", "/\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(programFolderFromCommandLine(c.commandLine), c.folder);
+  }
+}
+
+TEST(CommandLineFolder, CountsAtMost2999Characters) {
+  // A folder of 2990 Cyrillic letters (two UTF-8 bytes each): the limit
+  // counts characters, not bytes.
+  const std::u16string longName(2990, u'Ж');
+  std::string expected = "C:/";
+  for (int i = 0; i < 2990; ++i) expected += "Ж";
+  EXPECT_EQ(programFolderFromCommandLine(u"\"C:\\" + longName + u"\\zorvan.exe\""), expected);
+  // With the folder's last "\" past character 2999, the cut falls earlier.
+  const std::u16string tooLong = u"\"C:\\a\\" + std::u16string(2993, u'b') + u"\\zorvan.exe\"";
+  EXPECT_EQ(programFolderFromCommandLine(tooLong), "C:/a");
+}
+
+// Each line is one row high, or as many rows as it has groups of ten bytes.
+Scrollback makeScrollback(int rows) {
+  return Scrollback([](std::string_view line) { return static_cast<int>(line.size() + 9) / 10; },
+                    rows);
+}
+
+std::string numberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+TEST(Scrollback, PagesBackAndForwardThroughTheWholeConversation) {
+  Scrollback view = makeScrollback(4);
+  view.setConversation(numberedLines(10));
+  EXPECT_FALSE(view.scrolled());
+
+  ASSERT_TRUE(view.pageUp());
+  EXPECT_EQ(view.viewText(), "line 3\nline 4\nline 5\nline 6\n");
+  ASSERT_TRUE(view.pageUp());
+  // The first page, never past it.
+  EXPECT_EQ(view.viewText(), "line 1\nline 2\nline 3\nline 4\n");
+  EXPECT_FALSE(view.pageUp());
+  EXPECT_FALSE(view.linesUp(3));
+
+  ASSERT_TRUE(view.pageDown());
+  EXPECT_EQ(view.viewText(), "line 5\nline 6\nline 7\nline 8\n");
+  ASSERT_TRUE(view.pageDown());
+  EXPECT_FALSE(view.scrolled()) << "past the newest lines the pane shows itself again";
+}
+
+TEST(Scrollback, WheelLinesAndTheNewestLines) {
+  Scrollback view = makeScrollback(3);
+  view.setConversation(numberedLines(8));
+  ASSERT_TRUE(view.linesUp(3));
+  EXPECT_EQ(view.viewText(), "line 3\nline 4\nline 5\n");
+  ASSERT_TRUE(view.linesDown(1));
+  EXPECT_EQ(view.viewText(), "line 4\nline 5\nline 6\n");
+  view.toNewest();
+  EXPECT_FALSE(view.scrolled());
+  ASSERT_TRUE(view.linesUp(100));
+  EXPECT_EQ(view.viewText(), "line 1\nline 2\nline 3\n");
+  view.setConversation(numberedLines(9));
+  EXPECT_FALSE(view.scrolled()) << "a new conversation starts at the newest lines";
+}
+
+TEST(Scrollback, WrappedLinesTakeTheirRowsAndShortConversationsDoNotScroll) {
+  Scrollback view = makeScrollback(4);
+  view.setConversation("short\n");
+  EXPECT_FALSE(view.pageUp()) << "everything fits: nothing earlier to show";
+  EXPECT_FALSE(view.scrolled());
+
+  // 25 bytes take three rows.
+  view.setConversation("a\nb\n" + std::string(25, 'x') + "\nc\nd\ne\n");
+  ASSERT_TRUE(view.pageUp());
+  EXPECT_EQ(view.viewText(), "b\n" + std::string(25, 'x') + "\n");
+  ASSERT_TRUE(view.pageUp());
+  EXPECT_EQ(view.viewText(), "a\nb\n");
+}
+
+}  // namespace
+}  // namespace zorvan::win32

@@ -1,0 +1,383 @@
+#include "app/win32/zorvan_dialog.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <string_view>
+#include <vector>
+
+#include "app/common/launch_path.h"
+#include "app/win32/command_line_folder.h"
+#include "app/win32/resource.h"
+#include "app/win32/wide_text.h"
+#include "core/pane.h"
+#include "dialogue/menu.h"
+#include "text/cp1251.h"
+
+namespace zorvan::win32 {
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
+static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
+
+const COLORREF kBackground = RGB(134, 62, 34);
+const COLORREF kForeground = RGB(200, 200, 200);
+
+// The client area in dialog units.
+constexpr int kClientWidth = 333;
+constexpr int kClientHeight = 266;
+
+// Lines moved by one notch of the mouse wheel.
+constexpr int kWheelLines = 3;
+
+std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::u16string_view utf16(std::wstring_view text) {
+  return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
+std::wstring fromCp1251(std::string_view text) { return wide(cp1251ToUtf16(text)); }
+std::string toCp1251(std::wstring_view text) { return utf16ToCp1251(utf16(text)); }
+
+// The controls draw a line break where "\r\n" stands.
+std::wstring forDisplay(std::string_view cp1251) {
+  std::wstring text;
+  text.reserve(cp1251.size() + cp1251.size() / 16);
+  for (wchar_t c : fromCp1251(cp1251)) {
+    if (c == L'\n') text.push_back(L'\r');
+    text.push_back(c);
+  }
+  return text;
+}
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+HMENU buildMenu(const std::vector<MenuItem>& items, bool bar) {
+  HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
+  for (const MenuItem& item : items) {
+    const std::wstring text = fromCp1251(item.text);
+    if (item.items.empty()) {
+      AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), text.c_str());
+    } else {
+      AppendMenuW(menu, MF_STRING | MF_POPUP,
+                  reinterpret_cast<UINT_PTR>(buildMenu(item.items, false)), text.c_str());
+    }
+  }
+  return menu;
+}
+
+}  // namespace
+
+ZorvanDialog::ZorvanDialog(HINSTANCE instance) : instance_(instance), dialogue_(&state_, this) {
+  icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_ZORVAN));
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_ZORVAN), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+}
+
+ZorvanDialog::~ZorvanDialog() {
+  if (backgroundBrush_ != nullptr) DeleteObject(backgroundBrush_);
+  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+}
+
+void ZorvanDialog::run() {
+  DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_ZORVAN), nullptr, &ZorvanDialog::dialogProc,
+                  reinterpret_cast<LPARAM>(this));
+  // Closing has saved the files already. A dialog that could not be made
+  // never started up, and then nothing is saved: its empty texts would
+  // overwrite the log and the learning position.
+  if (window_ != nullptr) dialogue_.onDestroy();
+}
+
+INT_PTR CALLBACK ZorvanDialog::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* dialog = reinterpret_cast<ZorvanDialog*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, lParam);
+    dialog->window_ = window;
+    dialog->onInitDialog();
+    return FALSE;  // the focus is set: on the input box
+  }
+  auto* dialog = reinterpret_cast<ZorvanDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (dialog == nullptr) return FALSE;
+  return dialog->handle(message, wParam, lParam);
+}
+
+INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_PAINT:
+      if (!IsIconic(window_)) return FALSE;
+      onPaint();
+      return TRUE;
+    case WM_QUERYDRAGICON:
+      return reinterpret_cast<INT_PTR>(icon_);
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR: {
+      // Light grey on brown: the dialog and every control in it.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetBkColor(dc, kBackground);
+      SetTextColor(dc, kForeground);
+      return reinterpret_cast<INT_PTR>(backgroundBrush_);
+    }
+    case WM_MOUSEWHEEL: {
+      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+      if (notches != 0) scrollPane(-notches * kWheelLines);
+      return TRUE;
+    }
+    case WM_DESTROY:
+      if (inputDefaultProc_ != nullptr) {
+        SetWindowLongPtrW(input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inputDefaultProc_));
+      }
+      dialogue_.onDestroy();
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+void ZorvanDialog::onInitDialog() {
+  backgroundBrush_ = CreateSolidBrush(kBackground);
+  pane_ = GetDlgItem(window_, IDC_PANE);
+  status_ = GetDlgItem(window_, IDC_STATUS);
+  input_ = GetDlgItem(window_, IDC_INPUT);
+  SendMessageW(input_, EM_SETLIMITTEXT, kInputMaxLength, 0);
+  SetWindowLongPtrW(input_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  inputDefaultProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ZorvanDialog::inputProc)));
+  buildMenuBar();
+
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(smallIcon_ != nullptr ? smallIcon_ : icon_));
+
+  RECT client;
+  GetClientRect(pane_, &client);
+  const int paneWidth = client.right;
+  scrollback_ = std::make_unique<Scrollback>(
+      [this, paneWidth](std::string_view line) {
+        std::wstring text = fromCp1251(line);
+        if (text.empty()) text = L" ";
+        HDC dc = GetDC(pane_);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+        RECT r = {0, 0, paneWidth, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        ReleaseDC(pane_, dc);
+        return static_cast<int>(r.bottom);
+      },
+      client.bottom);
+
+  const std::string folder = programFolderFromCommandLine(utf16(GetCommandLineW()));
+  dialogue_.onInitDialog(folder);
+}
+
+void ZorvanDialog::buildMenuBar() {
+  SetMenu(window_, buildMenu(menuBar(), true));
+  // The template has no menu, so the window grows by the menu bar to keep
+  // the client area of the template's size.
+  RECT frame = {0, 0, kClientWidth, kClientHeight};
+  MapDialogRect(window_, &frame);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
+  AdjustWindowRectEx(&frame, style, TRUE, exStyle);
+  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ZorvanDialog::onCommand(int id, int notification) {
+  if (id == IDC_INPUT) {
+    // The person changed the text: walking through earlier phrases ends.
+    if (notification == EN_CHANGE && !fillingInput_) recall_.stopWalking();
+    return;
+  }
+  if (id == IDOK) return;  // the OK command never closes the dialog
+  if (id == IDCANCEL) {
+    dialogue_.onCancel();
+    return;
+  }
+  if (id == IDC_SAY) {
+    if (notification != BN_CLICKED) return;
+    recall_.remember(utf16ToUtf8(utf16(inputTextW())));
+  }
+  dialogue_.onCommand(id);
+}
+
+void ZorvanDialog::onPaint() {
+  // Minimised: the icon in the middle of the client area.
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  SendMessageW(window_, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  const int iconWidth = GetSystemMetrics(SM_CXICON);
+  const int iconHeight = GetSystemMetrics(SM_CYICON);
+  RECT client;
+  GetClientRect(window_, &client);
+  DrawIcon(dc, (client.right - client.left - iconWidth + 1) / 2,
+           (client.bottom - client.top - iconHeight + 1) / 2, icon_);
+  EndPaint(window_, &paint);
+}
+
+LRESULT CALLBACK ZorvanDialog::inputProc(HWND input, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* dialog = reinterpret_cast<ZorvanDialog*>(GetWindowLongPtrW(input, GWLP_USERDATA));
+  if (message == WM_KEYDOWN && dialog->inputKey(wParam)) return 0;
+  return CallWindowProcW(dialog->inputDefaultProc_, input, message, wParam, lParam);
+}
+
+bool ZorvanDialog::inputKey(WPARAM key) {
+  switch (key) {
+    case VK_UP: {
+      if (const auto older = recall_.older(utf16ToUtf8(utf16(inputTextW())))) {
+        setInputText(wide(utf8ToUtf16(*older)));
+      }
+      return true;
+    }
+    case VK_DOWN: {
+      if (const auto newer = recall_.newer()) setInputText(wide(utf8ToUtf16(*newer)));
+      return true;
+    }
+    case VK_PRIOR:
+      if (!scrollback_->scrolled()) {
+        scrollback_->setConversation(state_.logBuffer + state_.displayText);
+      }
+      if (scrollback_->pageUp()) showPane();
+      return true;
+    case VK_NEXT:
+      if (scrollback_->pageDown()) showPane();
+      return true;
+    case VK_END:
+      // Back to the newest lines; the caret goes to the end of the box too.
+      if (scrollback_->scrolled()) scrollPane(0);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void ZorvanDialog::scrollPane(int lines) {
+  if (lines == 0) {
+    scrollback_->toNewest();
+  } else if (lines < 0) {
+    if (!scrollback_->scrolled()) {
+      scrollback_->setConversation(state_.logBuffer + state_.displayText);
+    }
+    if (!scrollback_->linesUp(static_cast<std::size_t>(-lines))) return;
+  } else if (!scrollback_->linesDown(static_cast<std::size_t>(lines))) {
+    return;
+  }
+  showPane();
+}
+
+void ZorvanDialog::showPane() {
+  const std::string& text = scrollback_->scrolled() ? scrollback_->viewText() : paneText_;
+  SetWindowTextW(pane_, forDisplay(text).c_str());
+}
+
+void ZorvanDialog::setInputText(const std::wstring& text) {
+  fillingInput_ = true;
+  SetWindowTextW(input_, text.c_str());
+  fillingInput_ = false;
+  const auto end = static_cast<WPARAM>(text.size());
+  SendMessageW(input_, EM_SETSEL, end, static_cast<LPARAM>(end));
+}
+
+std::wstring ZorvanDialog::inputTextW() const { return windowText(input_); }
+
+void ZorvanDialog::refresh(const ChatState& state) {
+  paneText_ = state.displayText;
+  statusText_ = state.statusText;
+  // A new turn or command shows the newest lines again.
+  scrollback_->toNewest();
+  const std::wstring input = fromCp1251(state.inputText);
+  if (input != inputTextW()) {
+    // The walk through earlier phrases ends where a command fills the box.
+    recall_.stopWalking();
+    fillingInput_ = true;
+    SetWindowTextW(input_, input.c_str());
+    fillingInput_ = false;
+  }
+  showPane();
+  SetWindowTextW(status_, forDisplay(statusText_).c_str());
+  // Painted now, not when the message loop next runs: the dialogue may block
+  // right after (the farewell before closing, "Запускаю...").
+  RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void ZorvanDialog::readControls(ChatState* state) {
+  state->inputText = toCp1251(inputTextW());
+  state->displayText = paneText_;
+  state->statusText = statusText_;
+}
+
+void ZorvanDialog::focusInput() { SetFocus(input_); }
+
+void ZorvanDialog::setCaption(const std::string& caption) {
+  SetWindowTextW(window_, fromCp1251(caption).c_str());
+}
+
+void ZorvanDialog::endDialog() { EndDialog(window_, IDCANCEL); }
+
+void ZorvanDialog::wait(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+bool ZorvanDialog::launchFile(const std::string& file, const std::string& folder) {
+  // The desktop's handler for the file, as Explorer opens it: a program
+  // starts, a document opens in its program. No command line is built.
+  const std::wstring wideFile = fromCp1251(file);
+  const std::wstring wideFolder = fromCp1251(folder);
+  SHELLEXECUTEINFOW launch = {};
+  launch.cbSize = sizeof launch;
+  // The failure is told in the pane; no message box of the shell's own
+  // stops the conversation.
+  launch.fMask = SEE_MASK_FLAG_NO_UI;
+  launch.lpVerb = L"open";
+  launch.lpFile = wideFile.c_str();
+  launch.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
+  launch.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&launch) && reinterpret_cast<INT_PTR>(launch.hInstApp) > 32;
+}
+
+FileChoice ZorvanDialog::chooseFileToLaunch() {
+  // One entry: the description and the pattern, each ended by a zero.
+  static constexpr wchar_t kFilter[] = L"Выберите запускаемый файл (*.*)\0*.*\0";
+  std::vector<wchar_t> path(32768, L'\0');
+  const std::wstring_view initial = L"*.*";
+  std::copy(initial.begin(), initial.end(), path.begin());
+
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  // Owned by the window, which is disabled meanwhile: no turn can start
+  // while the command that opened the file dialog is still running.
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  // The program's folder is taken from its command line, but a file dialog
+  // that changed the current folder would still move a relative one.
+  dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return {};
+
+  const std::wstring chosen(path.data());
+  const std::string utf8 = utf16ToUtf8(utf16(chosen));
+  if (!isStorableLaunchPath(utf8)) {
+    const std::wstring message = wide(utf8ToUtf16(kUnstorablePathMessage));
+    MessageBoxW(window_, message.c_str(), fromCp1251(kCaption).c_str(), MB_OK | MB_ICONWARNING);
+    return {FileChoice::Outcome::refused, {}};
+  }
+  return {FileChoice::Outcome::chosen, utf8ToCp1251(utf8)};
+}
+
+std::time_t ZorvanDialog::now() { return std::time(nullptr); }
+
+}  // namespace zorvan::win32

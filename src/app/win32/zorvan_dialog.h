@@ -1,0 +1,91 @@
+// The main window on Windows: the dialog of the resource script (template
+// 102) with the conversation pane, the status line, the input box, the
+// hidden default button "Сказать" and the menu bar. It is the dialogue's
+// platform: CZorvanDlg decides what to show, and this window shows it, reads
+// it back, and routes Enter, the menu commands and closing to it.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "app/common/phrase_recall.h"
+#include "app/win32/scrollback.h"
+#include "core/chat_state.h"
+#include "core/platform.h"
+#include "dialogue/zorvan_dlg.h"
+
+namespace zorvan::win32 {
+
+// The longest phrase the input box takes, in characters.
+inline constexpr int kInputMaxLength = 2999;
+
+class ZorvanDialog : public Platform {
+ public:
+  explicit ZorvanDialog(HINSTANCE instance);
+  ~ZorvanDialog() override;
+  ZorvanDialog(const ZorvanDialog&) = delete;
+  ZorvanDialog& operator=(const ZorvanDialog&) = delete;
+
+  // Shows the dialog modally; returns once it has closed and its window, and
+  // with it the shut-down sequence, is gone.
+  void run();
+
+  // Platform.
+  void refresh(const ChatState& state) override;
+  void readControls(ChatState* state) override;
+  void focusInput() override;
+  void setCaption(const std::string& caption) override;
+  void endDialog() override;
+  void wait(int milliseconds) override;
+  bool launchFile(const std::string& file, const std::string& folder) override;
+  FileChoice chooseFileToLaunch() override;
+  std::time_t now() override;
+
+ private:
+  static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK inputProc(HWND input, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // Handles the keys of the input box that the box itself has no use for;
+  // true when the key was taken.
+  bool inputKey(WPARAM key);
+
+  void onInitDialog();
+  void onCommand(int id, int notification);
+  void onPaint();
+  void buildMenuBar();
+  void startScrollback();
+  void scrollPane(int lines);  // < 0: back; 0: to the newest lines
+  void showPane();
+  void setInputText(const std::wstring& text);
+  std::wstring inputTextW() const;
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HWND pane_ = nullptr;
+  HWND status_ = nullptr;
+  HWND input_ = nullptr;
+  HBRUSH backgroundBrush_ = nullptr;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  WNDPROC inputDefaultProc_ = nullptr;
+
+  ChatState state_;
+  CZorvanDlg dialogue_;
+  PhraseRecall recall_;
+  std::unique_ptr<Scrollback> scrollback_;
+
+  // The texts of the pane and the status line as last shown, in
+  // Windows-1251: reading the controls back gives exactly these bytes.
+  std::string paneText_;
+  std::string statusText_;
+  // The input box is being filled by the program, not typed into.
+  bool fillingInput_ = false;
+};
+
+}  // namespace zorvan::win32
