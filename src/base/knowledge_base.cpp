@@ -7,6 +7,7 @@
 
 #include "base/normalise.h"
 #include "text/file_lock.h"
+#include "text/marked_line_reader.h"
 #include "text/marked_lines.h"
 #include "text/text_file.h"
 
@@ -33,26 +34,69 @@ const std::array<bool, 256>& keptByNormalising() {
   return kept;
 }
 
-}  // namespace
-
-void loadKnowledgeBase(ChatState* state) {
-  std::vector<std::string> lines;
-  readMarkedLines(dataFilePath(*state, kBaseFileName), kWholeLines, &lines);
-  // Lines past the capacity stay in the file; only memory has no room.
-  if (lines.size() > static_cast<std::size_t>(kMaxRecords)) lines.resize(kMaxRecords);
-  state->currentRecord = static_cast<int>(lines.size());
-  state->recordCount = state->currentRecord;
-  state->currentRecord = 0;
-  state->answers = std::move(lines);
-  parseRecords(state);
-}
-
-void parseRecords(ChatState* state) {
+// Sizes the per-record tables for recordCount records.
+void growTables(ChatState* state) {
   ChatState& s = *state;
   s.answers.resize(s.recordCount);
   s.questions.resize(s.recordCount);
   s.variantCounts.resize(s.recordCount);
   s.variantWordCounts.resize(s.recordCount);
+}
+
+// Parses the record text of currentRecord: its answer into answers, its
+// question part into questions, and the variants and their words.
+void parseRecordText(ChatState* state, std::string_view text) {
+  ChatState& s = *state;
+  text = text.substr(0, kMaxRecordTextBytes);
+  const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
+  const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
+  if (answerEnd < text.size()) {
+    s.currentQuestions.assign(text.substr(answerEnd + 1, kMaxQuestionBytes));
+  } else {
+    s.currentQuestions.clear();
+  }
+  s.answers[s.currentRecord].assign(text.substr(answerStart, answerEnd - answerStart));
+  splitVariants(state);
+  s.questions[s.currentRecord].assign(s.currentQuestions);
+}
+
+}  // namespace
+
+std::size_t loadKnowledgeBase(ChatState* state) {
+  ChatState& s = *state;
+  // Read line by line: each record is parsed as it is read, and only the
+  // bytes a record can hold are kept, so a huge or damaged file costs time
+  // to read past but no memory.
+  MarkedLineReader reader(dataFilePath(s, kBaseFileName), kWholeLines, kMaxRecordTextBytes);
+  s.recordCount = 0;
+  s.parseFrom = 0;
+  s.currentRecord = 0;
+  parseRecords(state);
+  std::string line;
+  while (s.recordCount < kMaxRecords && reader.next(&line)) {
+    s.currentRecord = s.recordCount++;
+    growTables(state);
+    parseRecordText(state, line);
+  }
+  // Lines past the capacity stay in the file; only memory has no room.
+  std::size_t left = 0;
+  while (reader.next(nullptr)) ++left;
+  if (reader.status() != FileStatus::ok) {
+    // A file that could not be read to its end gives an empty base, as one
+    // that could not be opened does.
+    s.recordCount = 0;
+    left = 0;
+  }
+  // Every record is parsed: this only sizes the tables and indexes the words.
+  s.parseFrom = s.recordCount;
+  parseRecords(state);
+  s.parseFrom = 0;
+  return left;
+}
+
+void parseRecords(ChatState* state) {
+  ChatState& s = *state;
+  growTables(state);
   // Records from parseFrom on are parsed afresh: drop their old words, and
   // their scores, which the word index no longer leads to.
   s.variantWords.dropRecordsFrom(s.parseFrom);
@@ -60,15 +104,8 @@ void parseRecords(ChatState* state) {
     s.matchCounts.resize(s.parseFrom);
   }
   for (s.currentRecord = s.parseFrom; s.currentRecord < s.recordCount; ++s.currentRecord) {
-    std::string& text = s.answers[s.currentRecord];
-    if (text.size() > kMaxRecordTextBytes) text.resize(kMaxRecordTextBytes);
-    const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
-    const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
-    s.currentQuestions =
-        answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : std::string();
-    text = text.substr(answerStart, answerEnd - answerStart);
-    splitVariants(state);
-    s.questions[s.currentRecord] = s.currentQuestions;
+    const std::string text = std::move(s.answers[s.currentRecord]);
+    parseRecordText(state, text);
   }
   s.variantWords.updatePlaces();
 }
