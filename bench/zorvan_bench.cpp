@@ -31,6 +31,7 @@
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/lifecycle.h"
+#include "dialogue/turn.h"
 #include "reply/answer.h"
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
@@ -58,7 +59,9 @@ class Bases {
     root_ = fs::temp_directory_path() / ("zorvan-bench-" + std::to_string(getpid()));
     realistic = generateRealisticBase(1);
     worst = generateWorstCaseBase(2);
+    frequent = generateFrequentWordBase(3);
     writeBase(realistic, realisticFolder());
+    writeBase(frequent, frequentFolder());
     writeBase(worst, worstFolder());
     fs::create_directories(reorderFolder());
   }
@@ -70,12 +73,15 @@ class Bases {
   fs::path realisticFolder() const { return root_ / "realistic"; }
   fs::path worstFolder() const { return root_ / "worst"; }
   fs::path reorderFolder() const { return root_ / "reorder"; }
+  fs::path frequentFolder() const { return root_ / "frequent"; }
 
   ChatState* realisticState() { return loaded(&realisticState_, realisticFolder()); }
   ChatState* worstState() { return loaded(&worstState_, worstFolder()); }
+  ChatState* frequentState() { return loaded(&frequentState_, frequentFolder()); }
 
   GeneratedBase realistic;
   GeneratedBase worst;
+  GeneratedBase frequent;
 
  private:
   static ChatState* loaded(std::unique_ptr<ChatState>* state, const fs::path& folder) {
@@ -89,6 +95,7 @@ class Bases {
   fs::path root_;
   std::unique_ptr<ChatState> realisticState_;
   std::unique_ptr<ChatState> worstState_;
+  std::unique_ptr<ChatState> frequentState_;
 };
 
 Bases& bases() {
@@ -96,12 +103,11 @@ Bases& bases() {
   return instance;
 }
 
-
 using Matcher = std::optional<int> (*)(ChatState*);
 
 std::optional<int> indexedMatcher(ChatState* state) { return findBestRecord(state); }
 
-// Places (variant occurrences of the phrase's counted words) the indexed
+// Postings (variants holding one of the phrase's counted words) the indexed
 // matcher visits for one phrase.
 double placesVisited(ChatState* state, const std::string& phrase) {
   state->inputText = phrase;
@@ -113,7 +119,7 @@ double placesVisited(ChatState* state, const std::string& phrase) {
     if (key == kNoWord || isStopWord(*state, word)) continue;
     if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
     keys.push_back(key);
-    places += static_cast<double>(state->variantWords.placesOf(key).size());
+    places += static_cast<double>(state->variantWords.postingsOf(key).size());
   }
   return places;
 }
@@ -152,6 +158,28 @@ void wholeReplies(benchmark::State& run, ChatState* state,
     replyToPhrase(state, &platform);
     state->displayText.clear();
   }
+  state->awaitingAnswer = 0;
+}
+
+// One whole turn of the dialogue, as Enter in the input box gives it: the
+// phrase sentence-cased, split and matched, the answer said, and "Log.txt"
+// rewritten. The conversation is cut back now and then, so the log stays the
+// size of a conversation rather than growing with the run.
+void wholeTurns(benchmark::State& run, ChatState* state, const std::string& phrase) {
+  testing::NullPlatform platform;
+  std::size_t turns = 0;
+  for (auto _ : run) {
+    state->inputText = phrase;
+    processTurn(state, &platform);
+    if (++turns % 64 == 0) {
+      state->logBuffer.clear();
+      state->displayText.clear();
+      state->turnWeight = 0;
+    }
+  }
+  run.counters["log_kB"] = static_cast<double>(state->logBuffer.size()) / 1e3;
+  state->logBuffer.clear();
+  state->displayText.clear();
   state->awaitingAnswer = 0;
 }
 
@@ -327,6 +355,34 @@ void registerAll() {
           ->ReportAggregatesOnly(true);
     }
   }
+  for (const int words : counts) {
+    // A stop list of three words leaves the base's most frequent words in the
+    // phrase: they are in a good part of all variants.
+    auto phrases = std::make_shared<std::vector<std::string>>(
+        std::vector<std::string>{joined(bases().frequent.vocabulary, words)});
+    for (const bool indexed : {true, false}) {
+      const std::string name =
+          "reply/frequent/" + std::to_string(words) + "w/" + (indexed ? "indexed" : "reference");
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [phrases, indexed](benchmark::State& run) {
+                                     replies(run, bases().frequentState(), *phrases,
+                                             indexed ? indexedMatcher : findBestRecordReference,
+                                             false);
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(true);
+    }
+    if (words == 5) {
+      benchmark::RegisterBenchmark("turn/frequent/5w",
+                                   [phrases](benchmark::State& run) {
+                                     wholeTurns(run, bases().frequentState(), (*phrases)[0]);
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(true);
+    }
+  }
   benchmark::RegisterBenchmark(
       "startup/realistic",
       [](benchmark::State& run) { startUps(run, bases().realisticFolder(), bases().realistic); })
@@ -347,10 +403,14 @@ void registerAll() {
       "memory/realistic",
       [](benchmark::State& run) { residentMemory(run, bases().realisticFolder()); })
       ->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(
       "memory/worst", [](benchmark::State& run) { residentMemory(run, bases().worstFolder()); })
       ->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
       ->Unit(benchmark::kMillisecond);
 }
 
@@ -380,6 +440,28 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::printf("\nSummary: medians of this run, wall time (CPU time); load average now %s\n",
                 load.substr(0, load.find(' ')).c_str());
     const auto verdict = [](bool met) { return met ? "met" : "NOT MET"; };
+    // The reply of the base's most frequent words, with three stop words.
+    for (const int words : {1, 5, 20}) {
+      const std::string row = "reply/frequent/" + std::to_string(words) + "w/";
+      const Figure* fast = find(row + "indexed");
+      const Figure* plain = find(row + "reference");
+      if (!fast || !plain) continue;
+      const double ratio = plain->wallMs / fast->wallMs;
+      std::printf(
+          "  reply of the %d most frequent words, three stop words: indexed %.4f ms (%.4f), "
+          "reference %.2f ms (%.2f): %.0fx faster",
+          words, fast->wallMs, fast->cpuMs, plain->wallMs, plain->cpuMs, ratio);
+      if (words == 5)
+        std::printf("  [>= 100x and < 0.3 ms: %s]", verdict(ratio >= 100 && fast->wallMs < 0.3));
+      if (words == 20) std::printf("  [< 1 ms: %s]", verdict(fast->wallMs < 1));
+      std::printf("\n");
+    }
+    if (const Figure* turn = find("turn/frequent/5w")) {
+      std::printf(
+          "  whole turn on the 5 most frequent words, \"Log.txt\" included: %.4f ms (%.4f)"
+          "  [< 0.5 ms: %s]\n",
+          turn->wallMs, turn->cpuMs, verdict(turn->wallMs < 0.5));
+    }
     const Figure* fast = find("reply/realistic/5w/indexed");
     const Figure* plain = find("reply/realistic/5w/reference");
     if (fast && plain) {
@@ -411,21 +493,34 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("  start-up, realistic base: %.1f ms (%.1f)  [< 100 ms: %s]\n", startup->wallMs,
                   startup->cpuMs, verdict(startup->wallMs < 100));
     }
-    const auto memory = counters_.find("memory/realistic");
-    if (memory != counters_.end()) {
-      std::printf("  first start-up in a fresh process, realistic base: %.1f ms (%.1f)\n",
-                  memory->second.at("first_startup_ms"), memory->second.at("first_startup_cpu_ms"));
+    if (const Figure* startup = find("startup/worst")) {
+      std::printf("  start-up, worst-case base: %.1f ms (%.1f)\n", startup->wallMs, startup->cpuMs);
+    }
+    // The first start-up in a fresh process and the memory it holds.
+    struct Fresh {
+      const char* row;
+      const char* base;
+      double startUpTarget;
+      double rssTarget;
+      const char* rssTargetText;
+    } fresh[] = {{"memory/realistic", "realistic", 40, 13.9, "<= 13.9 MB, as before"},
+                 {"memory/worst", "worst-case", 150, 48, "< 48 MB"}};
+    for (const Fresh& f : fresh) {
+      const auto memory = counters_.find(f.row);
+      if (memory == counters_.end()) continue;
+      const double startUpMs = memory->second.at("first_startup_ms");
+      std::printf("  first start-up in a fresh process, %s base: %.1f ms (%.1f)  [< %.0f ms: %s]\n",
+                  f.base, startUpMs, memory->second.at("first_startup_cpu_ms"), f.startUpTarget,
+                  verdict(startUpMs < f.startUpTarget));
+      const double rss = memory->second.at("rss_MB");
+      std::printf(
+          "  resident memory holding the %s base: %.1f MB, of which the base %.1f MB"
+          "  [%s: %s]\n",
+          f.base, rss, memory->second.at("base_MB"), f.rssTargetText, verdict(rss <= f.rssTarget));
     }
     if (const Figure* reorder = find("reorder/realistic")) {
       std::printf("  reorder of 10000 records: %.1f ms (%.1f)  [< 50 ms: %s]\n", reorder->wallMs,
                   reorder->cpuMs, verdict(reorder->wallMs < 50));
-    }
-    if (memory != counters_.end()) {
-      const double rss = memory->second.at("rss_MB");
-      std::printf(
-          "  resident memory holding the realistic base: %.1f MB, of which the base "
-          "%.1f MB  [< 40 MB: %s]\n",
-          rss, memory->second.at("base_MB"), verdict(rss < 40));
     }
   }
 

@@ -56,11 +56,13 @@ void WordIndex::startRecord(int record) {
 void WordIndex::startVariant() {
   assert(!recordStarts_.empty());
   assert(variantStarts_.size() - recordStarts_.back() < static_cast<std::size_t>(kPlaceVariants));
+  assert(recordStarts_.size() <= (std::size_t{1} << (kPlaceBits - kPlaceVariantBits)));
   variantStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
 }
 
 void WordIndex::addWord(std::string_view word) {
   assert(!variantStarts_.empty() && variantStarts_.size() > recordStarts_.back());
+  assert(words_.size() - variantStarts_.back() < static_cast<std::size_t>(kMaxVariantWordsHeld));
   words_.push_back(intern(word));
 }
 
@@ -70,9 +72,16 @@ void WordIndex::dropRecordsFrom(int record) {
   const std::size_t firstVariant = recordStarts_[first];
   const std::size_t firstWord =
       firstVariant < variantStarts_.size() ? variantStarts_[firstVariant] : words_.size();
-  // Places are added in order, so the places of the dropped words are the
-  // last ones of each key.
-  for (std::size_t k = indexedWords_; k > firstWord; --k) places_[keys_[words_[k - 1]]].pop_back();
+  // Postings are added in order, so the dropped words are counted in the
+  // last posting of each key.
+  for (std::size_t k = indexedWords_; k > firstWord; --k) {
+    std::vector<Posting>& postings = places_[keys_[words_[k - 1]]];
+    if (timesOf(postings.back()) > 1) {
+      postings.back() -= Posting{1} << kPostingCountBits;
+    } else {
+      postings.pop_back();
+    }
+  }
   indexedWords_ = std::min(indexedWords_, firstWord);
   words_.resize(firstWord);
   variantStarts_.resize(firstVariant);
@@ -82,27 +91,58 @@ void WordIndex::dropRecordsFrom(int record) {
 void WordIndex::updatePlaces() {
   const std::size_t first = indexedWords_;
   if (first == words_.size()) return;
-  // Many words at once (a whole base): count them per key first, so that
-  // every list is given its room once instead of growing step by step.
+  // The variant and the record of word `first`: the last ones starting at or
+  // before it (empty ones start where the next one does).
+  const std::size_t firstG = static_cast<std::size_t>(
+      std::upper_bound(variantStarts_.begin(), variantStarts_.end(), first) -
+      variantStarts_.begin() - 1);
+  const std::size_t firstR = static_cast<std::size_t>(
+      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), firstG) - recordStarts_.begin() -
+      1);
+  std::size_t g = firstG;
+  std::size_t r = firstR;
+  // Moves g and r to the variant and record of word k; gives its place.
+  const auto placeAt = [&](std::size_t k) {
+    while (g + 1 < variantStarts_.size() && variantStarts_[g + 1] <= k) ++g;
+    while (r + 1 < recordStarts_.size() && recordStarts_[r + 1] <= g) ++r;
+    return placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r]));
+  };
+  const auto wordsIn = [&](std::size_t variant) {
+    const std::size_t end =
+        variant + 1 < variantStarts_.size() ? variantStarts_[variant + 1] : words_.size();
+    return static_cast<int>(end - variantStarts_[variant]);
+  };
+  // A variant indexed in part last time has grown: its postings so far are
+  // the last of their keys, and get its new word count.
+  for (std::size_t k = variantStarts_[firstG]; k < first; ++k) {
+    Posting& posting = places_[keys_[words_[k]]].back();
+    posting = postingOf(placeIn(posting), timesOf(posting), wordsIn(firstG));
+  }
+  // Many words at once (a whole base): count the postings per key first, so
+  // that every list is given its room once instead of growing step by step.
   if (words_.size() - first > 4096) {
     std::vector<std::uint32_t> added(places_.size());
-    for (std::size_t k = first; k < words_.size(); ++k) ++added[keys_[words_[k]]];
+    std::vector<Place> lastPlace(places_.size(), UINT32_MAX);
+    for (std::size_t k = first; k < words_.size(); ++k) {
+      const WordId key = keys_[words_[k]];
+      const Place place = placeAt(k);
+      if (lastPlace[key] != place) ++added[key];
+      lastPlace[key] = place;
+    }
     for (std::size_t key = 0; key < places_.size(); ++key) {
       if (added[key] > 0) places_[key].reserve(places_[key].size() + added[key]);
     }
+    g = firstG;
+    r = firstR;
   }
-  // The variant and the record of word `first`: the last ones starting at or
-  // before it (empty ones start where the next one does).
-  std::size_t g = static_cast<std::size_t>(
-      std::upper_bound(variantStarts_.begin(), variantStarts_.end(), first) -
-      variantStarts_.begin() - 1);
-  std::size_t r = static_cast<std::size_t>(
-      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), g) - recordStarts_.begin() - 1);
   for (std::size_t k = first; k < words_.size(); ++k) {
-    while (g + 1 < variantStarts_.size() && variantStarts_[g + 1] <= k) ++g;
-    while (r + 1 < recordStarts_.size() && recordStarts_[r + 1] <= g) ++r;
-    places_[keys_[words_[k]]].push_back(
-        placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r])));
+    const Place place = placeAt(k);
+    std::vector<Posting>& postings = places_[keys_[words_[k]]];
+    if (!postings.empty() && placeIn(postings.back()) == place) {
+      postings.back() += Posting{1} << kPostingCountBits;
+    } else {
+      postings.push_back(postingOf(place, 1, wordsIn(g)));
+    }
   }
   indexedWords_ = words_.size();
 }
@@ -167,7 +207,7 @@ std::size_t WordIndex::bytesHeld() const {
   std::size_t bytes = texts_.capacity() + capacityBytes(textStarts_) + capacityBytes(keys_) +
                       capacityBytes(buckets_) + capacityBytes(places_) + capacityBytes(words_) +
                       capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
-  for (const std::vector<Place>& places : places_) bytes += capacityBytes(places);
+  for (const std::vector<Posting>& postings : places_) bytes += capacityBytes(postings);
   return bytes;
 }
 
