@@ -6,6 +6,8 @@
 //   zorvan_bench [Google Benchmark flags]
 //   zorvan_bench --hold-base FOLDER   (used by the memory rows: starts the core
 //                                      on FOLDER and prints its resident memory)
+//   zorvan_bench --write-bases FOLDER (writes the synthetic bases into
+//                                      FOLDER/realistic, worst and frequent)
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -544,6 +546,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--hold-base") == 0) {
     return zorvan::bench::holdBase(argv[2]);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--write-bases") == 0) {
+    const std::filesystem::path folder = argv[2];
+    zorvan::bench::writeBase(zorvan::bench::generateRealisticBase(1), folder / "realistic");
+    zorvan::bench::writeBase(zorvan::bench::generateWorstCaseBase(2), folder / "worst");
+    zorvan::bench::writeBase(zorvan::bench::generateFrequentWordBase(3), folder / "frequent");
+    return 0;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

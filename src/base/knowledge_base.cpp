@@ -134,24 +134,24 @@ void splitWords(ChatState* state) {
   s.variantWords.startVariant();
   const std::string& text = s.variantBuffer;
   // Every blank ends a word, so doubled, leading and trailing blanks give
-  // empty words; words past the 20th take no part in matching.
+  // empty words; words past the 20th take no part in matching. A word is
+  // held cut to 19 bytes and normalised; most words need no normalising and
+  // are stored straight from the text.
   const std::array<bool, 256>& kept = keptByNormalising();
   int count = 0;
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t blank = text.find(' ', start);
-    const std::size_t end = blank == std::string::npos ? text.size() : blank;
-    if (count < kMaxVariantWords) {
-      const std::string_view word =
-          std::string_view(text).substr(start, std::min(end - start, kMaxWordBytes));
-      const bool normal = std::all_of(word.begin(), word.end(), [&kept](char c) {
-        return kept[static_cast<unsigned char>(c)];
-      });
-      s.variantWords.addWord(normal ? word : slotWord(word));
-      ++count;
+  bool normal = true;
+  for (std::size_t i = 0;; ++i) {
+    const bool end = i == text.size();
+    if (end || text[i] == ' ') {
+      const std::string_view word = std::string_view(text).substr(start, i - start);
+      s.variantWords.addWord(normal ? word.substr(0, kMaxWordBytes) : slotWord(word));
+      if (++count == kMaxVariantWords || end) break;
+      start = i + 1;
+      normal = true;
+    } else if (i - start < kMaxWordBytes) {
+      normal = normal && kept[static_cast<unsigned char>(text[i])];
     }
-    if (blank == std::string::npos) break;
-    start = blank + 1;
   }
   s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
 }

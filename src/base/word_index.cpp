@@ -63,7 +63,16 @@ void WordIndex::startVariant() {
 void WordIndex::addWord(std::string_view word) {
   assert(!variantStarts_.empty() && variantStarts_.size() > recordStarts_.back());
   assert(words_.size() - variantStarts_.back() < static_cast<std::size_t>(kMaxVariantWordsHeld));
-  words_.push_back(intern(word));
+  const WordId id = intern(word);
+  words_.push_back(id);
+  // Counted for updatePlaces, which gives each key's list its room at once:
+  // one posting more unless this variant already holds the key.
+  const WordId key = keys_[id];
+  const auto variant = static_cast<Place>(variantStarts_.size());
+  if (lastVariantOfKey_[key] != variant) {
+    lastVariantOfKey_[key] = variant;
+    ++postingsToAdd_[key];
+  }
 }
 
 void WordIndex::dropRecordsFrom(int record) {
@@ -118,30 +127,26 @@ void WordIndex::updatePlaces() {
     Posting& posting = places_[keys_[words_[k]]].back();
     posting = postingOf(placeIn(posting), timesOf(posting), wordsIn(firstG));
   }
-  // Many words at once (a whole base): count the postings per key first, so
-  // that every list is given its room once instead of growing step by step.
-  if (words_.size() - first > 4096) {
-    std::vector<std::uint32_t> added(places_.size());
-    std::vector<Place> lastPlace(places_.size(), UINT32_MAX);
-    for (std::size_t k = first; k < words_.size(); ++k) {
-      const WordId key = keys_[words_[k]];
-      const Place place = placeAt(k);
-      if (lastPlace[key] != place) ++added[key];
-      lastPlace[key] = place;
+  // Many words at once (a whole base): each key's list is given its room
+  // once, instead of growing step by step.
+  const bool many = words_.size() - first > 4096;
+  for (std::size_t key = 0; key < places_.size(); ++key) {
+    if (many && postingsToAdd_[key] > 0) {
+      places_[key].reserve(places_[key].size() + postingsToAdd_[key]);
     }
-    for (std::size_t key = 0; key < places_.size(); ++key) {
-      if (added[key] > 0) places_[key].reserve(places_[key].size() + added[key]);
-    }
-    g = firstG;
-    r = firstR;
+    postingsToAdd_[key] = 0;
   }
-  for (std::size_t k = first; k < words_.size(); ++k) {
+  for (std::size_t k = first; k < words_.size();) {
     const Place place = placeAt(k);
-    std::vector<Posting>& postings = places_[keys_[words_[k]]];
-    if (!postings.empty() && placeIn(postings.back()) == place) {
-      postings.back() += Posting{1} << kPostingCountBits;
-    } else {
-      postings.push_back(postingOf(place, 1, wordsIn(g)));
+    const int words = wordsIn(g);
+    const std::size_t end = std::min<std::size_t>(variantStarts_[g] + words, words_.size());
+    for (; k < end; ++k) {
+      std::vector<Posting>& postings = places_[keys_[words_[k]]];
+      if (!postings.empty() && placeIn(postings.back()) == place) {
+        postings.back() += Posting{1} << kPostingCountBits;
+      } else {
+        postings.push_back(postingOf(place, 1, words));
+      }
     }
   }
   indexedWords_ = words_.size();
@@ -184,6 +189,8 @@ WordId WordIndex::insert(std::string_view word, std::uint32_t hash) {
   texts_.append(word);
   textStarts_.push_back(static_cast<std::uint32_t>(texts_.size()));
   places_.emplace_back();
+  postingsToAdd_.push_back(0);
+  lastVariantOfKey_.push_back(UINT32_MAX);
   const std::size_t mask = buckets_.size() - 1;
   std::size_t i = hash & mask;
   while (buckets_[i].id != kNoWord) i = (i + 1) & mask;

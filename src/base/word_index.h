@@ -150,6 +150,10 @@ class WordIndex {
   // Per key: its postings, for the first indexedWords_ entries of words_.
   std::vector<std::vector<Posting>> places_;
   std::size_t indexedWords_ = 0;
+  // Per key: the postings the words added since then will make (a hint for
+  // reserving room), and the last variant (global number + 1) holding it.
+  std::vector<std::uint32_t> postingsToAdd_;
+  std::vector<std::uint32_t> lastVariantOfKey_;
 
   // Every variant's word ids, variant after variant, record after record;
   // variantStarts_ holds each variant's first position in words_, and
