@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "base/stop_words.h"
 
@@ -50,9 +51,7 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
     way =
         postings * 8 > recordCount * kMaxVariants ? MatchWay::clearTable : MatchWay::clearPostings;
   }
-  if (way == MatchWay::clearTable) {
-    std::fill(s.matchCounts.begin(), s.matchCounts.end(), std::array<MatchCount, kMaxVariants>{});
-  } else {
+  if (way == MatchWay::clearPostings) {
     for (const WordId key : s.scoredKeys) {
       for (const Posting posting : index.postingsOf(key)) {
         const Place place = placeIn(posting);
@@ -61,30 +60,63 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
     }
   }
   s.scoredKeys.clear();
+  for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
 
   // A variant's score is the sum, over its words, of the times the phrase
-  // holds that word, added up key by key. The winner is kept on the way as
-  // the largest of (score, complete, lowest place first), packed in one
-  // number: scores only grow, so a variant's earlier, lower scores never
-  // outrank the final top score, and at the top score a complete variant
-  // beats an incomplete one and a lower record a higher one.
-  constexpr Place kPlaceMask = (Place{1} << kPlaceBits) - 1;
-  std::uint64_t best = 0;
+  // holds that word. Scores only grow, so the winner can be kept on the way:
+  // the top score so far, and the first places (the lowest records) at that
+  // score, of any variant and of a complete one. A place that reaches the
+  // final top score is never displaced afterwards, since no score goes above
+  // it; lower scores reached on the way are dropped when the top rises.
+  //
+  // The table is gone through a block of records at a time, every word's
+  // postings in the block (postings come in record order), so that the
+  // block's scores stay in the nearest cache while they are added up. A
+  // table cleared whole is cleared block by block, just before.
+  constexpr int kBlockRecords = 512;
+  std::array<const Posting*, kMaxInputWords> next{};
+  std::array<const Posting*, kMaxInputWords> end{};
   for (std::size_t k = 0; k < countedKeys; ++k) {
-    s.scoredKeys.push_back(counted[k].key);
-    const auto times = static_cast<std::uint32_t>(counted[k].times);
-    for (const Posting posting : index.postingsOf(counted[k].key)) {
-      const Place place = placeIn(posting);
-      MatchCount& cell = s.matchCounts[recordOf(place)][variantOf(place)];
-      const std::uint64_t score = cell + times * static_cast<std::uint32_t>(timesOf(posting));
-      cell = static_cast<MatchCount>(score);
-      const std::uint64_t complete = score == static_cast<std::uint64_t>(wordsOf(posting)) ? 1 : 0;
-      best = std::max(
-          best, (score << (kPlaceBits + 1)) | (complete << kPlaceBits) | (kPlaceMask - place));
+    const std::span<const Posting> postings = index.postingsOf(counted[k].key);
+    next[k] = postings.data();
+    end[k] = postings.data() + postings.size();
+  }
+  constexpr Place kNone = UINT32_MAX;
+  int top = 0;
+  Place topPlace = kNone;
+  Place topCompletePlace = kNone;
+  for (int blockStart = 0; blockStart < s.recordCount; blockStart += kBlockRecords) {
+    const int blockEnd = std::min(blockStart + kBlockRecords, s.recordCount);
+    if (way == MatchWay::clearTable) {
+      std::fill(s.matchCounts.begin() + blockStart, s.matchCounts.begin() + blockEnd,
+                std::array<MatchCount, kMaxVariants>{});
+    }
+    // The block's postings are those below the first place of the next block.
+    const Posting limit = postingOf(placeOf(blockEnd, 0), 0, 0);
+    for (std::size_t k = 0; k < countedKeys; ++k) {
+      const int times = counted[k].times;
+      const Posting* posting = next[k];
+      for (; posting != end[k] && *posting < limit; ++posting) {
+        const Place place = placeIn(*posting);
+        MatchCount& cell = s.matchCounts[recordOf(place)][variantOf(place)];
+        const int score = cell + times * timesOf(*posting);
+        cell = static_cast<MatchCount>(score);
+        if (score < top) continue;
+        const bool complete = score == wordsOf(*posting);
+        if (score > top) {
+          top = score;
+          topPlace = place;
+          topCompletePlace = complete ? place : kNone;
+        } else {
+          topPlace = std::min(topPlace, place);
+          if (complete) topCompletePlace = std::min(topCompletePlace, place);
+        }
+      }
+      next[k] = posting;
     }
   }
-  if (best == 0) return std::nullopt;
-  return recordOf(kPlaceMask - static_cast<Place>(best & kPlaceMask));
+  if (top <= 0) return std::nullopt;
+  return recordOf(topCompletePlace != kNone ? topCompletePlace : topPlace);
 }
 
 }  // namespace zorvan
