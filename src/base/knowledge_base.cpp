@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/normalise.h"
@@ -44,6 +46,30 @@ void growTables(ChatState* state) {
   s.variantWordCounts.resize(s.recordCount);
 }
 
+// Gives the tables their room once for a base of the file's size (each
+// word takes at least a byte and its blank, each variant its "#"), never
+// more than the tables can hold: growing step by step would copy them and
+// touch twice the memory.
+void reserveForFile(ChatState* state) {
+  ChatState& s = *state;
+  std::error_code ec;
+  const std::uintmax_t bytes =
+      std::filesystem::file_size(hostPath(dataFilePath(s, kBaseFileName)), ec);
+  if (ec) return;
+  constexpr std::uintmax_t kMaxWords =
+      std::uintmax_t{kMaxRecords} * kMaxVariants * kMaxVariantWords;
+  constexpr std::uintmax_t kMaxVariantsHeld = std::uintmax_t{kMaxRecords} * kMaxVariants;
+  const auto words = static_cast<std::size_t>(std::min(bytes / 2 + 1, kMaxWords));
+  const auto variants = static_cast<std::size_t>(std::min(bytes / 2 + 1, kMaxVariantsHeld));
+  const auto records =
+      static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 2 + 1, kMaxRecords));
+  s.variantWords.reserve(words, variants, records);
+  s.answers.reserve(records);
+  s.questions.reserve(records);
+  s.variantCounts.reserve(records);
+  s.variantWordCounts.reserve(records);
+}
+
 // Parses the record text of currentRecord: its answer into answers, its
 // question part into questions, and the variants and their words.
 void parseRecordText(ChatState* state, std::string_view text) {
@@ -73,6 +99,7 @@ std::size_t loadKnowledgeBase(ChatState* state) {
   s.parseFrom = 0;
   s.currentRecord = 0;
   parseRecords(state);
+  reserveForFile(state);
   std::string line;
   while (s.recordCount < kMaxRecords && reader.next(&line)) {
     s.currentRecord = s.recordCount++;

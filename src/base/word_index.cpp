@@ -45,6 +45,12 @@ WordIndex::Variant WordIndex::variant(std::size_t globalVariant) const {
   return Variant(this, std::span<const WordId>(words_).subspan(first, end - first));
 }
 
+void WordIndex::reserve(std::size_t words, std::size_t variants, std::size_t records) {
+  words_.reserve(words_.size() + words);
+  variantStarts_.reserve(variantStarts_.size() + variants);
+  recordStarts_.reserve(recordStarts_.size() + records);
+}
+
 void WordIndex::startRecord(int record) {
   const auto wanted = static_cast<std::size_t>(record);
   if (wanted < size()) dropRecordsFrom(record);

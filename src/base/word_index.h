@@ -94,6 +94,9 @@ class WordIndex {
   void startRecord(int record);
   void startVariant();
   void addWord(std::string_view word);
+  // Gives room for about this many more words, variants and records in one
+  // go, so that a whole base is not copied as the tables grow.
+  void reserve(std::size_t words, std::size_t variants, std::size_t records);
   // Drops record i and every later one; their words stay known.
   void dropRecordsFrom(int record);
   // Brings the places up to date with the words added since the last call.
