@@ -299,6 +299,29 @@ std::string joined(const std::vector<std::string>& words, int count) {
   return out;
 }
 
+// Replies to the phrase of a base's most frequent words, by both matchers;
+// gives the phrase.
+std::shared_ptr<std::vector<std::string>> registerMostFrequentWords(
+    const std::string& baseName, ChatState* (Bases::*state)(), const GeneratedBase& base, int words,
+    benchmark::TimeUnit unit, int referenceRepetitions) {
+  auto phrases = std::make_shared<std::vector<std::string>>(
+      std::vector<std::string>{joined(base.vocabulary, words)});
+  for (const bool indexed : {true, false}) {
+    const std::string name = "reply/" + baseName + "/" + std::to_string(words) + "w/" +
+                             (indexed ? "indexed" : "reference");
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [phrases, indexed, state](benchmark::State& run) {
+                                   replies(run, (bases().*state)(), *phrases,
+                                           indexed ? indexedMatcher : findBestRecordReference,
+                                           false);
+                                 })
+        ->Unit(unit)
+        ->Repetitions(indexed ? 5 : referenceRepetitions)
+        ->ReportAggregatesOnly(true);
+  }
+  return phrases;
+}
+
 void registerAll() {
   const int counts[] = {1, 5, 20};
   for (const int words : counts) {
@@ -341,40 +364,14 @@ void registerAll() {
   }
   for (const int words : counts) {
     // The worst case: the most frequent words of the base.
-    auto phrases = std::make_shared<std::vector<std::string>>(
-        std::vector<std::string>{joined(bases().worst.vocabulary, words)});
-    for (const bool indexed : {true, false}) {
-      const std::string name =
-          "reply/worst/" + std::to_string(words) + "w/" + (indexed ? "indexed" : "reference");
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [phrases, indexed](benchmark::State& run) {
-                                     replies(run, bases().worstState(), *phrases,
-                                             indexed ? indexedMatcher : findBestRecordReference,
-                                             false);
-                                   })
-          ->Unit(benchmark::kMillisecond)
-          ->Repetitions(indexed ? 5 : 3)
-          ->ReportAggregatesOnly(true);
-    }
+    registerMostFrequentWords("worst", &Bases::worstState, bases().worst, words,
+                              benchmark::kMillisecond, 3);
   }
   for (const int words : counts) {
     // A stop list of three words leaves the base's most frequent words in the
     // phrase: they are in a good part of all variants.
-    auto phrases = std::make_shared<std::vector<std::string>>(
-        std::vector<std::string>{joined(bases().frequent.vocabulary, words)});
-    for (const bool indexed : {true, false}) {
-      const std::string name =
-          "reply/frequent/" + std::to_string(words) + "w/" + (indexed ? "indexed" : "reference");
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [phrases, indexed](benchmark::State& run) {
-                                     replies(run, bases().frequentState(), *phrases,
-                                             indexed ? indexedMatcher : findBestRecordReference,
-                                             false);
-                                   })
-          ->Unit(benchmark::kMicrosecond)
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true);
-    }
+    auto phrases = registerMostFrequentWords("frequent", &Bases::frequentState, bases().frequent,
+                                             words, benchmark::kMicrosecond, 5);
     if (words == 5) {
       benchmark::RegisterBenchmark("turn/frequent/5w",
                                    [phrases](benchmark::State& run) {
