@@ -72,21 +72,25 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
   // The table is gone through a block of records at a time, every word's
   // postings in the block (postings come in record order), so that the
   // block's scores stay in the nearest cache while they are added up. A
-  // table cleared whole is cleared block by block, just before.
-  constexpr int kBlockRecords = 512;
+  // table cleared whole is cleared block by block, just before. A phrase
+  // whose words are in few variants touches little of the table: its
+  // postings are gone through in one block.
   std::array<const Posting*, kMaxInputWords> next{};
   std::array<const Posting*, kMaxInputWords> end{};
+  std::size_t countedPostings = 0;
   for (std::size_t k = 0; k < countedKeys; ++k) {
-    const std::span<const Posting> postings = index.postingsOf(counted[k].key);
-    next[k] = postings.data();
-    end[k] = postings.data() + postings.size();
+    const std::span<const Posting> list = index.postingsOf(counted[k].key);
+    next[k] = list.data();
+    end[k] = list.data() + list.size();
+    countedPostings += list.size();
   }
+  const int blockRecords = countedPostings < 4096 ? std::max(s.recordCount, 1) : 512;
   constexpr Place kNone = UINT32_MAX;
   int top = 0;
   Place topPlace = kNone;
   Place topCompletePlace = kNone;
-  for (int blockStart = 0; blockStart < s.recordCount; blockStart += kBlockRecords) {
-    const int blockEnd = std::min(blockStart + kBlockRecords, s.recordCount);
+  for (int blockStart = 0; blockStart < s.recordCount; blockStart += blockRecords) {
+    const int blockEnd = std::min(blockStart + blockRecords, s.recordCount);
     if (way == MatchWay::clearTable) {
       std::fill(s.matchCounts.begin() + blockStart, s.matchCounts.begin() + blockEnd,
                 std::array<MatchCount, kMaxVariants>{});
