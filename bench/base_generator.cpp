@@ -112,10 +112,13 @@ void finish(GeneratedBase* base, const std::vector<std::string>& lines,
 
 }  // namespace
 
-GeneratedBase generateRealisticBase(std::uint64_t seed) {
+namespace {
+
+GeneratedBase realisticBase(std::uint64_t seed, int vocabularySize, int firstStopWord,
+                            int stopWordCount) {
   Words random(seed);
   GeneratedBase base;
-  base.vocabulary = random.vocabulary(30000, 1, 5, 19);
+  base.vocabulary = random.vocabulary(vocabularySize, 1, 5, 19);
   random.useZipf(base.vocabulary.size());
 
   std::vector<std::string> lines;
@@ -134,9 +137,20 @@ GeneratedBase generateRealisticBase(std::uint64_t seed) {
     }
     lines.push_back(line);
   }
-  const std::vector<std::string> stopWords(base.vocabulary.begin(), base.vocabulary.begin() + 100);
+  const std::vector<std::string> stopWords(base.vocabulary.begin() + firstStopWord,
+                                           base.vocabulary.begin() + firstStopWord + stopWordCount);
   finish(&base, lines, stopWords);
   return base;
+}
+
+}  // namespace
+
+GeneratedBase generateRealisticBase(std::uint64_t seed) {
+  return realisticBase(seed, 30000, 0, 100);
+}
+
+GeneratedBase generateFrequentWordBase(std::uint64_t seed) {
+  return realisticBase(seed, 5000, 20, 3);
 }
 
 GeneratedBase generateWorstCaseBase(std::uint64_t seed) {

@@ -26,6 +26,12 @@ struct GeneratedBase {
 // words, as a real stop list holds the most frequent function words.
 GeneratedBase generateRealisticBase(std::uint64_t seed);
 
+// The realistic base as a person has it who has not filled the stop list:
+// a vocabulary of 5000 words, so that the most frequent ones are in many
+// variants, and three stop words (the words of rank 20 to 22), so that a
+// phrase of the base's 20 most frequent words counts whole.
+GeneratedBase generateFrequentWordBase(std::uint64_t seed);
+
 // 10000 records of 20 variants of 20 words each: short words from a
 // vocabulary of 100 with the same Zipf-like frequency, so that the question
 // part (at most 2999 bytes in memory) holds them all. The stop list is full

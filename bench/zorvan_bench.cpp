@@ -6,6 +6,8 @@
 //   zorvan_bench [Google Benchmark flags]
 //   zorvan_bench --hold-base FOLDER   (used by the memory rows: starts the core
 //                                      on FOLDER and prints its resident memory)
+//   zorvan_bench --write-bases FOLDER (writes the synthetic bases into
+//                                      FOLDER/realistic, worst and frequent)
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,6 +33,7 @@
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/lifecycle.h"
+#include "dialogue/turn.h"
 #include "reply/answer.h"
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
@@ -44,11 +47,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string commandLineFor(const fs::path& folder) {
-  std::string line = "\"";
-  line.append((folder / "zorvan").string()).append("\"");
-  return line;
-}
+// The program folder as the dialogue takes it: the name the system gives it.
+std::string programFolderOf(const fs::path& folder) { return folder.string(); }
 
 // The synthetic bases, generated once per run into a temporary folder, and
 // the states holding them, loaded when first needed.
@@ -58,7 +58,9 @@ class Bases {
     root_ = fs::temp_directory_path() / ("zorvan-bench-" + std::to_string(getpid()));
     realistic = generateRealisticBase(1);
     worst = generateWorstCaseBase(2);
+    frequent = generateFrequentWordBase(3);
     writeBase(realistic, realisticFolder());
+    writeBase(frequent, frequentFolder());
     writeBase(worst, worstFolder());
     fs::create_directories(reorderFolder());
   }
@@ -70,18 +72,21 @@ class Bases {
   fs::path realisticFolder() const { return root_ / "realistic"; }
   fs::path worstFolder() const { return root_ / "worst"; }
   fs::path reorderFolder() const { return root_ / "reorder"; }
+  fs::path frequentFolder() const { return root_ / "frequent"; }
 
   ChatState* realisticState() { return loaded(&realisticState_, realisticFolder()); }
   ChatState* worstState() { return loaded(&worstState_, worstFolder()); }
+  ChatState* frequentState() { return loaded(&frequentState_, frequentFolder()); }
 
   GeneratedBase realistic;
   GeneratedBase worst;
+  GeneratedBase frequent;
 
  private:
   static ChatState* loaded(std::unique_ptr<ChatState>* state, const fs::path& folder) {
     if (!*state) {
       *state = std::make_unique<ChatState>();
-      startUp(state->get(), commandLineFor(folder));
+      startUp(state->get(), programFolderOf(folder));
     }
     return state->get();
   }
@@ -89,6 +94,7 @@ class Bases {
   fs::path root_;
   std::unique_ptr<ChatState> realisticState_;
   std::unique_ptr<ChatState> worstState_;
+  std::unique_ptr<ChatState> frequentState_;
 };
 
 Bases& bases() {
@@ -96,12 +102,11 @@ Bases& bases() {
   return instance;
 }
 
-
 using Matcher = std::optional<int> (*)(ChatState*);
 
 std::optional<int> indexedMatcher(ChatState* state) { return findBestRecord(state); }
 
-// Places (variant occurrences of the phrase's counted words) the indexed
+// Postings (variants holding one of the phrase's counted words) the indexed
 // matcher visits for one phrase.
 double placesVisited(ChatState* state, const std::string& phrase) {
   state->inputText = phrase;
@@ -113,7 +118,7 @@ double placesVisited(ChatState* state, const std::string& phrase) {
     if (key == kNoWord || isStopWord(*state, word)) continue;
     if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
     keys.push_back(key);
-    places += static_cast<double>(state->variantWords.placesOf(key).size());
+    places += static_cast<double>(state->variantWords.postingsOf(key).size());
   }
   return places;
 }
@@ -155,19 +160,41 @@ void wholeReplies(benchmark::State& run, ChatState* state,
   state->awaitingAnswer = 0;
 }
 
+// One whole turn of the dialogue, as Enter in the input box gives it: the
+// phrase sentence-cased, split and matched, the answer said, and "Log.txt"
+// rewritten. The conversation is cut back now and then, so the log stays the
+// size of a conversation rather than growing with the run.
+void wholeTurns(benchmark::State& run, ChatState* state, const std::string& phrase) {
+  testing::NullPlatform platform;
+  std::size_t turns = 0;
+  for (auto _ : run) {
+    state->inputText = phrase;
+    processTurn(state, &platform);
+    if (++turns % 64 == 0) {
+      state->logBuffer.clear();
+      state->displayText.clear();
+      state->turnWeight = 0;
+    }
+  }
+  run.counters["log_kB"] = static_cast<double>(state->logBuffer.size()) / 1e3;
+  state->logBuffer.clear();
+  state->displayText.clear();
+  state->awaitingAnswer = 0;
+}
+
 void startUps(benchmark::State& run, const fs::path& folder, const GeneratedBase& base) {
-  const std::string commandLine = commandLineFor(folder);
+  const std::string programFolder = programFolderOf(folder);
   std::unique_ptr<ChatState> state;
   for (auto _ : run) {
     state = std::make_unique<ChatState>();
-    startUp(state.get(), commandLine);
+    startUp(state.get(), programFolder);
     benchmark::DoNotOptimize(state->recordCount);
     run.PauseTiming();
     state.reset();
     run.ResumeTiming();
   }
   state = std::make_unique<ChatState>();
-  startUp(state.get(), commandLine);
+  startUp(state.get(), programFolder);
   run.counters["records"] = state->recordCount;
   run.counters["words"] = static_cast<double>(state->variantWords.occurrenceCount());
   run.counters["distinct"] = static_cast<double>(state->variantWords.wordCount());
@@ -209,7 +236,7 @@ int holdBase(const char* folder) {
   const auto started = std::chrono::steady_clock::now();
   const std::clock_t cpuStarted = std::clock();
   auto state = std::make_unique<ChatState>();
-  startUp(state.get(), commandLineFor(folder));
+  startUp(state.get(), programFolderOf(folder));
   const double cpuMs = 1e3 * static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
   const long after = statusKb("VmRSS");
@@ -269,6 +296,29 @@ std::string joined(const std::vector<std::string>& words, int count) {
   return out;
 }
 
+// Replies to the phrase of a base's most frequent words, by both matchers;
+// gives the phrase.
+std::shared_ptr<std::vector<std::string>> registerMostFrequentWords(
+    const std::string& baseName, ChatState* (Bases::*state)(), const GeneratedBase& base, int words,
+    benchmark::TimeUnit unit, int referenceRepetitions) {
+  auto phrases = std::make_shared<std::vector<std::string>>(
+      std::vector<std::string>{joined(base.vocabulary, words)});
+  for (const bool indexed : {true, false}) {
+    const std::string name = "reply/" + baseName + "/" + std::to_string(words) + "w/" +
+                             (indexed ? "indexed" : "reference");
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [phrases, indexed, state](benchmark::State& run) {
+                                   replies(run, (bases().*state)(), *phrases,
+                                           indexed ? indexedMatcher : findBestRecordReference,
+                                           false);
+                                 })
+        ->Unit(unit)
+        ->Repetitions(indexed ? 5 : referenceRepetitions)
+        ->ReportAggregatesOnly(true);
+  }
+  return phrases;
+}
+
 void registerAll() {
   const int counts[] = {1, 5, 20};
   for (const int words : counts) {
@@ -311,19 +361,21 @@ void registerAll() {
   }
   for (const int words : counts) {
     // The worst case: the most frequent words of the base.
-    auto phrases = std::make_shared<std::vector<std::string>>(
-        std::vector<std::string>{joined(bases().worst.vocabulary, words)});
-    for (const bool indexed : {true, false}) {
-      const std::string name =
-          "reply/worst/" + std::to_string(words) + "w/" + (indexed ? "indexed" : "reference");
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [phrases, indexed](benchmark::State& run) {
-                                     replies(run, bases().worstState(), *phrases,
-                                             indexed ? indexedMatcher : findBestRecordReference,
-                                             false);
+    registerMostFrequentWords("worst", &Bases::worstState, bases().worst, words,
+                              benchmark::kMillisecond, 3);
+  }
+  for (const int words : counts) {
+    // A stop list of three words leaves the base's most frequent words in the
+    // phrase: they are in a good part of all variants.
+    auto phrases = registerMostFrequentWords("frequent", &Bases::frequentState, bases().frequent,
+                                             words, benchmark::kMicrosecond, 5);
+    if (words == 5) {
+      benchmark::RegisterBenchmark("turn/frequent/5w",
+                                   [phrases](benchmark::State& run) {
+                                     wholeTurns(run, bases().frequentState(), (*phrases)[0]);
                                    })
-          ->Unit(benchmark::kMillisecond)
-          ->Repetitions(indexed ? 5 : 3)
+          ->Unit(benchmark::kMicrosecond)
+          ->Repetitions(5)
           ->ReportAggregatesOnly(true);
     }
   }
@@ -347,10 +399,14 @@ void registerAll() {
       "memory/realistic",
       [](benchmark::State& run) { residentMemory(run, bases().realisticFolder()); })
       ->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(
       "memory/worst", [](benchmark::State& run) { residentMemory(run, bases().worstFolder()); })
       ->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
       ->Unit(benchmark::kMillisecond);
 }
 
@@ -380,6 +436,28 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::printf("\nSummary: medians of this run, wall time (CPU time); load average now %s\n",
                 load.substr(0, load.find(' ')).c_str());
     const auto verdict = [](bool met) { return met ? "met" : "NOT MET"; };
+    // The reply of the base's most frequent words, with three stop words.
+    for (const int words : {1, 5, 20}) {
+      const std::string row = "reply/frequent/" + std::to_string(words) + "w/";
+      const Figure* fast = find(row + "indexed");
+      const Figure* plain = find(row + "reference");
+      if (!fast || !plain) continue;
+      const double ratio = plain->wallMs / fast->wallMs;
+      std::printf(
+          "  reply of the %d most frequent words, three stop words: indexed %.4f ms (%.4f), "
+          "reference %.2f ms (%.2f): %.0fx faster",
+          words, fast->wallMs, fast->cpuMs, plain->wallMs, plain->cpuMs, ratio);
+      if (words == 5)
+        std::printf("  [>= 100x and < 0.3 ms: %s]", verdict(ratio >= 100 && fast->wallMs < 0.3));
+      if (words == 20) std::printf("  [< 1 ms: %s]", verdict(fast->wallMs < 1));
+      std::printf("\n");
+    }
+    if (const Figure* turn = find("turn/frequent/5w")) {
+      std::printf(
+          "  whole turn on the 5 most frequent words, \"Log.txt\" included: %.4f ms (%.4f)"
+          "  [< 0.5 ms: %s]\n",
+          turn->wallMs, turn->cpuMs, verdict(turn->wallMs < 0.5));
+    }
     const Figure* fast = find("reply/realistic/5w/indexed");
     const Figure* plain = find("reply/realistic/5w/reference");
     if (fast && plain) {
@@ -411,21 +489,34 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("  start-up, realistic base: %.1f ms (%.1f)  [< 100 ms: %s]\n", startup->wallMs,
                   startup->cpuMs, verdict(startup->wallMs < 100));
     }
-    const auto memory = counters_.find("memory/realistic");
-    if (memory != counters_.end()) {
-      std::printf("  first start-up in a fresh process, realistic base: %.1f ms (%.1f)\n",
-                  memory->second.at("first_startup_ms"), memory->second.at("first_startup_cpu_ms"));
+    if (const Figure* startup = find("startup/worst")) {
+      std::printf("  start-up, worst-case base: %.1f ms (%.1f)\n", startup->wallMs, startup->cpuMs);
+    }
+    // The first start-up in a fresh process and the memory it holds.
+    struct Fresh {
+      const char* row;
+      const char* base;
+      double startUpTarget;
+      double rssTarget;
+      const char* rssTargetText;
+    } fresh[] = {{"memory/realistic", "realistic", 40, 13.9, "<= 13.9 MB, as before"},
+                 {"memory/worst", "worst-case", 150, 48, "< 48 MB"}};
+    for (const Fresh& f : fresh) {
+      const auto memory = counters_.find(f.row);
+      if (memory == counters_.end()) continue;
+      const double startUpMs = memory->second.at("first_startup_ms");
+      std::printf("  first start-up in a fresh process, %s base: %.1f ms (%.1f)  [< %.0f ms: %s]\n",
+                  f.base, startUpMs, memory->second.at("first_startup_cpu_ms"), f.startUpTarget,
+                  verdict(startUpMs < f.startUpTarget));
+      const double rss = memory->second.at("rss_MB");
+      std::printf(
+          "  resident memory holding the %s base: %.1f MB, of which the base %.1f MB"
+          "  [%s: %s]\n",
+          f.base, rss, memory->second.at("base_MB"), f.rssTargetText, verdict(rss <= f.rssTarget));
     }
     if (const Figure* reorder = find("reorder/realistic")) {
       std::printf("  reorder of 10000 records: %.1f ms (%.1f)  [< 50 ms: %s]\n", reorder->wallMs,
                   reorder->cpuMs, verdict(reorder->wallMs < 50));
-    }
-    if (memory != counters_.end()) {
-      const double rss = memory->second.at("rss_MB");
-      std::printf(
-          "  resident memory holding the realistic base: %.1f MB, of which the base "
-          "%.1f MB  [< 40 MB: %s]\n",
-          rss, memory->second.at("base_MB"), verdict(rss < 40));
     }
   }
 
@@ -449,6 +540,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--hold-base") == 0) {
     return zorvan::bench::holdBase(argv[2]);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--write-bases") == 0) {
+    const std::filesystem::path folder = argv[2];
+    zorvan::bench::writeBase(zorvan::bench::generateRealisticBase(1), folder / "realistic");
+    zorvan::bench::writeBase(zorvan::bench::generateWorstCaseBase(2), folder / "worst");
+    zorvan::bench::writeBase(zorvan::bench::generateFrequentWordBase(3), folder / "frequent");
+    return 0;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,6 +1,7 @@
 // The learning position read from "par.ini", then used: the number read is
-// -1 or more, the number saved reads back as itself, and the walk of
-// learning mode started from it stays within the records.
+// -1 or more, the file read piece by piece gives the number of the whole
+// text, the number saved reads back as itself, and the walk of learning mode
+// started from it stays within the records.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,12 +12,21 @@
 #include "fuzz_support.h"
 #include "teach/learning_mode.h"
 #include "testing/invariants.h"
+#include "text/text_file.h"
 
 using namespace zorvan;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::optional<int> cursor = parseLearningCursor(text);
+  {
+    ChatState fromFile;
+    fromFile.programFolder = fuzz::scratchFolder();
+    fromFile.learningCursor = -7;
+    fuzz::writeScratchFile(kParamFileName, std::string(text));
+    loadLearningCursor(&fromFile);
+    FUZZ_CHECK(fromFile.learningCursor == parseLearningCursor(fromDiskText(text)).value_or(-7));
+  }
   if (!cursor) {
     for (char c : text) FUZZ_CHECK(c == ' ' || (c >= '\t' && c <= '\r'));
     return 0;

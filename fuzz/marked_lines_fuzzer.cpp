@@ -5,13 +5,15 @@
 // line feed, text mode round-trips every byte, and the records of a file read
 // whole come back unchanged from the rewrite that reordering and forgetting
 // make ("!" + record, one per line), which is what keeps a rewrite from
-// losing or changing a record.
+// losing or changing a record. The file read piece by piece, whatever the
+// size of the pieces, gives the entries of the file read whole.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "text/marked_line_reader.h"
 #include "text/marked_lines.h"
 #include "text/text_file.h"
 
@@ -35,6 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes += entry.size() + 1;  // and at least its marker
   }
   FUZZ_CHECK(bytes <= text.size());
+
+  fuzz::writeScratchFile("/lines.txt", std::string(disk));
+  const std::string path = fuzz::scratchFolder() + "/lines.txt";
+  const std::size_t kept = data[0] % 7;
+  for (const std::size_t piece : {std::size_t{2}, std::size_t{3}, std::size_t{64}}) {
+    MarkedLineReader reader(path, buffer, kept, piece);
+    std::string entry;
+    std::size_t n = 0;
+    while (reader.next(&entry)) {
+      FUZZ_CHECK(n < entries.size() && entry == entries[n].substr(0, kept));
+      ++n;
+    }
+    FUZZ_CHECK(n == entries.size() && reader.status() == FileStatus::ok);
+  }
 
   if (buffer == kWholeLines) {
     std::string rewritten;

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/normalise.h"
 #include "text/file_lock.h"
+#include "text/marked_line_reader.h"
 #include "text/marked_lines.h"
 #include "text/text_file.h"
 
 namespace zorvan {
 
 static_assert(kMaxVariants <= kPlaceVariants, "a word's place has room for every variant");
+static_assert(kMaxVariantWords <= kMaxVariantWordsHeld, "a posting has room for every word count");
 
 namespace {
 
@@ -33,26 +37,94 @@ const std::array<bool, 256>& keptByNormalising() {
   return kept;
 }
 
-}  // namespace
-
-void loadKnowledgeBase(ChatState* state) {
-  std::vector<std::string> lines;
-  readMarkedLines(dataFilePath(*state, kBaseFileName), kWholeLines, &lines);
-  // Lines past the capacity stay in the file; only memory has no room.
-  if (lines.size() > static_cast<std::size_t>(kMaxRecords)) lines.resize(kMaxRecords);
-  state->currentRecord = static_cast<int>(lines.size());
-  state->recordCount = state->currentRecord;
-  state->currentRecord = 0;
-  state->answers = std::move(lines);
-  parseRecords(state);
-}
-
-void parseRecords(ChatState* state) {
+// Sizes the per-record tables for recordCount records.
+void growTables(ChatState* state) {
   ChatState& s = *state;
   s.answers.resize(s.recordCount);
   s.questions.resize(s.recordCount);
   s.variantCounts.resize(s.recordCount);
   s.variantWordCounts.resize(s.recordCount);
+}
+
+// Gives the tables their room once for a base of the file's size (each
+// word takes at least a byte and its blank, each variant its "#"), never
+// more than the tables can hold: growing step by step would copy them and
+// touch twice the memory.
+void reserveForFile(ChatState* state) {
+  ChatState& s = *state;
+  std::error_code ec;
+  const std::uintmax_t bytes =
+      std::filesystem::file_size(hostPath(dataFilePath(s, kBaseFileName)), ec);
+  if (ec) return;
+  constexpr std::uintmax_t kMaxWords =
+      std::uintmax_t{kMaxRecords} * kMaxVariants * kMaxVariantWords;
+  constexpr std::uintmax_t kMaxVariantsHeld = std::uintmax_t{kMaxRecords} * kMaxVariants;
+  const auto words = static_cast<std::size_t>(std::min(bytes / 2 + 1, kMaxWords));
+  const auto variants = static_cast<std::size_t>(std::min(bytes / 2 + 1, kMaxVariantsHeld));
+  const auto records =
+      static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 2 + 1, kMaxRecords));
+  s.variantWords.reserve(words, variants, records);
+  s.answers.reserve(records);
+  s.questions.reserve(records);
+  s.variantCounts.reserve(records);
+  s.variantWordCounts.reserve(records);
+}
+
+// Parses the record text of currentRecord: its answer into answers, its
+// question part into questions, and the variants and their words.
+void parseRecordText(ChatState* state, std::string_view text) {
+  ChatState& s = *state;
+  text = text.substr(0, kMaxRecordTextBytes);
+  const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
+  const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
+  if (answerEnd < text.size()) {
+    s.currentQuestions.assign(text.substr(answerEnd + 1, kMaxQuestionBytes));
+  } else {
+    s.currentQuestions.clear();
+  }
+  s.answers[s.currentRecord].assign(text.substr(answerStart, answerEnd - answerStart));
+  splitVariants(state);
+  s.questions[s.currentRecord].assign(s.currentQuestions);
+}
+
+}  // namespace
+
+std::size_t loadKnowledgeBase(ChatState* state) {
+  ChatState& s = *state;
+  // Read line by line: each record is parsed as it is read, and only the
+  // bytes a record can hold are kept, so a huge or damaged file costs time
+  // to read past but no memory.
+  MarkedLineReader reader(dataFilePath(s, kBaseFileName), kWholeLines, kMaxRecordTextBytes);
+  s.recordCount = 0;
+  s.parseFrom = 0;
+  s.currentRecord = 0;
+  parseRecords(state);
+  reserveForFile(state);
+  std::string line;
+  while (s.recordCount < kMaxRecords && reader.next(&line)) {
+    s.currentRecord = s.recordCount++;
+    growTables(state);
+    parseRecordText(state, line);
+  }
+  // Lines past the capacity stay in the file; only memory has no room.
+  std::size_t left = 0;
+  while (reader.next(nullptr)) ++left;
+  if (reader.status() != FileStatus::ok) {
+    // A file that could not be read to its end gives an empty base, as one
+    // that could not be opened does.
+    s.recordCount = 0;
+    left = 0;
+  }
+  // Every record is parsed: this only sizes the tables and indexes the words.
+  s.parseFrom = s.recordCount;
+  parseRecords(state);
+  s.parseFrom = 0;
+  return left;
+}
+
+void parseRecords(ChatState* state) {
+  ChatState& s = *state;
+  growTables(state);
   // Records from parseFrom on are parsed afresh: drop their old words, and
   // their scores, which the word index no longer leads to.
   s.variantWords.dropRecordsFrom(s.parseFrom);
@@ -60,15 +132,8 @@ void parseRecords(ChatState* state) {
     s.matchCounts.resize(s.parseFrom);
   }
   for (s.currentRecord = s.parseFrom; s.currentRecord < s.recordCount; ++s.currentRecord) {
-    std::string& text = s.answers[s.currentRecord];
-    if (text.size() > kMaxRecordTextBytes) text.resize(kMaxRecordTextBytes);
-    const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
-    const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
-    s.currentQuestions =
-        answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : std::string();
-    text = text.substr(answerStart, answerEnd - answerStart);
-    splitVariants(state);
-    s.questions[s.currentRecord] = s.currentQuestions;
+    const std::string text = std::move(s.answers[s.currentRecord]);
+    parseRecordText(state, text);
   }
   s.variantWords.updatePlaces();
 }
@@ -96,39 +161,26 @@ void splitWords(ChatState* state) {
   s.variantWords.startVariant();
   const std::string& text = s.variantBuffer;
   // Every blank ends a word, so doubled, leading and trailing blanks give
-  // empty words; words past the 20th take no part in matching.
+  // empty words; words past the 20th take no part in matching. A word is
+  // held cut to 19 bytes and normalised; most words need no normalising and
+  // are stored straight from the text.
   const std::array<bool, 256>& kept = keptByNormalising();
   int count = 0;
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t blank = text.find(' ', start);
-    const std::size_t end = blank == std::string::npos ? text.size() : blank;
-    if (count < kMaxVariantWords) {
-      const std::string_view word =
-          std::string_view(text).substr(start, std::min(end - start, kMaxWordBytes));
-      const bool normal = std::all_of(word.begin(), word.end(), [&kept](char c) {
-        return kept[static_cast<unsigned char>(c)];
-      });
-      s.variantWords.addWord(normal ? word : slotWord(word));
-      ++count;
+  bool normal = true;
+  for (std::size_t i = 0;; ++i) {
+    const bool end = i == text.size();
+    if (end || text[i] == ' ') {
+      const std::string_view word = std::string_view(text).substr(start, i - start);
+      s.variantWords.addWord(normal ? word.substr(0, kMaxWordBytes) : slotWord(word));
+      if (++count == kMaxVariantWords || end) break;
+      start = i + 1;
+      normal = true;
+    } else if (i - start < kMaxWordBytes) {
+      normal = normal && kept[static_cast<unsigned char>(text[i])];
     }
-    if (blank == std::string::npos) break;
-    start = blank + 1;
   }
   s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
-}
-
-bool appendRecordLine(const ChatState& state, std::string_view recordText) {
-  const std::string path = dataFilePath(state, kBaseFileName);
-  // Another copy of the program reordering the base must not read it before
-  // this record is in and then rename its rewrite over it.
-  const FileLock lock = lockDataFile(path);
-  if (!lock.held()) return false;
-  std::string line = "\n!";
-  line.append(recordText);
-  // A line feed inside the record would make it two records at the next start.
-  std::replace(line.begin() + 2, line.end(), '\n', ' ');
-  return appendTextFile(path, line);
 }
 
 }  // namespace zorvan

@@ -5,15 +5,17 @@
 // a record text is cut at 9999 bytes and its question part at 2999.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/chat_state.h"
 
 namespace zorvan {
 
-// Reads "Baza.bzk" and parses every record held. Holds the first 10000 lines;
-// a missing or unreadable file gives an empty base. Never creates the file.
-void loadKnowledgeBase(ChatState* state);
+// Reads "Baza.bzk" and parses every record held. Holds the first 10000 lines
+// and returns how many more the file has (counted, not held); a missing or
+// unreadable file gives an empty base. Never creates the file.
+std::size_t loadKnowledgeBase(ChatState* state);
 
 // Parses records parseFrom .. recordCount - 1, each holding its whole record
 // text in answers: answer, question part, variants and their words.
@@ -24,11 +26,5 @@ void parseRecords(ChatState* state);
 // variants, and variantBuffer into words.
 void splitVariants(ChatState* state);
 void splitWords(ChatState* state);
-
-// Appends "\n!" + recordText to "Baza.bzk", creating it if missing, while
-// holding the base's lock; a line feed inside recordText is written as a
-// blank. False when nothing could be appended: the file cannot be written or
-// the lock cannot be had.
-bool appendRecordLine(const ChatState& state, std::string_view recordText);
 
 }  // namespace zorvan

@@ -1,16 +1,22 @@
 #include "base/stop_words.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "text/latin_case.h"
-#include "text/marked_lines.h"
+#include "text/marked_line_reader.h"
 
 namespace zorvan {
 
 void loadStopWords(ChatState* state) {
+  // Only the entries the list has room for are read: the rest of the file,
+  // however large, can change nothing.
+  const std::size_t room =
+      static_cast<std::size_t>(kMaxStopWords - std::min(state->stopWordCount, kMaxStopWords));
   std::vector<std::string> words;
-  readMarkedLines(dataFilePath(*state, kStopWordFileName), kStopWordLineBuffer, &words);
+  readFirstMarkedLines(dataFilePath(*state, kStopWordFileName), kStopWordLineBuffer,
+                       kStopWordLineBuffer, room, &words);
   state->stopWords.resize(state->stopWordCount);
   for (std::string& word : words) {
     if (state->stopWordCount >= kMaxStopWords) break;

@@ -45,6 +45,12 @@ WordIndex::Variant WordIndex::variant(std::size_t globalVariant) const {
   return Variant(this, std::span<const WordId>(words_).subspan(first, end - first));
 }
 
+void WordIndex::reserve(std::size_t words, std::size_t variants, std::size_t records) {
+  words_.reserve(words_.size() + words);
+  variantStarts_.reserve(variantStarts_.size() + variants);
+  recordStarts_.reserve(recordStarts_.size() + records);
+}
+
 void WordIndex::startRecord(int record) {
   const auto wanted = static_cast<std::size_t>(record);
   if (wanted < size()) dropRecordsFrom(record);
@@ -56,12 +62,23 @@ void WordIndex::startRecord(int record) {
 void WordIndex::startVariant() {
   assert(!recordStarts_.empty());
   assert(variantStarts_.size() - recordStarts_.back() < static_cast<std::size_t>(kPlaceVariants));
+  assert(recordStarts_.size() <= (std::size_t{1} << (kPlaceBits - kPlaceVariantBits)));
   variantStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
 }
 
 void WordIndex::addWord(std::string_view word) {
   assert(!variantStarts_.empty() && variantStarts_.size() > recordStarts_.back());
-  words_.push_back(intern(word));
+  assert(words_.size() - variantStarts_.back() < static_cast<std::size_t>(kMaxVariantWordsHeld));
+  const WordId id = intern(word);
+  words_.push_back(id);
+  // Counted for updatePlaces, which gives each key's list its room at once:
+  // one posting more unless this variant already holds the key.
+  const WordId key = keys_[id];
+  const auto variant = static_cast<Place>(variantStarts_.size());
+  if (lastVariantOfKey_[key] != variant) {
+    lastVariantOfKey_[key] = variant;
+    ++postingsToAdd_[key];
+  }
 }
 
 void WordIndex::dropRecordsFrom(int record) {
@@ -70,9 +87,16 @@ void WordIndex::dropRecordsFrom(int record) {
   const std::size_t firstVariant = recordStarts_[first];
   const std::size_t firstWord =
       firstVariant < variantStarts_.size() ? variantStarts_[firstVariant] : words_.size();
-  // Places are added in order, so the places of the dropped words are the
-  // last ones of each key.
-  for (std::size_t k = indexedWords_; k > firstWord; --k) places_[keys_[words_[k - 1]]].pop_back();
+  // Postings are added in order, so the dropped words are counted in the
+  // last posting of each key.
+  for (std::size_t k = indexedWords_; k > firstWord; --k) {
+    std::vector<Posting>& postings = places_[keys_[words_[k - 1]]];
+    if (timesOf(postings.back()) > 1) {
+      postings.back() -= Posting{1} << kPostingCountBits;
+    } else {
+      postings.pop_back();
+    }
+  }
   indexedWords_ = std::min(indexedWords_, firstWord);
   words_.resize(firstWord);
   variantStarts_.resize(firstVariant);
@@ -82,27 +106,54 @@ void WordIndex::dropRecordsFrom(int record) {
 void WordIndex::updatePlaces() {
   const std::size_t first = indexedWords_;
   if (first == words_.size()) return;
-  // Many words at once (a whole base): count them per key first, so that
-  // every list is given its room once instead of growing step by step.
-  if (words_.size() - first > 4096) {
-    std::vector<std::uint32_t> added(places_.size());
-    for (std::size_t k = first; k < words_.size(); ++k) ++added[keys_[words_[k]]];
-    for (std::size_t key = 0; key < places_.size(); ++key) {
-      if (added[key] > 0) places_[key].reserve(places_[key].size() + added[key]);
-    }
-  }
   // The variant and the record of word `first`: the last ones starting at or
   // before it (empty ones start where the next one does).
-  std::size_t g = static_cast<std::size_t>(
+  const std::size_t firstG = static_cast<std::size_t>(
       std::upper_bound(variantStarts_.begin(), variantStarts_.end(), first) -
       variantStarts_.begin() - 1);
-  std::size_t r = static_cast<std::size_t>(
-      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), g) - recordStarts_.begin() - 1);
-  for (std::size_t k = first; k < words_.size(); ++k) {
+  const std::size_t firstR = static_cast<std::size_t>(
+      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), firstG) - recordStarts_.begin() -
+      1);
+  std::size_t g = firstG;
+  std::size_t r = firstR;
+  // Moves g and r to the variant and record of word k; gives its place.
+  const auto placeAt = [&](std::size_t k) {
     while (g + 1 < variantStarts_.size() && variantStarts_[g + 1] <= k) ++g;
     while (r + 1 < recordStarts_.size() && recordStarts_[r + 1] <= g) ++r;
-    places_[keys_[words_[k]]].push_back(
-        placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r])));
+    return placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r]));
+  };
+  const auto wordsIn = [&](std::size_t variant) {
+    const std::size_t end =
+        variant + 1 < variantStarts_.size() ? variantStarts_[variant + 1] : words_.size();
+    return static_cast<int>(end - variantStarts_[variant]);
+  };
+  // A variant indexed in part last time has grown: its postings so far are
+  // the last of their keys, and get its new word count.
+  for (std::size_t k = variantStarts_[firstG]; k < first; ++k) {
+    Posting& posting = places_[keys_[words_[k]]].back();
+    posting = postingOf(placeIn(posting), timesOf(posting), wordsIn(firstG));
+  }
+  // Many words at once (a whole base): each key's list is given its room
+  // once, instead of growing step by step.
+  const bool many = words_.size() - first > 4096;
+  for (std::size_t key = 0; key < places_.size(); ++key) {
+    if (many && postingsToAdd_[key] > 0) {
+      places_[key].reserve(places_[key].size() + postingsToAdd_[key]);
+    }
+    postingsToAdd_[key] = 0;
+  }
+  for (std::size_t k = first; k < words_.size();) {
+    const Place place = placeAt(k);
+    const int words = wordsIn(g);
+    const std::size_t end = std::min<std::size_t>(variantStarts_[g] + words, words_.size());
+    for (; k < end; ++k) {
+      std::vector<Posting>& postings = places_[keys_[words_[k]]];
+      if (!postings.empty() && placeIn(postings.back()) == place) {
+        postings.back() += Posting{1} << kPostingCountBits;
+      } else {
+        postings.push_back(postingOf(place, 1, words));
+      }
+    }
   }
   indexedWords_ = words_.size();
 }
@@ -144,6 +195,8 @@ WordId WordIndex::insert(std::string_view word, std::uint32_t hash) {
   texts_.append(word);
   textStarts_.push_back(static_cast<std::uint32_t>(texts_.size()));
   places_.emplace_back();
+  postingsToAdd_.push_back(0);
+  lastVariantOfKey_.push_back(UINT32_MAX);
   const std::size_t mask = buckets_.size() - 1;
   std::size_t i = hash & mask;
   while (buckets_[i].id != kNoWord) i = (i + 1) & mask;
@@ -167,7 +220,7 @@ std::size_t WordIndex::bytesHeld() const {
   std::size_t bytes = texts_.capacity() + capacityBytes(textStarts_) + capacityBytes(keys_) +
                       capacityBytes(buckets_) + capacityBytes(places_) + capacityBytes(words_) +
                       capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
-  for (const std::vector<Place>& places : places_) bytes += capacityBytes(places);
+  for (const std::vector<Posting>& postings : places_) bytes += capacityBytes(postings);
   return bytes;
 }
 

@@ -6,8 +6,9 @@
 // ids. Matching treats words that differ only in the case of Latin letters as
 // equal, so every word also has a key: the id of its spelling with the Latin
 // capitals A to Z folded (the word's own id when it has none). For each key
-// the index lists the places (record and variant) of every occurrence of a
-// word with that key, one entry per occurrence, in the order they were added.
+// the index lists the places (record and variant) holding a word with that
+// key, in the order they were added, each with how many times the variant
+// holds it: one posting per variant, however often the word is repeated.
 //
 // Records are added in increasing order, variant by variant and word by word;
 // records can be dropped from the end and added again.
@@ -34,6 +35,23 @@ constexpr Place placeOf(int record, int variant) {
 }
 constexpr int recordOf(Place place) { return static_cast<int>(place >> kPlaceVariantBits); }
 constexpr int variantOf(Place place) { return static_cast<int>(place & (kPlaceVariants - 1)); }
+
+// A posting: a place, how many times its variant holds the word, and how
+// many words the variant holds (a variant holds at most 31 words):
+// place * 1024 + times * 32 + words.
+using Posting = std::uint32_t;
+inline constexpr int kPostingCountBits = 5;
+inline constexpr int kMaxVariantWordsHeld = (1 << kPostingCountBits) - 1;
+inline constexpr int kPlaceBits = 32 - 2 * kPostingCountBits;
+constexpr Posting postingOf(Place place, int times, int words) {
+  return (place << (2 * kPostingCountBits)) | (static_cast<Posting>(times) << kPostingCountBits) |
+         static_cast<Posting>(words);
+}
+constexpr Place placeIn(Posting posting) { return posting >> (2 * kPostingCountBits); }
+constexpr int timesOf(Posting posting) {
+  return static_cast<int>((posting >> kPostingCountBits) & kMaxVariantWordsHeld);
+}
+constexpr int wordsOf(Posting posting) { return static_cast<int>(posting & kMaxVariantWordsHeld); }
 
 class WordIndex {
  public:
@@ -76,6 +94,9 @@ class WordIndex {
   void startRecord(int record);
   void startVariant();
   void addWord(std::string_view word);
+  // Gives room for about this many more words, variants and records in one
+  // go, so that a whole base is not copied as the tables grow.
+  void reserve(std::size_t words, std::size_t variants, std::size_t records);
   // Drops record i and every later one; their words stay known.
   void dropRecordsFrom(int record);
   // Brings the places up to date with the words added since the last call.
@@ -86,10 +107,12 @@ class WordIndex {
   // The key of the words equal to word when Latin case is ignored, or kNoWord
   // when no variant ever held such a word.
   WordId findKey(std::string_view word) const;
-  // Every place holding a word of this key, once per occurrence, records in
-  // increasing order: the words added up to the last updatePlaces.
-  std::span<const Place> placesOf(WordId key) const {
-    return key < places_.size() ? std::span<const Place>(places_[key]) : std::span<const Place>();
+  // Every place holding a word of this key with the times it holds it and
+  // its variant's word count, records in increasing order: the words added
+  // up to the last updatePlaces.
+  std::span<const Posting> postingsOf(WordId key) const {
+    return key < places_.size() ? std::span<const Posting>(places_[key])
+                                : std::span<const Posting>();
   }
 
   // The key of a word: the id of its spelling with Latin capitals folded.
@@ -127,9 +150,13 @@ class WordIndex {
   // Open addressing over the hash of the Latin-folded text: spellings that
   // differ only in Latin case share a probe sequence.
   std::vector<Bucket> buckets_;
-  // Per key: its places, for the first indexedWords_ entries of words_.
-  std::vector<std::vector<Place>> places_;
+  // Per key: its postings, for the first indexedWords_ entries of words_.
+  std::vector<std::vector<Posting>> places_;
   std::size_t indexedWords_ = 0;
+  // Per key: the postings the words added since then will make (a hint for
+  // reserving room), and the last variant (global number + 1) holding it.
+  std::vector<std::uint32_t> postingsToAdd_;
+  std::vector<std::uint32_t> lastVariantOfKey_;
 
   // Every variant's word ids, variant after variant, record after record;
   // variantStarts_ holds each variant's first position in words_, and

@@ -32,9 +32,13 @@ Records readBack(const WordIndex& index) {
   return out;
 }
 
+// The places of a word, once per occurrence.
 std::vector<Place> places(const WordIndex& index, std::string_view word) {
-  const auto found = index.placesOf(index.findKey(word));
-  return {found.begin(), found.end()};
+  std::vector<Place> out;
+  for (const Posting posting : index.postingsOf(index.findKey(word))) {
+    out.insert(out.end(), static_cast<std::size_t>(timesOf(posting)), placeIn(posting));
+  }
+  return out;
 }
 
 TEST(WordIndexTest, KeepsSpellingsAndKeysWordsEqualApartFromLatinCase) {
@@ -59,18 +63,19 @@ TEST(WordIndexTest, KeepsSpellingsAndKeysWordsEqualApartFromLatinCase) {
 }
 
 TEST(WordIndexTest, ManyWordsAllFoundAfterTheTableGrows) {
+  // 20000 words of 20 to a record, one to a variant (a variant holds at most 31).
   WordIndex index;
-  index.startRecord(0);
-  for (int v = 0; v < 20; ++v) {
+  for (int n = 0; n < 20000; ++n) {
+    if (n % 20 == 0) index.startRecord(n / 20);
     index.startVariant();
-    for (int w = 0; w < 1000; ++w) index.addWord("W" + std::to_string(v * 1000 + w));
+    index.addWord("W" + std::to_string(n));
   }
   EXPECT_EQ(places(index, "w0"), std::vector<Place>{}) << "not yet brought up to date";
   index.updatePlaces();
   EXPECT_EQ(index.wordCount(), 2u * 20000u) << "each spelling, and its Latin-folded key";
   for (int n = 0; n < 20000; ++n) {
     const std::string word = "w" + std::to_string(n);
-    ASSERT_EQ(places(index, word), (std::vector<Place>{placeOf(0, n / 1000)})) << word;
+    ASSERT_EQ(places(index, word), (std::vector<Place>{placeOf(n / 20, n % 20)})) << word;
   }
 }
 
@@ -126,7 +131,15 @@ TEST(WordIndexTest, PlacesBroughtUpToDateBitByBitAreThoseOfOneGo) {
   for (const char* word : {"a", "b", "c"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(places(bitByBit, word), places(inOneGo, word));
+    // The variant's word count too, though its postings were made before
+    // its last words were added.
+    const auto got = bitByBit.postingsOf(bitByBit.findKey(word));
+    const auto want = inOneGo.postingsOf(inOneGo.findKey(word));
+    EXPECT_EQ(std::vector<Posting>(got.begin(), got.end()),
+              std::vector<Posting>(want.begin(), want.end()));
   }
+  // One posting per variant: "b" twice in record 3's second variant of 3 words.
+  EXPECT_EQ(inOneGo.postingsOf(inOneGo.findKey("b")).back(), postingOf(placeOf(3, 1), 2, 3));
   EXPECT_EQ(places(inOneGo, "b"),
             (std::vector<Place>{placeOf(0, 0), placeOf(3, 1), placeOf(3, 1)}));
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 namespace zorvan {
 
 inline constexpr int kMaxRecords = 10000;
+// A variant's score: at most 20 words, each matched by at most 20 input words.
+using MatchCount = std::uint16_t;
 inline constexpr int kMaxVariants = 20;
 inline constexpr int kMaxVariantWords = 20;
 inline constexpr int kMaxInputWords = 20;
@@ -90,7 +93,7 @@ struct ChatState {
   // variant in the latest reply, and the records sharing the best question.
   std::vector<std::string> inputWords;
   int inputWordCount = 0;
-  std::vector<std::array<int, kMaxVariants>> matchCounts;
+  std::vector<std::array<MatchCount, kMaxVariants>> matchCounts;
   // Keys (in variantWords) of the words that scored in the latest reply:
   // every other variant's entry in matchCounts is 0, so the next reply has
   // only these variants' entries to clear.

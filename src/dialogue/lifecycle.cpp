@@ -1,13 +1,21 @@
 #include "dialogue/lifecycle.h"
 
+#include <string>
+
 #include "base/knowledge_base.h"
 #include "base/reorder.h"
 #include "base/stop_words.h"
 #include "log/log_files.h"
 #include "teach/learning_mode.h"
+#include "text/cp1251.h"
 #include "text/safe_rewrite.h"
 
 namespace zorvan {
+namespace {
+using namespace literals;
+constexpr std::string_view kBaseOverCapacity =
+    "В базе больше 10000 записей, я помню только первые 10000."_cp;
+}  // namespace
 
 void startUp(ChatState* state, std::string_view programFolder) {
   state->programFolder = programFolder;
@@ -16,10 +24,12 @@ void startUp(ChatState* state, std::string_view programFolder) {
   for (const char* name : {kBaseFileName, kLogFileName, kHistoryFileName, kParamFileName}) {
     removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge);
   }
-  loadKnowledgeBase(state);
+  const std::size_t recordsNotHeld = loadKnowledgeBase(state);
   loadStopWords(state);
   state->initialRecordCount = state->recordCount;
   loadLearningCursor(state);
+  // Said once, in the status line only; the dialog shows it (onInitDialog).
+  if (recordsNotHeld > 0) state->statusText = " " + std::string(kBaseOverCapacity);
 }
 
 void shutDown(ChatState* state) {

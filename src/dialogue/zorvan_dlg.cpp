@@ -14,6 +14,10 @@ CZorvanDlg::CZorvanDlg(ChatState* state, Platform* platform) : state_(state), pl
 
 void CZorvanDlg::onInitDialog(std::string_view programFolder) {
   startUp(state_, programFolder);
+  if (!state_->statusText.empty()) {
+    platform_->refresh(*state_);
+    state_->statusText.clear();
+  }
   platform_->focusInput();
 }
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "base/stop_words.h"
 
@@ -18,102 +17,6 @@ struct Counted {
   int times;
 };
 
-struct Best {
-  int score = 0;
-  int record = -1;
-  int fullScore = 0;
-  int fullRecord = -1;
-
-  // Records come in increasing order: among equal scores the first stays.
-  void consider(int record, int score, int wordCount) {
-    if (score > this->score) {
-      this->score = score;
-      this->record = record;
-    }
-    if (score == wordCount && score > fullScore) {
-      fullScore = score;
-      fullRecord = record;
-    }
-  }
-
-  // The highest score wins; at that score a complete variant beats a partial one.
-  std::optional<int> result() const {
-    if (score <= 0) return std::nullopt;
-    return fullScore == score ? fullRecord : record;
-  }
-};
-
-std::optional<int> visitPlaces(ChatState* state, const Counted* counted, std::size_t countedKeys) {
-  ChatState& s = *state;
-  const WordIndex& index = s.variantWords;
-  const auto recordCount = static_cast<std::size_t>(s.recordCount);
-  // Every score is 0 but those of the variants holding a word scored last
-  // time: clear those, and the table is as if every entry had been cleared.
-  for (const WordId key : s.scoredKeys) {
-    for (const Place place : index.placesOf(key)) {
-      const auto record = static_cast<std::size_t>(recordOf(place));
-      if (record < recordCount) s.matchCounts[record][variantOf(place)] = 0;
-    }
-  }
-  s.scoredKeys.clear();
-
-  // A variant's score is the sum, over its words, of the times the phrase
-  // holds that word.
-  int top = 0;
-  for (std::size_t k = 0; k < countedKeys; ++k) {
-    s.scoredKeys.push_back(counted[k].key);
-    for (const Place place : index.placesOf(counted[k].key)) {
-      const auto record = static_cast<std::size_t>(recordOf(place));
-      if (record >= recordCount) continue;
-      int& score = s.matchCounts[record][variantOf(place)];
-      score += counted[k].times;
-      top = std::max(top, score);
-    }
-  }
-  if (top <= 0) return std::nullopt;
-
-  // Only the variants with the top score can win: the lowest record holding
-  // a complete one, else the lowest record holding any.
-  int topRecord = INT_MAX;
-  int topFullRecord = INT_MAX;
-  for (std::size_t k = 0; k < countedKeys; ++k) {
-    for (const Place place : index.placesOf(counted[k].key)) {
-      const int record = recordOf(place);
-      if (static_cast<std::size_t>(record) >= recordCount) continue;
-      const int variant = variantOf(place);
-      if (s.matchCounts[record][variant] != top) continue;
-      topRecord = std::min(topRecord, record);
-      if (top == s.variantWordCounts[record][variant])
-        topFullRecord = std::min(topFullRecord, record);
-    }
-  }
-  return topFullRecord != INT_MAX ? topFullRecord : topRecord;
-}
-
-std::optional<int> scanVariants(ChatState* state, const Counted* counted, std::size_t countedKeys) {
-  ChatState& s = *state;
-  const WordIndex& index = s.variantWords;
-  std::vector<std::uint8_t> timesOfKey(index.wordCount());
-  for (std::size_t k = 0; k < countedKeys; ++k) {
-    timesOfKey[counted[k].key] = static_cast<std::uint8_t>(counted[k].times);
-  }
-  // Every entry is written, so nothing needs clearing first.
-  s.scoredKeys.clear();
-  for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
-
-  Best best;
-  for (int i = 0; i < s.recordCount; ++i) {
-    const WordIndex::Record variants = index[i];
-    for (int v = 0; v < s.variantCounts[i]; ++v) {
-      int score = 0;
-      for (const WordId id : variants[v].ids()) score += timesOfKey[index.keyOf(id)];
-      s.matchCounts[i][v] = score;
-      if (score > 0) best.consider(i, score, s.variantWordCounts[i][v]);
-    }
-  }
-  return best.result();
-}
-
 }  // namespace
 
 std::optional<int> findBestRecord(ChatState* state) {
@@ -125,34 +28,99 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
   // Words parsed by other paths than parseRecords are indexed here.
   s.variantWords.updatePlaces();
   const WordIndex& index = s.variantWords;
-  s.matchCounts.resize(s.recordCount);
+  const auto recordCount = static_cast<std::size_t>(s.recordCount);
+  s.matchCounts.resize(recordCount);
 
   // A word no variant holds cannot score, stop word or not.
   std::array<Counted, kMaxInputWords> counted;
   std::size_t countedKeys = 0;
-  std::size_t places = 0;
   for (int j = 0; j < s.inputWordCount && j < kMaxInputWords; ++j) {
     const WordId key = index.findKey(s.inputWords[j]);
     if (key == kNoWord || isStopWord(s, s.inputWords[j])) continue;
     std::size_t k = 0;
     while (k < countedKeys && counted[k].key != key) ++k;
-    if (k == countedKeys) {
-      counted[countedKeys++] = {key, 0};
-      places += index.placesOf(key).size();
-    }
+    if (k == countedKeys) counted[countedKeys++] = {key, 0};
     ++counted[k].times;
   }
 
+  // Every score is 0 but those of the variants holding a word scored last
+  // time: clear those, or the whole table when they are many.
   if (way == MatchWay::cheaper) {
-    // Visiting a place costs about three times what scanning a word does: it
-    // is cleared on the next reply, scored, and read back to choose.
-    std::size_t clearing = 0;
-    for (const WordId key : s.scoredKeys) clearing += index.placesOf(key).size();
-    way = clearing + 2 * places > index.occurrenceCount() / 2 ? MatchWay::scanVariants
-                                                              : MatchWay::visitPlaces;
+    std::size_t postings = 0;
+    for (const WordId key : s.scoredKeys) postings += index.postingsOf(key).size();
+    way =
+        postings * 8 > recordCount * kMaxVariants ? MatchWay::clearTable : MatchWay::clearPostings;
   }
-  return way == MatchWay::scanVariants ? scanVariants(state, counted.data(), countedKeys)
-                                       : visitPlaces(state, counted.data(), countedKeys);
+  if (way == MatchWay::clearPostings) {
+    for (const WordId key : s.scoredKeys) {
+      for (const Posting posting : index.postingsOf(key)) {
+        const Place place = placeIn(posting);
+        s.matchCounts[recordOf(place)][variantOf(place)] = 0;
+      }
+    }
+  }
+  s.scoredKeys.clear();
+  for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
+
+  // A variant's score is the sum, over its words, of the times the phrase
+  // holds that word. Scores only grow, so the winner can be kept on the way:
+  // the top score so far, and the first places (the lowest records) at that
+  // score, of any variant and of a complete one. A place that reaches the
+  // final top score is never displaced afterwards, since no score goes above
+  // it; lower scores reached on the way are dropped when the top rises.
+  //
+  // The table is gone through a block of records at a time, every word's
+  // postings in the block (postings come in record order), so that the
+  // block's scores stay in the nearest cache while they are added up. A
+  // table cleared whole is cleared block by block, just before. A phrase
+  // whose words are in few variants touches little of the table: its
+  // postings are gone through in one block.
+  std::array<const Posting*, kMaxInputWords> next{};
+  std::array<const Posting*, kMaxInputWords> end{};
+  std::size_t countedPostings = 0;
+  for (std::size_t k = 0; k < countedKeys; ++k) {
+    const std::span<const Posting> list = index.postingsOf(counted[k].key);
+    next[k] = list.data();
+    end[k] = list.data() + list.size();
+    countedPostings += list.size();
+  }
+  const int blockRecords = countedPostings < 4096 ? std::max(s.recordCount, 1) : 512;
+  constexpr Place kNone = UINT32_MAX;
+  int top = 0;
+  Place topPlace = kNone;
+  Place topCompletePlace = kNone;
+  for (int blockStart = 0; blockStart < s.recordCount; blockStart += blockRecords) {
+    const int blockEnd = std::min(blockStart + blockRecords, s.recordCount);
+    if (way == MatchWay::clearTable) {
+      std::fill(s.matchCounts.begin() + blockStart, s.matchCounts.begin() + blockEnd,
+                std::array<MatchCount, kMaxVariants>{});
+    }
+    // The block's postings are those below the first place of the next block.
+    const Posting limit = postingOf(placeOf(blockEnd, 0), 0, 0);
+    for (std::size_t k = 0; k < countedKeys; ++k) {
+      const int times = counted[k].times;
+      const Posting* posting = next[k];
+      for (; posting != end[k] && *posting < limit; ++posting) {
+        const Place place = placeIn(*posting);
+        MatchCount& cell = s.matchCounts[recordOf(place)][variantOf(place)];
+        const int score = cell + times * timesOf(*posting);
+        cell = static_cast<MatchCount>(score);
+        if (score < top) continue;
+        const bool complete = score == wordsOf(*posting);
+        if (score > top) {
+          top = score;
+          topPlace = place;
+          topCompletePlace = complete ? place : kNone;
+        } else {
+          topPlace = std::min(topPlace, place);
+          if (complete) topCompletePlace = std::min(topCompletePlace, place);
+        }
+      }
+      next[k] = posting;
+    }
+  }
+  if (top <= 0) return std::nullopt;
+  return recordOf(topCompletePlace != kNone ? topCompletePlace : topPlace);
 }
 
 }  // namespace zorvan

@@ -18,11 +18,10 @@ namespace zorvan {
 // (reference_matcher.h), reached by a shorter way.
 std::optional<int> findBestRecord(ChatState* state);
 
-// The two ways findBestRecord can take; it picks the cheaper one for each
-// phrase. Visiting places follows the word index to the variants that hold a
-// word of the phrase; scanning goes once over every word of every variant,
-// which is quicker when the phrase's words are in most variants.
-enum class MatchWay { cheaper, visitPlaces, scanVariants };
+// Before scoring, findBestRecord clears the scores the previous reply left:
+// by following the postings of the words that scored then, or, when they are
+// many, by clearing the whole table. It picks the cheaper for each phrase.
+enum class MatchWay { cheaper, clearPostings, clearTable };
 std::optional<int> findBestRecord(ChatState* state, MatchWay way);
 
 }  // namespace zorvan

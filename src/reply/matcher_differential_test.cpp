@@ -98,9 +98,13 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
   bool chance(int percent) { return below(100) < percent; }
 
+  // Drawn evenly, or, on a base of frequent words, the first words of the
+  // vocabulary far more often than the last (about 1 / (rank + 1)).
+  bool frequentWords = false;
   std::string word() {
     const auto& words = vocabulary();
-    return words[below(static_cast<int>(words.size()))];
+    const int count = static_cast<int>(words.size());
+    return words[frequentWords ? below(1 + below(count)) : below(count)];
   }
 
   // Words joined by blanks, sometimes doubled, sometimes at either end.
@@ -291,6 +295,33 @@ TEST_F(MatcherDifferentialTest, SameResultsAsTheReferenceOnRandomBases) {
   }
 }
 
+// A base where a few words are in most variants, and phrases made of its
+// most frequent words: every variant scores, many of them alike, and the
+// scores of one reply are in most of the table the next one must clear.
+TEST_F(MatcherDifferentialTest, SameResultsOnPhrasesOfTheMostFrequentWords) {
+  frequentWords = true;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random.seed(seed);
+    writeFile("Baza.bzk", baseFile(1500));
+    writeFile("Iskluchenie.txt", chance(50) ? cp("!у\r\n!ну\r\n!x") : std::string());
+    start();
+    for (int step = 0; step < 40; ++step) {
+      // The n most frequent words, sometimes one said twice or typed otherwise.
+      const int n = 1 + below(20);
+      std::string phrase;
+      for (int w = 0; w < n; ++w) phrase += (w > 0 ? " " : "") + vocabulary()[w];
+      if (chance(20)) phrase += " " + vocabulary()[below(n)];
+      if (chance(10)) {
+        teach(phrase, cp("Выучено") + std::to_string(step));
+      }
+      state.inputText = phrase;
+      expectSameAsReference("the " + std::to_string(n) + " most frequent words");
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // The reference itself on cases whose answers are known, so that agreeing
 // with it means something: the worked example, complete against partial,
 // repeated words, ties, stop words and Latin case.
@@ -327,7 +358,7 @@ TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
     state.inputText = cp(c.phrase);
     tokenizeInput(&state);
     EXPECT_EQ(findBestRecordReference(&state).value_or(-1), c.record);
-    for (const MatchWay way : {MatchWay::cheaper, MatchWay::visitPlaces, MatchWay::scanVariants}) {
+    for (const MatchWay way : {MatchWay::cheaper, MatchWay::clearPostings, MatchWay::clearTable}) {
       EXPECT_EQ(findBestRecord(&state, way).value_or(-1), c.record) << static_cast<int>(way);
     }
   }

@@ -25,14 +25,14 @@ std::optional<int> findBestRecordReference(ChatState* state) {
   for (int i = 0; i < s.recordCount; ++i) {
     const WordIndex::Record variants = s.variantWords[i];
     for (int v = 0; v < s.variantCounts[i]; ++v) {
-      int& score = s.matchCounts[i][v];
-      score = 0;
+      int score = 0;
       const WordIndex::Variant words = variants[v];
       for (int w = 0; w < s.variantWordCounts[i][v]; ++w) {
         for (const std::string* input : counted) {
           if (equalsIgnoringLatinCase(words[w], *input)) ++score;
         }
       }
+      s.matchCounts[i][v] = static_cast<MatchCount>(score);
       if (score == s.variantWordCounts[i][v] && score > 0 && score > bestFullCount) {
         bestFullCount = score;
         bestRecord = i;

@@ -8,6 +8,7 @@
 #include "core/pane.h"
 #include "log/log_files.h"
 #include "teach/teaching.h"
+#include "text/marked_line_reader.h"
 #include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
 #include "text/text_file.h"
@@ -159,9 +160,39 @@ std::optional<int> parseLearningCursor(std::string_view text) {
 }
 
 void loadLearningCursor(ChatState* state) {
-  std::string text;
-  if (readTextFile(dataFilePath(*state, kParamFileName), &text) != FileStatus::ok) return;
-  if (const std::optional<int> cursor = parseLearningCursor(text)) state->learningCursor = *cursor;
+  // The file is read piece by piece and only what can change the number is
+  // kept: white space before it is passed over, leading zeros are dropped,
+  // and reading stops at the first byte after the number, or once the digits
+  // are too many for any int. So a file of any size reads in a fixed buffer,
+  // and what is kept parses to the number the whole text would.
+  constexpr std::size_t kEnoughDigits = 20;
+  enum class Phase { blank, sign, digits, done };
+  TextFileReader reader(dataFilePath(*state, kParamFileName));
+  std::string kept;
+  Phase phase = Phase::blank;
+  std::string_view piece;
+  while (phase != Phase::done && reader.next(&piece)) {
+    for (const char c : piece) {
+      if (phase == Phase::blank) {
+        if (isLineWhite(c)) continue;
+        kept.push_back(c);
+        phase = (c == '-' || c == '+') ? Phase::sign : isDigit(c) ? Phase::digits : Phase::done;
+      } else if (phase == Phase::sign) {
+        kept.push_back(c);
+        phase = isDigit(c) ? Phase::digits : Phase::done;
+      } else if (!isDigit(c)) {
+        phase = Phase::done;
+      } else if (kept.back() == '0' && (kept.size() == 1 || !isDigit(kept[kept.size() - 2]))) {
+        kept.back() = c;  // a leading zero counts for nothing
+      } else {
+        kept.push_back(c);
+        if (kept.size() > kEnoughDigits) phase = Phase::done;
+      }
+      if (phase == Phase::done) break;
+    }
+  }
+  if (reader.status() != FileStatus::ok) return;
+  if (const std::optional<int> cursor = parseLearningCursor(kept)) state->learningCursor = *cursor;
 }
 
 void saveLearningCursor(const ChatState& state) {

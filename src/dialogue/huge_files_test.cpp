@@ -1,0 +1,142 @@
+// Start-up on data files far larger than anything they can hold: memory must
+// stay bounded by what is kept, whatever the files' size. Each start-up runs
+// in a child process, which reports the growth of its peak resident memory.
+#include <gtest/gtest.h>
+
+#if defined(__linux__)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dialogue/lifecycle.h"
+#include "testing/program_folder_fixture.h"
+
+namespace zorvan {
+namespace {
+
+using testing::cp;
+
+// A field of /proc/self/status, in kB.
+long statusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+  }
+  return -1;
+}
+
+struct StartUpFigures {
+  long peakGrowthKb = -1;
+  double seconds = 0;
+  int recordCount = 0;
+  int stopWordCount = 0;
+  int learningCursor = 0;
+  std::size_t firstStopWordSize = 0;
+};
+
+class HugeFilesTest : public testing::ProgramFolderTest {
+ protected:
+  // Makes name a sparse file of 2 GiB that begins with prefix.
+  void writeSparse(const std::string& name, std::string_view prefix) {
+    writeFile(name, prefix);
+    std::filesystem::resize_file(folder / name, std::uintmax_t{2} << 30);
+  }
+
+  // Runs the start-up in a child process: the peak resident memory is reset
+  // there first, so what it reports is what the start-up itself needs.
+  StartUpFigures startInChild() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const std::string programFolder = folder.string();
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      const long before = statusKb("VmRSS");
+      if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);  // resets the peak to the memory now resident
+        std::fclose(clear);
+      }
+      const auto started = std::chrono::steady_clock::now();
+      ChatState child;
+      startUp(&child, programFolder);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+      StartUpFigures figures;
+      figures.peakGrowthKb = statusKb("VmHWM") - before;
+      figures.seconds = took.count();
+      figures.recordCount = child.recordCount;
+      figures.stopWordCount = child.stopWordCount;
+      figures.learningCursor = child.learningCursor;
+      figures.firstStopWordSize = child.stopWords.empty() ? 0 : child.stopWords[0].size();
+      const ssize_t written = write(pipeEnds[1], &figures, sizeof figures);
+      _exit(written == sizeof figures ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    StartUpFigures figures;
+    const ssize_t got = read(pipeEnds[0], &figures, sizeof figures);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(got == sizeof figures && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::printf("start-up: %.2f s, peak resident memory grew by %.1f MB\n", figures.seconds,
+                static_cast<double>(figures.peakGrowthKb) / 1024.0);
+    return figures;
+  }
+
+  // Far below the 2 GiB of each file; generous for sanitizer builds.
+  static constexpr long kBoundKb = 160 * 1024;
+};
+
+TEST_F(HugeFilesTest, StopWordsAndParamFileOfTwoGigabytesAreReadOnlyAsFarAsTheyMatter) {
+  writeFile("Baza.bzk", "!" + cp("Привет#Привет"));
+  struct Case {
+    const char* what;
+    std::string stopWords;
+    std::string param;
+    int stopWordCount;
+    std::size_t firstStopWordSize;
+    int learningCursor;
+  } cases[] = {
+      // Bytes of zero: each entry is 19 of them after a zero marker; the
+      // number is 0, the first byte being no digit.
+      {"zero bytes", "", "", 500, 19, 0},
+      {"real entries first", "!a\r\n!bb\r\n", "  \r\n-0000042", 500, 1, -1},
+      {"a number then zero bytes", "!" + std::string(25, 'x') + "\r\n", "17", 500, 19, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeSparse("Iskluchenie.txt", c.stopWords);
+    writeSparse("par.ini", c.param);
+    const StartUpFigures figures = startInChild();
+    EXPECT_EQ(figures.recordCount, 1);
+    EXPECT_EQ(figures.stopWordCount, c.stopWordCount);
+    EXPECT_EQ(figures.firstStopWordSize, c.firstStopWordSize);
+    EXPECT_EQ(figures.learningCursor, c.learningCursor);
+    EXPECT_GE(figures.peakGrowthKb, 0);
+    EXPECT_LT(figures.peakGrowthKb, kBoundKb);
+  }
+}
+
+TEST_F(HugeFilesTest, BaseOfTwoGigabytesHoldsOnlyItsFirstRecords) {
+  // 10001 records of 3000 bytes, then 2 GiB of zero bytes on one line.
+  std::string records;
+  for (int i = 0; i < 10001; ++i) {
+    records += "!" + std::to_string(i) + "#" + std::string(2990, 'w') + "\r\n";
+  }
+  writeSparse("Baza.bzk", records);
+  writeFile("Iskluchenie.txt", "!w\r\n");
+  const StartUpFigures figures = startInChild();
+  EXPECT_EQ(figures.recordCount, 10000);
+  EXPECT_GE(figures.peakGrowthKb, 0);
+  EXPECT_LT(figures.peakGrowthKb, kBoundKb);
+}
+
+}  // namespace
+}  // namespace zorvan
+#endif
