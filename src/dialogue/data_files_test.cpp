@@ -160,13 +160,24 @@ TEST_F(DataFilesTest, ProtectedBaseIsNeverReplaced) {
   EXPECT_EQ(lastPaneLine(), kForgotten) << "from memory only";
   stop();
   EXPECT_EQ(readFile("Baza.bzk"), taught);
+#ifdef _WIN32
+  // Windows keeps only a read-only attribute, which it shows as no write
+  // permission for anyone.
+  using std::filesystem::perms;
+  EXPECT_EQ(mode("Baza.bzk") & (perms::owner_write | perms::group_write | perms::others_write),
+            perms::none);
+#else
   EXPECT_EQ(mode("Baza.bzk"),
             std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+#endif
 }
 
 // A rewrite keeps the file's permission bits, and, where the system lets it,
 // its owner and group.
 TEST_F(DataFilesTest, RewriteKeepsModeAndOwner) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no permission bits, only a read-only attribute";
+#endif
   using std::filesystem::perms;
   const perms modes[] = {
       perms::owner_read | perms::owner_write,
@@ -208,6 +219,9 @@ TEST_F(DataFilesTest, RewriteKeepsModeAndOwner) {
 // Links that came with the folder and lead elsewhere: the file they lead to
 // is never written, and no file is made where a link points.
 TEST_F(DataFilesTest, LinksOutOfTheFolderAreNotWrittenThrough) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
   const std::filesystem::path home = root / "home";
   std::filesystem::create_directories(home);
   folder = root / "bot";
@@ -349,7 +363,9 @@ TEST_F(DataFilesTest, OldTemporaryFilesOfAKilledRunAreRemoved) {
       {"par.ini.00000000000000ff.tmp", true, true},
       {"Log_Istoriya.txt.0000000000000001.tmp", true, true},
       {"Baza.bzk.0123456789abcdef.tmp.keep", true, false},
-      {"Baza.bzk.0123456789ABCDEF.tmp", true, false},
+      // Not a name the rewrite makes (capital hexadecimal digits); distinct
+      // from the names above on a file system that ignores case.
+      {"Baza.bzk.ABCDEF0123456789.tmp", true, false},
       {"Baza.bzk.tmp", true, false},
       {"notes.0123456789abcdef.tmp", true, false},
       {"Iskluchenie.txt.0123456789abcdef.tmp", true, false},

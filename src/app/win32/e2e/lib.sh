@@ -25,6 +25,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A command that stops the script says where.
+set -E
+trap 'echo "FAIL: line $LINENO of $(basename "${BASH_SOURCE[0]}"): $BASH_COMMAND" >&2' ERR
 
 export WINEDEBUG=-all
 # Characters, not bytes, in ${text:i:1}.
@@ -42,7 +45,21 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
 
-probe() { timeout 30 wine "$probe_exe" "$@"; }
+# A busy machine may keep Wine from starting the probe now and then: it is
+# asked again, and a probe that never answers is said, not silent.
+probe() {
+  local try
+  for try in 1 2 3; do
+    if timeout 30 wine "$probe_exe" "$@" > "$work/probe.out"; then
+      cat "$work/probe.out"
+      return 0
+    fi
+    [ "$1" != wait ] || break
+    sleep "0.$try"
+  done
+  echo "FAIL: zorvan_probe.exe $* gave no answer" >&2
+  return 1
+}
 
 # Every Wine window on one virtual desktop of the display's size, with the
 # captions and frames Wine draws itself: there is no window manager here.
