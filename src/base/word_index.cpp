@@ -62,7 +62,7 @@ void WordIndex::startRecord(int record) {
 void WordIndex::startVariant() {
   assert(!recordStarts_.empty());
   assert(variantStarts_.size() - recordStarts_.back() < static_cast<std::size_t>(kPlaceVariants));
-  assert(recordStarts_.size() <= (std::size_t{1} << (kPlaceBits - kPlaceVariantBits)));
+  assert(recordStarts_.size() * kPlaceVariants <= (std::size_t{1} << kPlaceBits));
   variantStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
 }
 

@@ -26,15 +26,16 @@ namespace zorvan {
 using WordId = std::uint32_t;
 inline constexpr WordId kNoWord = UINT32_MAX;
 
-// A record and one of its variants packed into one number: record * 32 + variant.
+// A record and one of its variants packed into one number:
+// record * kPlaceVariants + variant, the variant's position in a table of
+// kPlaceVariants entries per record.
 using Place = std::uint32_t;
-inline constexpr int kPlaceVariantBits = 5;
-inline constexpr int kPlaceVariants = 1 << kPlaceVariantBits;
+inline constexpr int kPlaceVariants = 20;
 constexpr Place placeOf(int record, int variant) {
-  return (static_cast<Place>(record) << kPlaceVariantBits) | static_cast<Place>(variant);
+  return static_cast<Place>(record) * kPlaceVariants + static_cast<Place>(variant);
 }
-constexpr int recordOf(Place place) { return static_cast<int>(place >> kPlaceVariantBits); }
-constexpr int variantOf(Place place) { return static_cast<int>(place & (kPlaceVariants - 1)); }
+constexpr int recordOf(Place place) { return static_cast<int>(place / kPlaceVariants); }
+constexpr int variantOf(Place place) { return static_cast<int>(place % kPlaceVariants); }
 
 // A posting: a place, how many times its variant holds the word, and how
 // many words the variant holds (a variant holds at most 31 words):

@@ -86,6 +86,11 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
   }
   const int blockRecords = countedPostings < 4096 ? std::max(s.recordCount, 1) : 512;
   constexpr Place kNone = UINT32_MAX;
+  // A place is the position of its variant's score in the table read as one
+  // run of scores, record after record.
+  static_assert(kPlaceVariants == kMaxVariants);
+  static_assert(sizeof(std::array<MatchCount, kMaxVariants>) == kMaxVariants * sizeof(MatchCount));
+  MatchCount* const cells = s.matchCounts.empty() ? nullptr : s.matchCounts.front().data();
   int top = 0;
   Place topPlace = kNone;
   Place topCompletePlace = kNone;
@@ -101,12 +106,13 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
       const int times = counted[k].times;
       const Posting* posting = next[k];
       for (; posting != end[k] && *posting < limit; ++posting) {
-        const Place place = placeIn(*posting);
-        MatchCount& cell = s.matchCounts[recordOf(place)][variantOf(place)];
-        const int score = cell + times * timesOf(*posting);
+        const Posting entry = *posting;
+        const Place place = placeIn(entry);
+        MatchCount& cell = cells[place];
+        const int score = cell + times * timesOf(entry);
         cell = static_cast<MatchCount>(score);
         if (score < top) continue;
-        const bool complete = score == wordsOf(*posting);
+        const bool complete = score == wordsOf(entry);
         if (score > top) {
           top = score;
           topPlace = place;
