@@ -86,7 +86,7 @@ TEST_F(DataFilesTest, EveryFileLivesInAFolderOfAnyName) {
     ASSERT_EQ(state.recordCount, 1) << "the base is read";
     say("где ты");
     // Said in Windows-1251, with "?" for what it cannot hold.
-    EXPECT_EQ(lastPaneLine(), " Гомбрик:   " + testing::utf8(cp(folder.string())));
+    EXPECT_EQ(lastPaneLine(), " Гомбрик:   " + testing::utf8(cp(testing::coreName(folder))));
     EXPECT_EQ(teach("как тебя зовут", "гомбрик"), kUnderstood);
     command(kCommandLearningMode);
     const int cursor = state.learningCursor;
@@ -431,7 +431,7 @@ TEST_F(DataFilesTest, SharedFolderWithFilesThePersonMayWrite) {
       ChatState person;
       testing::FakePlatform screen;
       CZorvanDlg dialog(&person, &screen);
-      dialog.onInitDialog(folder.string());
+      dialog.onInitDialog(testing::coreName(folder));
       const auto say = [&](const char* phrase) {
         screen.inputBox = cp(phrase);
         dialog.onCommand(kCommandSay);
@@ -481,7 +481,7 @@ TEST_F(DataFilesTest, TwoCopiesClosingTogetherEachInTheHistoryOnce) {
         ChatState copyState;
         testing::FakePlatform copyPlatform;
         CZorvanDlg copy(&copyState, &copyPlatform);
-        copy.onInitDialog(folder.string());
+        copy.onInitDialog(testing::coreName(folder));
         for (int turn = 0; turn < 5; ++turn) {
           copyPlatform.inputBox = cp(phrase);
           copy.onCommand(kCommandSay);

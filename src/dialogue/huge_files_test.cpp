@@ -54,7 +54,7 @@ class HugeFilesTest : public testing::ProgramFolderTest {
   StartUpFigures startInChild() {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
-    const std::string programFolder = folder.string();
+    const std::string programFolder = testing::coreName(folder);
     const pid_t child = fork();
     if (child == 0) {
       close(pipeEnds[0]);

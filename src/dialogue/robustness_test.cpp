@@ -306,7 +306,7 @@ TEST_F(RobustnessTest, TwoCopiesOnOneFolderLoseNothing) {
   const std::string base = cp("\r\n!Привет!#Привет\r\n!Хорошо.#Что нового");
   writeFile("Baza.bzk", base);
   constexpr int kTeachings = 60;
-  const std::string programFolder = folder.string();
+  const std::string programFolder = testing::coreName(folder);
   // One copy's run: teaches kTeachings records, reorders after every third.
   const auto runCopy = [&](const std::string& tag) {
     ChatState copyState;

@@ -28,7 +28,7 @@ TEST_F(LearningCursorFileTest, ReadsTheNumberTheWholeTextHolds) {
     if (round % 50 == 0) disk = std::string(200000, ' ') + disk;  // longer than a piece read
     writeFile("par.ini", disk);
     ChatState state;
-    state.programFolder = folder.string();
+    state.programFolder = testing::coreName(folder);
     state.learningCursor = -7;  // kept when the file holds no number
     loadLearningCursor(&state);
     SCOPED_TRACE(disk.size() > 100 ? disk.substr(disk.size() - 100) : disk);

@@ -1,5 +1,6 @@
 #include "testing/program_folder_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -10,6 +11,15 @@ namespace zorvan::testing {
 
 std::string cp(std::string_view utf8) { return utf8ToCp1251(utf8); }
 std::string utf8(std::string_view cp1251) { return cp1251ToUtf8(cp1251); }
+
+std::string coreName(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+#else
+  return path.string();
+#endif
+}
 
 ProgramFolderTest::ProgramFolderTest() {
   std::random_device random;
@@ -51,11 +61,24 @@ bool ProgramFolderTest::fileExists(const std::string& name) const {
   return std::filesystem::exists(folder / name);
 }
 
+std::string ProgramFolderTest::path(const std::string& name) const {
+  return coreName(folder) + "/" + name;
+}
+
+std::vector<std::string> ProgramFolderTest::folderListing() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void ProgramFolderTest::start() {
   state = ChatState();
   platform = FakePlatform();
   dialog = std::make_unique<CZorvanDlg>(&state, &platform);
-  dialog->onInitDialog(folder.string());
+  dialog->onInitDialog(coreName(folder));
 }
 
 void ProgramFolderTest::stop() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/chat_state.h"
 #include "dialogue/zorvan_dlg.h"
@@ -20,6 +21,8 @@ namespace zorvan::testing {
 std::string cp(std::string_view utf8);
 // UTF-8 of Windows-1251 bytes, for readable failure messages.
 std::string utf8(std::string_view cp1251);
+// The host-native narrow form of a path, as the core holds the program folder.
+std::string coreName(const std::filesystem::path& path);
 
 class ProgramFolderTest : public ::testing::Test {
  protected:
@@ -31,6 +34,11 @@ class ProgramFolderTest : public ::testing::Test {
   // Raw bytes of a file of the program folder; "<missing>" when there is none.
   std::string readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
+  // The name the core uses for a file of the program folder: the folder as
+  // the system names it (bytes here, UTF-8 on Windows), "/" and name.
+  std::string path(const std::string& name) const;
+  // The names in the program folder, sorted.
+  std::vector<std::string> folderListing() const;
 
   // Starts the dialogue in the folder, as a fresh program run.
   void start();

@@ -27,15 +27,6 @@ namespace {
 class FileFaultsTest : public testing::ProgramFolderTest {
  protected:
   ~FileFaultsTest() override { clearWriteFaults(); }
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-  std::vector<std::string> folderListing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 };
 
 TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {

@@ -12,8 +12,6 @@ namespace {
 
 class MarkedLineReaderTest : public testing::ProgramFolderTest {
  protected:
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-
   // Every entry the reader gives, with pieces of chunkBytes.
   std::vector<std::string> readAll(std::size_t lineBufferSize, std::size_t keptBytes,
                                    std::size_t chunkBytes) const {

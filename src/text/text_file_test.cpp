@@ -18,10 +18,7 @@ TEST(TextMode, LineFeedsAreCrLfOnDisk) {
   EXPECT_EQ(fromDiskText(toDiskText("x\r\ny\n")), "x\r\ny\n");
 }
 
-class TextFileTest : public ProgramFolderTest {
- protected:
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-};
+using TextFileTest = ProgramFolderTest;
 
 TEST_F(TextFileTest, ReadTellsMissingFromUnreadable) {
   std::string text = "junk";

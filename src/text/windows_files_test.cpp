@@ -27,21 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::cp;
 
-class WindowsFilesTest : public testing::ProgramFolderTest {
- protected:
-  // The core's name of a file of the folder: Windows-1251, "/" separators.
-  std::string path(const std::string& name) const {
-    return utf8ToCp1251(folder.string()) + "/" + name;
-  }
-  std::vector<std::string> folderListing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+using WindowsFilesTest = testing::ProgramFolderTest;
 
 TEST_F(WindowsFilesTest, RewriteReplacesAnExistingFileWholeAndLeavesNothingBeside) {
   for (const Durability durability : {Durability::flushToDisk, Durability::skipFlush}) {
