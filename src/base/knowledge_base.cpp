@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/normalise.h"
+#include "base/word_index.h"
 #include "text/file_lock.h"
 #include "text/marked_line_reader.h"
 #include "text/marked_lines.h"
@@ -20,21 +21,21 @@ static_assert(kMaxVariantWords <= kMaxVariantWordsHeld, "a posting has room for 
 
 namespace {
 
-// Whether normalising leaves each byte as it is, worked out from
-// normaliseWord itself. It works byte by byte, so a word made only of such
-// bytes needs no normalising: most words of a base, which are then stored
-// straight from the record text.
-const std::array<bool, 256>& keptByNormalising() {
-  static const std::array<bool, 256> kept = [] {
-    std::array<bool, 256> table{};
+// What normalising does to each byte of a word, worked out from
+// normaliseWord itself, which works byte by byte: the byte it becomes, or
+// kEndsWord for a byte that cuts the word there.
+constexpr int kEndsWord = -1;
+const std::array<int, 256>& normalisedBytes() {
+  static const std::array<int, 256> bytes = [] {
+    std::array<int, 256> table{};
     for (int byte = 0; byte < 256; ++byte) {
       std::string word(1, static_cast<char>(byte));
       normaliseWord(&word);
-      table[byte] = word.size() == 1 && word[0] == static_cast<char>(byte);
+      table[byte] = word.empty() ? kEndsWord : static_cast<unsigned char>(word[0]);
     }
     return table;
   }();
-  return kept;
+  return bytes;
 }
 
 // Sizes the per-record tables for recordCount records.
@@ -158,28 +159,36 @@ void splitVariants(ChatState* state) {
 
 void splitWords(ChatState* state) {
   ChatState& s = *state;
-  s.variantWords.startVariant();
   const std::string& text = s.variantBuffer;
   // Every blank ends a word, so doubled, leading and trailing blanks give
   // empty words; words past the 20th take no part in matching. A word is
-  // held cut to 19 bytes and normalised; most words need no normalising and
-  // are stored straight from the text.
-  const std::array<bool, 256>& kept = keptByNormalising();
+  // held cut to 19 bytes and normalised, byte by byte as it is read.
+  static_assert(kMaxWordBytes == kMaxHeldWordBytes);
+  const std::array<int, 256>& normalised = normalisedBytes();
+  std::array<HeldWord, kMaxVariantWords> words;
   int count = 0;
-  std::size_t start = 0;
-  bool normal = true;
+  HeldWord word{};
+  std::size_t size = 0;
+  bool cut = false;
   for (std::size_t i = 0;; ++i) {
     const bool end = i == text.size();
     if (end || text[i] == ' ') {
-      const std::string_view word = std::string_view(text).substr(start, i - start);
-      s.variantWords.addWord(normal ? word.substr(0, kMaxWordBytes) : slotWord(word));
-      if (++count == kMaxVariantWords || end) break;
-      start = i + 1;
-      normal = true;
-    } else if (i - start < kMaxWordBytes) {
-      normal = normal && kept[static_cast<unsigned char>(text[i])];
+      word.bytes[sizeof word.bytes - 1] = static_cast<char>(size);
+      words[count++] = word;
+      if (count == kMaxVariantWords || end) break;
+      word = HeldWord{};
+      size = 0;
+      cut = false;
+    } else if (size < kMaxWordBytes && !cut) {
+      const int byte = normalised[static_cast<unsigned char>(text[i])];
+      if (byte == kEndsWord) {
+        cut = true;
+      } else {
+        word.bytes[size++] = static_cast<char>(byte);
+      }
     }
   }
+  s.variantWords.addVariant(std::span<const HeldWord>(words.data(), count));
   s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
 }
 

@@ -1,27 +1,51 @@
 #include "base/word_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 
 #include "text/latin_case.h"
 
 namespace zorvan {
 namespace {
 
-// FNV-1a over the Latin-folded bytes, so that a word and its Latin-case
-// variants hash alike.
-std::uint32_t foldedHash(std::string_view word) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : word) {
-    hash ^= static_cast<unsigned char>(foldLatin(c));
-    hash *= 16777619u;
-  }
-  // Fold the high bits in: the table uses the low ones.
-  return hash ^ (hash >> 15);
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+std::uint64_t laneOf(const HeldWord& word, int lane) {
+  std::uint64_t bits;
+  std::memcpy(&bits, word.bytes + 8 * lane, sizeof bits);
+  return bits;
 }
 
-bool hasLatinCapital(std::string_view word) {
-  return std::any_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+// The Latin capitals A to Z of eight bytes at once made small: a byte below
+// 0x80 whose low seven bits lie from 'A' to 'Z' gets its 0x20 bit.
+std::uint64_t foldLatinLane(std::uint64_t bits) {
+  const std::uint64_t low = bits & (0x7F * kEveryByte);
+  const std::uint64_t fromA = low + (0x80 - 'A') * kEveryByte;
+  const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEveryByte;
+  const std::uint64_t capitals = fromA & ~pastZ & ~bits & (0x80 * kEveryByte);
+  return bits | (capitals >> 2);
+}
+
+HeldWord foldedWord(const HeldWord& word) {
+  HeldWord folded;
+  for (int lane = 0; lane < 3; ++lane) {
+    const std::uint64_t bits = foldLatinLane(laneOf(word, lane));
+    std::memcpy(folded.bytes + 8 * lane, &bits, sizeof bits);
+  }
+  return folded;
+}
+
+// A hash of a word with its Latin capitals folded (the length included), so
+// that a word and its Latin-case variants hash alike.
+std::uint32_t foldedHash(const HeldWord& folded) {
+  std::uint64_t hash = laneOf(folded, 0) * 0x9E3779B97F4A7C15u;
+  hash ^= laneOf(folded, 1) * 0xC2B2AE3D27D4EB4Fu;
+  hash ^= laneOf(folded, 2) * 0x165667B19E3779F9u;
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9u;
+  return static_cast<std::uint32_t>(hash >> 32);
 }
 
 template <typename T>
@@ -69,15 +93,46 @@ void WordIndex::startVariant() {
 void WordIndex::addWord(std::string_view word) {
   assert(!variantStarts_.empty() && variantStarts_.size() > recordStarts_.back());
   assert(words_.size() - variantStarts_.back() < static_cast<std::size_t>(kMaxVariantWordsHeld));
-  const WordId id = intern(word);
+  const WordId id = intern(HeldWord::of(word));
   words_.push_back(id);
+  count(id);
+}
+
+void WordIndex::addVariant(std::span<const HeldWord> words) {
+  startVariant();
+  assert(words.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
+  // Most of the time goes to waiting for the table's memory: every word's
+  // bucket is asked for first, then every candidate's entry, and only then
+  // are they compared, so that the waits overlap.
+  std::array<HeldWord, kMaxVariantWordsHeld> folded;
+  std::array<std::uint32_t, kMaxVariantWordsHeld> hashes;
+  const std::size_t mask = buckets_.size() - 1;
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    folded[w] = foldedWord(words[w]);
+    hashes[w] = foldedHash(folded[w]);
+    if (!buckets_.empty()) __builtin_prefetch(&buckets_[hashes[w] & mask]);
+  }
+  if (!buckets_.empty()) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const Bucket& bucket = buckets_[hashes[w] & mask];
+      if (bucket.id != kNoWord) __builtin_prefetch(&known_[bucket.id]);
+    }
+  }
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const WordId id = intern(words[w], folded[w], hashes[w]);
+    words_.push_back(id);
+    count(id);
+  }
+}
+
+void WordIndex::count(WordId id) {
   // Counted for updatePlaces, which gives each key's list its room at once:
   // one posting more unless this variant already holds the key.
-  const WordId key = keys_[id];
-  const auto variant = static_cast<Place>(variantStarts_.size());
-  if (lastVariantOfKey_[key] != variant) {
-    lastVariantOfKey_[key] = variant;
-    ++postingsToAdd_[key];
+  Known& key = known_[known_[id].key];
+  const auto variant = static_cast<std::uint32_t>(variantStarts_.size());
+  if (key.lastVariant != variant) {
+    key.lastVariant = variant;
+    ++key.postingsToAdd;
   }
 }
 
@@ -90,11 +145,12 @@ void WordIndex::dropRecordsFrom(int record) {
   // Postings are added in order, so the dropped words are counted in the
   // last posting of each key.
   for (std::size_t k = indexedWords_; k > firstWord; --k) {
-    std::vector<Posting>& postings = places_[keys_[words_[k - 1]]];
-    if (timesOf(postings.back()) > 1) {
-      postings.back() -= Posting{1} << kPostingCountBits;
+    Known& entry = known_[known_[words_[k - 1]].key];
+    Posting& last = postings_[entry.end - 1];
+    if (timesOf(last) > 1) {
+      last -= Posting{1} << kPostingCountBits;
     } else {
-      postings.pop_back();
+      --entry.end;
     }
   }
   indexedWords_ = std::min(indexedWords_, firstWord);
@@ -108,95 +164,114 @@ void WordIndex::updatePlaces() {
   if (first == words_.size()) return;
   // The variant and the record of word `first`: the last ones starting at or
   // before it (empty ones start where the next one does).
-  const std::size_t firstG = static_cast<std::size_t>(
+  std::size_t g = static_cast<std::size_t>(
       std::upper_bound(variantStarts_.begin(), variantStarts_.end(), first) -
       variantStarts_.begin() - 1);
-  const std::size_t firstR = static_cast<std::size_t>(
-      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), firstG) - recordStarts_.begin() -
-      1);
-  std::size_t g = firstG;
-  std::size_t r = firstR;
-  // Moves g and r to the variant and record of word k; gives its place.
-  const auto placeAt = [&](std::size_t k) {
-    while (g + 1 < variantStarts_.size() && variantStarts_[g + 1] <= k) ++g;
-    while (r + 1 < recordStarts_.size() && recordStarts_[r + 1] <= g) ++r;
-    return placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r]));
-  };
-  const auto wordsIn = [&](std::size_t variant) {
-    const std::size_t end =
-        variant + 1 < variantStarts_.size() ? variantStarts_[variant + 1] : words_.size();
-    return static_cast<int>(end - variantStarts_[variant]);
+  std::size_t r = static_cast<std::size_t>(
+      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), g) - recordStarts_.begin() - 1);
+  const auto endOf = [&](std::size_t variant) -> std::size_t {
+    return variant + 1 < variantStarts_.size() ? variantStarts_[variant + 1] : words_.size();
   };
   // A variant indexed in part last time has grown: its postings so far are
   // the last of their keys, and get its new word count.
-  for (std::size_t k = variantStarts_[firstG]; k < first; ++k) {
-    Posting& posting = places_[keys_[words_[k]]].back();
-    posting = postingOf(placeIn(posting), timesOf(posting), wordsIn(firstG));
+  const auto grownSize = static_cast<int>(endOf(g) - variantStarts_[g]);
+  for (std::size_t k = variantStarts_[g]; k < first; ++k) {
+    Posting& posting = postings_[known_[known_[words_[k]].key].end - 1];
+    posting = postingOf(placeIn(posting), timesOf(posting), grownSize);
   }
-  // Many words at once (a whole base): each key's list is given its room
-  // once, instead of growing step by step.
-  const bool many = words_.size() - first > 4096;
-  for (std::size_t key = 0; key < places_.size(); ++key) {
-    if (many && postingsToAdd_[key] > 0) {
-      places_[key].reserve(places_[key].size() + postingsToAdd_[key]);
-    }
-    postingsToAdd_[key] = 0;
-  }
-  for (std::size_t k = first; k < words_.size();) {
-    const Place place = placeAt(k);
-    const int words = wordsIn(g);
-    const std::size_t end = std::min<std::size_t>(variantStarts_[g] + words, words_.size());
-    for (; k < end; ++k) {
-      std::vector<Posting>& postings = places_[keys_[words_[k]]];
-      if (!postings.empty() && placeIn(postings.back()) == place) {
-        postings.back() += Posting{1} << kPostingCountBits;
-      } else {
-        postings.push_back(postingOf(place, 1, words));
-      }
-    }
+  // Many words at once (a whole base): every list is given its room in one
+  // go, instead of moving lists that fill up.
+  if (words_.size() - first > 4096) layOut();
+  for (std::size_t k = first; k < words_.size(); ++g) {
+    while (r + 1 < recordStarts_.size() && recordStarts_[r + 1] <= g) ++r;
+    const std::size_t end = endOf(g);
+    const Place at = placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r]));
+    const auto words = static_cast<int>(end - variantStarts_[g]);
+    for (; k < end; ++k) place(known_[words_[k]].key, at, words);
   }
   indexedWords_ = words_.size();
+  for (Known& entry : known_) entry.postingsToAdd = 0;
+  // Lists moved to the end leave gaps; once they are half the postings,
+  // closing them is worth a pass.
+  if (gaps_ > 4096 && gaps_ * 2 > postings_.size()) layOut();
+}
+
+void WordIndex::place(WordId key, Place at, int words) {
+  Known& entry = known_[key];
+  if (entry.end > entry.begin && placeIn(postings_[entry.end - 1]) == at) {
+    postings_[entry.end - 1] += Posting{1} << kPostingCountBits;
+    return;
+  }
+  if (entry.end == entry.limit) moveToEnd(&entry);
+  postings_[entry.end++] = postingOf(at, 1, words);
+}
+
+void WordIndex::moveToEnd(Known* entry) {
+  const std::uint32_t size = entry->end - entry->begin;
+  const std::uint32_t room = std::max<std::uint32_t>(4, 2 * size);
+  const auto begin = static_cast<std::uint32_t>(postings_.size());
+  postings_.resize(postings_.size() + room);
+  std::copy(postings_.begin() + entry->begin, postings_.begin() + entry->end,
+            postings_.begin() + begin);
+  gaps_ += entry->limit - entry->begin;
+  *entry = Known{entry->text, entry->key,   entry->lastVariant, entry->postingsToAdd,
+                 begin,       begin + size, begin + room};
+}
+
+void WordIndex::layOut() {
+  std::size_t total = 0;
+  for (const Known& entry : known_) total += entry.end - entry.begin + entry.postingsToAdd;
+  std::vector<Posting> laidOut(total);
+  std::uint32_t next = 0;
+  for (Known& entry : known_) {
+    const std::uint32_t size = entry.end - entry.begin;
+    std::copy(postings_.begin() + entry.begin, postings_.begin() + entry.end,
+              laidOut.begin() + next);
+    entry.begin = next;
+    entry.end = next + size;
+    entry.limit = entry.end + entry.postingsToAdd;
+    next = entry.limit;
+  }
+  postings_ = std::move(laidOut);
+  gaps_ = 0;
 }
 
 WordId WordIndex::findKey(std::string_view word) const {
-  if (buckets_.empty()) return kNoWord;
-  const std::uint32_t hash = foldedHash(word);
+  // No held word is longer, so a longer one equals none.
+  if (buckets_.empty() || word.size() > kMaxHeldWordBytes) return kNoWord;
+  const HeldWord folded = foldedWord(HeldWord::of(word));
+  const std::uint32_t hash = foldedHash(folded);
   const std::size_t mask = buckets_.size() - 1;
   for (std::size_t i = hash & mask; buckets_[i].id != kNoWord; i = (i + 1) & mask) {
-    if (buckets_[i].hash == hash && equalsIgnoringLatinCase(text(buckets_[i].id), word)) {
-      return keys_[buckets_[i].id];
+    if (buckets_[i].hash == hash && foldedWord(known_[buckets_[i].id].text) == folded) {
+      return known_[buckets_[i].id].key;
     }
   }
   return kNoWord;
 }
 
-WordId WordIndex::intern(std::string_view word) {
-  const std::uint32_t hash = foldedHash(word);
+WordId WordIndex::intern(const HeldWord& word) {
+  const HeldWord folded = foldedWord(word);
+  return intern(word, folded, foldedHash(folded));
+}
+
+WordId WordIndex::intern(const HeldWord& word, const HeldWord& folded, std::uint32_t hash) {
   if (!buckets_.empty()) {
     const std::size_t mask = buckets_.size() - 1;
     for (std::size_t i = hash & mask; buckets_[i].id != kNoWord; i = (i + 1) & mask) {
-      if (buckets_[i].hash == hash && text(buckets_[i].id) == word) return buckets_[i].id;
+      if (buckets_[i].hash == hash && known_[buckets_[i].id].text == word) return buckets_[i].id;
     }
   }
-  WordId key = kNoWord;
-  if (hasLatinCapital(word)) {
-    std::string folded(word);
-    for (char& c : folded) c = foldLatin(c);
-    key = intern(folded);
-  }
-  const WordId id = insert(word, hash);
-  keys_.push_back(key == kNoWord ? id : key);
-  return id;
+  // A spelling with Latin capitals has the key of its folded spelling, which
+  // is known from now on too.
+  const WordId key = folded == word ? kNoWord : intern(folded);
+  return insert(word, hash, key);
 }
 
-WordId WordIndex::insert(std::string_view word, std::uint32_t hash) {
-  if ((keys_.size() + 1) * 2 > buckets_.size()) grow();
-  const auto id = static_cast<WordId>(keys_.size());
-  texts_.append(word);
-  textStarts_.push_back(static_cast<std::uint32_t>(texts_.size()));
-  places_.emplace_back();
-  postingsToAdd_.push_back(0);
-  lastVariantOfKey_.push_back(UINT32_MAX);
+WordId WordIndex::insert(const HeldWord& word, std::uint32_t hash, WordId key) {
+  if ((known_.size() + 1) * 2 > buckets_.size()) grow();
+  const auto id = static_cast<WordId>(known_.size());
+  known_.push_back(Known{word, key == kNoWord ? id : key, UINT32_MAX, 0, 0, 0, 0});
   const std::size_t mask = buckets_.size() - 1;
   std::size_t i = hash & mask;
   while (buckets_[i].id != kNoWord) i = (i + 1) & mask;
@@ -217,11 +292,8 @@ void WordIndex::grow() {
 }
 
 std::size_t WordIndex::bytesHeld() const {
-  std::size_t bytes = texts_.capacity() + capacityBytes(textStarts_) + capacityBytes(keys_) +
-                      capacityBytes(buckets_) + capacityBytes(places_) + capacityBytes(words_) +
-                      capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
-  for (const std::vector<Posting>& postings : places_) bytes += capacityBytes(postings);
-  return bytes;
+  return capacityBytes(known_) + capacityBytes(buckets_) + capacityBytes(postings_) +
+         capacityBytes(words_) + capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
 }
 
 bool operator==(const WordIndex& a, const WordIndex& b) {

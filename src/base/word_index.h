@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,30 @@ namespace zorvan {
 
 using WordId = std::uint32_t;
 inline constexpr WordId kNoWord = UINT32_MAX;
+
+// The longest word the index holds; longer words are cut to it.
+inline constexpr std::size_t kMaxHeldWordBytes = 19;
+
+// A word's text in a fixed slot: its bytes, zeros after them and its length
+// in the last byte, so that two words are compared as three 64-bit numbers.
+struct HeldWord {
+  char bytes[24];
+
+  static HeldWord of(std::string_view word) {
+    HeldWord held{};
+    const std::size_t size = word.size() < kMaxHeldWordBytes ? word.size() : kMaxHeldWordBytes;
+    if (size > 0) std::memcpy(held.bytes, word.data(), size);
+    held.bytes[sizeof held.bytes - 1] = static_cast<char>(size);
+    return held;
+  }
+  std::string_view view() const {
+    return std::string_view(bytes, static_cast<unsigned char>(bytes[sizeof bytes - 1]));
+  }
+  friend bool operator==(const HeldWord& a, const HeldWord& b) {
+    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+  }
+};
+static_assert(kMaxHeldWordBytes < sizeof(HeldWord::bytes));
 
 // A record and one of its variants packed into one number:
 // record * kPlaceVariants + variant, the variant's position in a table of
@@ -91,10 +116,14 @@ class WordIndex {
 
   // Building. startRecord(i) drops record i and every later one if they are
   // held, adds empty records up to i, and begins record i; startVariant begins
-  // its next variant and addWord adds a word (stored as given) to it.
+  // its next variant and addWord adds a word (stored as given, cut to
+  // kMaxHeldWordBytes) to it.
   void startRecord(int record);
   void startVariant();
   void addWord(std::string_view word);
+  // Begins the record's next variant with these words, as startVariant and
+  // addWord for each would; faster, as the words are looked up together.
+  void addVariant(std::span<const HeldWord> words);
   // Gives room for about this many more words, variants and records in one
   // go, so that a whole base is not copied as the tables grow.
   void reserve(std::size_t words, std::size_t variants, std::size_t records);
@@ -112,17 +141,16 @@ class WordIndex {
   // its variant's word count, records in increasing order: the words added
   // up to the last updatePlaces.
   std::span<const Posting> postingsOf(WordId key) const {
-    return key < places_.size() ? std::span<const Posting>(places_[key])
-                                : std::span<const Posting>();
+    if (key >= known_.size()) return {};
+    const Known& entry = known_[key];
+    return std::span<const Posting>(postings_.data() + entry.begin, entry.end - entry.begin);
   }
 
   // The key of a word: the id of its spelling with Latin capitals folded.
-  WordId keyOf(WordId id) const { return keys_[id]; }
-  std::string_view text(WordId id) const {
-    return std::string_view(texts_).substr(textStarts_[id], textStarts_[id + 1] - textStarts_[id]);
-  }
+  WordId keyOf(WordId id) const { return known_[id].key; }
+  std::string_view text(WordId id) const { return known_[id].text.view(); }
   // Distinct words known, every spelling counted.
-  std::size_t wordCount() const { return keys_.size(); }
+  std::size_t wordCount() const { return known_.size(); }
   // Word occurrences held in all variants.
   std::size_t occurrenceCount() const { return words_.size(); }
   // Bytes of memory the index has reserved, for measurements.
@@ -139,25 +167,45 @@ class WordIndex {
     WordId id;  // kNoWord: empty
   };
 
-  WordId intern(std::string_view word);
-  WordId insert(std::string_view word, std::uint32_t hash);
-  void grow();
+  // A known word: its text and key, and, used when it is a key, the last
+  // variant (global number + 1) holding it, the postings the words added
+  // since the last updatePlaces will make (a hint for giving its list room),
+  // and where its postings are: postings_[begin, end), with room up to limit.
+  // Kept together, so that adding a word touches one entry.
+  struct Known {
+    HeldWord text;
+    WordId key;
+    std::uint32_t lastVariant;
+    std::uint32_t postingsToAdd;
+    std::uint32_t begin;
+    std::uint32_t end;
+    std::uint32_t limit;
+  };
 
-  // Texts of all words end to end; word id's text runs from textStarts_[id]
-  // to textStarts_[id + 1].
-  std::string texts_;
-  std::vector<std::uint32_t> textStarts_ = {0};
-  std::vector<WordId> keys_;
+  WordId intern(const HeldWord& word);
+  WordId intern(const HeldWord& word, const HeldWord& folded, std::uint32_t hash);
+  void count(WordId id);
+  WordId insert(const HeldWord& word, std::uint32_t hash, WordId key);
+  void grow();
+  // Adds a posting of one word at place, in a variant of this many words.
+  void place(WordId key, Place place, int words);
+  // Moves a key's full list to the end of postings_, with room to grow.
+  void moveToEnd(Known* entry);
+  // Lays the lists out afresh, key after key, each with room for the
+  // postings it is to get, leaving no gaps.
+  void layOut();
+
+  // Every known word, by id.
+  std::vector<Known> known_;
   // Open addressing over the hash of the Latin-folded text: spellings that
   // differ only in Latin case share a probe sequence.
   std::vector<Bucket> buckets_;
-  // Per key: its postings, for the first indexedWords_ entries of words_.
-  std::vector<std::vector<Posting>> places_;
+  // Every key's postings, for the first indexedWords_ entries of words_:
+  // one list after another, with the gaps lists moved to the end have left
+  // (gaps_ postings in all).
+  std::vector<Posting> postings_;
+  std::size_t gaps_ = 0;
   std::size_t indexedWords_ = 0;
-  // Per key: the postings the words added since then will make (a hint for
-  // reserving room), and the last variant (global number + 1) holding it.
-  std::vector<std::uint32_t> postingsToAdd_;
-  std::vector<std::uint32_t> lastVariantOfKey_;
 
   // Every variant's word ids, variant after variant, record after record;
   // variantStarts_ holds each variant's first position in words_, and
