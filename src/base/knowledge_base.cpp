@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "base/normalise.h"
+#include "base/variant_split.h"
 #include "base/word_index.h"
 #include "text/file_lock.h"
 #include "text/marked_line_reader.h"
@@ -20,23 +20,6 @@ static_assert(kMaxVariants <= kPlaceVariants, "a word's place has room for every
 static_assert(kMaxVariantWords <= kMaxVariantWordsHeld, "a posting has room for every word count");
 
 namespace {
-
-// What normalising does to each byte of a word, worked out from
-// normaliseWord itself, which works byte by byte: the byte it becomes, or
-// kEndsWord for a byte that cuts the word there.
-constexpr int kEndsWord = -1;
-const std::array<int, 256>& normalisedBytes() {
-  static const std::array<int, 256> bytes = [] {
-    std::array<int, 256> table{};
-    for (int byte = 0; byte < 256; ++byte) {
-      std::string word(1, static_cast<char>(byte));
-      normaliseWord(&word);
-      table[byte] = word.empty() ? kEndsWord : static_cast<unsigned char>(word[0]);
-    }
-    return table;
-  }();
-  return bytes;
-}
 
 // Sizes the per-record tables for recordCount records.
 void growTables(ChatState* state) {
@@ -159,35 +142,8 @@ void splitVariants(ChatState* state) {
 
 void splitWords(ChatState* state) {
   ChatState& s = *state;
-  const std::string& text = s.variantBuffer;
-  // Every blank ends a word, so doubled, leading and trailing blanks give
-  // empty words; words past the 20th take no part in matching. A word is
-  // held cut to 19 bytes and normalised, byte by byte as it is read.
-  static_assert(kMaxWordBytes == kMaxHeldWordBytes);
-  const std::array<int, 256>& normalised = normalisedBytes();
   std::array<HeldWord, kMaxVariantWords> words;
-  int count = 0;
-  HeldWord word{};
-  std::size_t size = 0;
-  bool cut = false;
-  for (std::size_t i = 0;; ++i) {
-    const bool end = i == text.size();
-    if (end || text[i] == ' ') {
-      word.bytes[sizeof word.bytes - 1] = static_cast<char>(size);
-      words[count++] = word;
-      if (count == kMaxVariantWords || end) break;
-      word = HeldWord{};
-      size = 0;
-      cut = false;
-    } else if (size < kMaxWordBytes && !cut) {
-      const int byte = normalised[static_cast<unsigned char>(text[i])];
-      if (byte == kEndsWord) {
-        cut = true;
-      } else {
-        word.bytes[size++] = static_cast<char>(byte);
-      }
-    }
-  }
+  const int count = splitVariantText(s.variantBuffer, words);
   s.variantWords.addVariant(std::span<const HeldWord>(words.data(), count));
   s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
 }

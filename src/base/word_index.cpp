@@ -118,10 +118,27 @@ void WordIndex::addVariant(std::span<const HeldWord> words) {
       if (bucket.id != kNoWord) __builtin_prefetch(&known_[bucket.id]);
     }
   }
+  const std::size_t first = words_.size();
+  words_.resize(first + words.size());
+  const auto variant = static_cast<std::uint32_t>(variantStarts_.size());
   for (std::size_t w = 0; w < words.size(); ++w) {
-    const WordId id = intern(words[w], folded[w], hashes[w]);
-    words_.push_back(id);
-    count(id);
+    // Found at once most of the time; a word not yet known, or one a
+    // colliding word has pushed along, is taken the long way.
+    // (The table may have grown since the mask was taken.)
+    const Bucket* bucket =
+        buckets_.empty() ? nullptr : &buckets_[hashes[w] & (buckets_.size() - 1)];
+    WordId id = bucket ? bucket->id : kNoWord;
+    if (id == kNoWord || bucket->hash != hashes[w] || !(known_[id].text == words[w])) {
+      id = intern(words[w], folded[w], hashes[w]);
+    }
+    words_[first + w] = id;
+    // Counted for updatePlaces, which gives each key's list its room at
+    // once: one posting more unless this variant already holds the key.
+    Known& key = known_[known_[id].key];
+    if (key.lastVariant != variant) {
+      key.lastVariant = variant;
+      ++key.postingsToAdd;
+    }
   }
 }
 
