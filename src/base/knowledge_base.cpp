@@ -124,18 +124,16 @@ void parseRecords(ChatState* state) {
 
 void splitVariants(ChatState* state) {
   ChatState& s = *state;
-  s.currentVariant = 0;
   s.variantWords.startRecord(s.currentRecord);
-  const std::string& questions = s.currentQuestions;
-  std::size_t i = 0;
-  while (s.currentVariant < kMaxVariants) {
-    i = questions.find_first_not_of('#', i);
-    if (i == std::string::npos) break;
-    const std::size_t end = std::min(questions.find('#', i), questions.size());
-    s.variantBuffer.assign(questions, i, end - i);
-    splitWords(state);
-    ++s.currentVariant;
-    i = end;
+  // The whole question part is read in one go, variant after variant; each
+  // variant's words as splitWords would split it out of variantBuffer.
+  QuestionPartReader reader(s.currentQuestions);
+  std::array<HeldWord, kMaxVariantWords> words;
+  for (s.currentVariant = 0; s.currentVariant < kMaxVariants; ++s.currentVariant) {
+    const int count = reader.next(words);
+    if (count == 0) break;
+    s.variantWords.addVariant(std::span<const HeldWord>(words.data(), count));
+    s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
   }
   s.variantCounts[s.currentRecord] = s.currentVariant;
 }

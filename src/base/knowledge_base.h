@@ -23,7 +23,8 @@ std::size_t loadKnowledgeBase(ChatState* state);
 void parseRecords(ChatState* state);
 
 // Steps of parseRecords on currentRecord: splits currentQuestions into
-// variants, and variantBuffer into words.
+// variants and their words, and variantBuffer into words (the words of one
+// variant, as splitVariants gives them).
 void splitVariants(ChatState* state);
 void splitWords(ChatState* state);
 

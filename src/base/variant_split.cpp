@@ -30,17 +30,20 @@ const std::array<int, 256>& normalisedBytes() {
   return bytes;
 }
 
-// Reads the word starting at text[start] byte by byte into word; returns
-// where the next word starts (one past the blank, or past the end).
-std::size_t readWord(std::string_view text, std::size_t start, HeldWord* word) {
+// A word ends at a blank, and with its variant at a "#".
+constexpr bool endsWord(char c) { return c == ' ' || c == '#'; }
+
+// Reads the word starting at padded[start] byte by byte into word; returns
+// where it ends (the blank or "#" after it).
+std::size_t readWord(const char* padded, std::size_t start, HeldWord* word) {
   const std::array<int, 256>& normalised = normalisedBytes();
   *word = HeldWord{};
   std::size_t size = 0;
   bool cut = false;
   std::size_t i = start;
-  for (; i < text.size() && text[i] != ' '; ++i) {
+  for (; !endsWord(padded[i]); ++i) {
     if (size == kMaxWordBytes || cut) continue;
-    const int byte = normalised[static_cast<unsigned char>(text[i])];
+    const int byte = normalised[static_cast<unsigned char>(padded[i])];
     if (byte == kEndsWord) {
       cut = true;
     } else {
@@ -48,26 +51,12 @@ std::size_t readWord(std::string_view text, std::size_t start, HeldWord* word) {
     }
   }
   word->bytes[sizeof word->bytes - 1] = static_cast<char>(size);
-  return i + 1;
+  return i;
 }
 
 // Eight bytes at a time. Bytes are numbered from the lowest, as a
 // little-endian processor loads them.
-constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
-constexpr std::uint64_t kLow7 = 0x7F * kEveryByte;
-
-// 0x80 in every byte of bits that is zero, 0 in the others.
-constexpr std::uint64_t zeroBytes(std::uint64_t bits) {
-  return ~(((bits & kLow7) + kLow7) | bits | kLow7);
-}
-constexpr std::uint64_t bytesEqual(std::uint64_t bits, unsigned char byte) {
-  return zeroBytes(bits ^ (byte * kEveryByte));
-}
-// The first n bytes (n from 0 to 8).
-constexpr std::uint64_t firstBytes(int n) {
-  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-}
-constexpr int firstMarked(std::uint64_t marks) { return std::countr_zero(marks) / 8; }
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 std::uint64_t load(const char* bytes) {
   std::uint64_t bits;
@@ -75,71 +64,78 @@ std::uint64_t load(const char* bytes) {
   return bits;
 }
 
-// Reads the word starting at padded[start], when it is shorter than 16
-// bytes, a lane of eight at a time: normalising makes the Cyrillic capitals
-// 0xC0 to 0xDF small (setting their 0x20 bit) and "\xA8" (Ё) "\xB8" (setting
-// its 0x10 bit), and cuts the word at its first ",", ".", "!" or "?". The
-// text is followed by 16 blanks. Returns where the next word starts, or 0
-// for a longer word.
-std::size_t readShortWord(const char* padded, std::size_t start, HeldWord* word) {
-  std::uint64_t lanes[2] = {load(padded + start), load(padded + start + 8)};
+// 0x80 in every byte that normalising may change or that may end a word,
+// 0 in the others. Normalising changes only ",", ".", "!", "?" (0x21 to
+// 0x3F), "\xA8" (0x80 to 0xBF) and the Cyrillic capitals 0xC0 to 0xDF, and
+// a word ends at a blank (0x20) or "#" (0x23): all of them bytes whose 0x40
+// bit is clear, or whose top bits are 110. Cyrillic small letters (0xE0 to
+// 0xFF) and Latin letters are none of them.
+constexpr std::uint64_t unusualBytes(std::uint64_t bits) {
+  const std::uint64_t no40 = ~bits << 1;
+  const std::uint64_t capital = bits & (bits << 1) & ~(bits << 2);
+  return (no40 | capital) & kHighBits;
+}
+
+// Reads the word starting at padded[start] a lane of eight bytes at a time,
+// when it is shorter than 16 bytes and none of its bytes needs normalising;
+// returns where it ends, or 0 when the word has to be read byte by byte.
+std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word) {
+  std::uint64_t lanes[2] = {load(padded + start), 0};
   int length;
-  if (const std::uint64_t blanks = bytesEqual(lanes[0], ' ')) {
-    length = firstMarked(blanks);
-    lanes[1] = 0;
-  } else if (const std::uint64_t blanks = bytesEqual(lanes[1], ' ')) {
-    length = 8 + firstMarked(blanks);
+  if (const std::uint64_t first = unusualBytes(lanes[0])) {
+    length = std::countr_zero(first) / 8;
+    lanes[0] &= (std::uint64_t{1} << (8 * length)) - 1;
   } else {
-    return 0;
+    lanes[1] = load(padded + start + 8);
+    const std::uint64_t marks = unusualBytes(lanes[1]);
+    if (marks == 0) return 0;
+    length = 8 + std::countr_zero(marks) / 8;
+    lanes[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
   }
-  lanes[0] &= firstBytes(length);
-  lanes[1] &= firstBytes(length - 8);
-  int size = length;
-  const int usedLanes = length > 8 ? 2 : 1;
-  for (int lane = 0; lane < usedLanes; ++lane) {
-    std::uint64_t& bits = lanes[lane];
-    // "," and "." differ only in their 0x02 bit.
-    const std::uint64_t cuts =
-        bytesEqual(bits | (0x02 * kEveryByte), '.') | bytesEqual(bits, '!') | bytesEqual(bits, '?');
-    const std::uint64_t capitals = zeroBytes((bits & (0xE0 * kEveryByte)) ^ (0xC0 * kEveryByte));
-    bits |= (capitals >> 2) | (bytesEqual(bits, 0xA8) >> 3);
-    if (cuts != 0) {
-      size = 8 * lane + firstMarked(cuts);
-      bits &= firstBytes(firstMarked(cuts));
-      if (lane == 0) lanes[1] = 0;
-      break;
-    }
-  }
+  const std::size_t end = start + static_cast<std::size_t>(length);
+  if (!endsWord(padded[end])) return 0;
   std::memcpy(word->bytes, lanes, sizeof lanes);
   std::memset(word->bytes + sizeof lanes, 0, sizeof word->bytes - sizeof lanes);
-  word->bytes[sizeof word->bytes - 1] = static_cast<char>(size);
-  return start + static_cast<std::size_t>(length) + 1;
+  word->bytes[sizeof word->bytes - 1] = static_cast<char>(length);
+  return end;
 }
 
 }  // namespace
 
-int splitVariantText(std::string_view text, std::span<HeldWord, kMaxVariantWords> words) {
+QuestionPartReader::QuestionPartReader(std::string_view questions) : size_(questions.size()) {
+  padded_.reserve(questions.size() + 16);
+  padded_.append(questions).append(16, '#');
+}
+
+int QuestionPartReader::next(std::span<HeldWord, kMaxVariantWords> words) {
+  while (at_ < size_ && padded_[at_] == '#') ++at_;
+  if (at_ >= size_) return 0;
+  const char* padded = padded_.data();
   int count = 0;
-  std::size_t next = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (text.size() <= kMaxQuestionBytes) {
-      // A copy with room after the text, so that a lane is always there to
-      // load: most words are read a lane at a time.
-      std::array<char, kMaxQuestionBytes + 16> padded;
-      std::memcpy(padded.data(), text.data(), text.size());
-      std::memset(padded.data() + text.size(), ' ', 16);
-      while (count < kMaxVariantWords && next <= text.size()) {
-        HeldWord& word = words[static_cast<std::size_t>(count++)];
-        const std::size_t after = readShortWord(padded.data(), next, &word);
-        next = after != 0 ? after : readWord(text, next, &word);
-      }
-      return count;
+  for (;;) {
+    HeldWord& word = words[static_cast<std::size_t>(count++)];
+    std::size_t end = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      end = readPlainWord(padded, at_, &word);
+    }
+    if (end == 0) end = readWord(padded, at_, &word);
+    at_ = end + 1;
+    if (padded[end] == '#') break;
+    if (count == kMaxVariantWords) {
+      // The rest of the variant takes no part.
+      at_ = padded_.find('#', at_);
+      break;
     }
   }
-  while (count < kMaxVariantWords && next <= text.size()) {
-    next = readWord(text, next, &words[static_cast<std::size_t>(count++)]);
-  }
   return count;
+}
+
+int splitVariantText(std::string_view text, std::span<HeldWord, kMaxVariantWords> words) {
+  QuestionPartReader reader(text);
+  const int count = reader.next(words);
+  if (count > 0) return count;
+  words[0] = HeldWord{};
+  return 1;
 }
 
 }  // namespace zorvan

@@ -64,23 +64,54 @@ TEST(VariantSplitTest, EdgesOfTheText) {
   EXPECT_EQ(split(many).back(), "w19");
 }
 
+// A random text of up to 70 bytes: every byte value, with blanks, the marks
+// that cut a word, capitals and (in a question part) "#" among them.
+std::string randomText(std::mt19937* random, bool withHashes) {
+  const std::string marks = withHashes ? " ,.!?\xA8\xC0\xDF\xE0###" : " ,.!?\xA8\xC0\xDF\xE0";
+  std::string text;
+  const int length = static_cast<int>((*random)() % 70);
+  for (int i = 0; i < length; ++i) {
+    char c = (*random)() % 4 == 0 ? marks[(*random)() % marks.size()]
+                                  : static_cast<char>((*random)() % 256);
+    if (c == '#' && !withHashes) c = ' ';
+    text.push_back(c);
+  }
+  return text;
+}
+
 TEST(VariantSplitTest, EveryByteAtEveryPlaceAsThePlainRule) {
-  // Words of every length up to past the longest held, made of every byte
-  // value, with blanks and the cutting marks among them.
   std::mt19937 random(15);
-  const std::string marks = " ,.!?\xA8\xC0\xDF\xE0";
   for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 70);
-    for (int i = 0; i < length; ++i) {
-      text.push_back(random() % 4 == 0 ? marks[random() % marks.size()]
-                                       : static_cast<char>(random() % 256));
-    }
+    const std::string text = randomText(&random, false);
     ASSERT_EQ(split(text), plainSplit(text)) << "text of " << text.size() << " bytes";
   }
   // A text too long for a variant in memory is split the same way.
   const std::string longText = std::string(4000, 'x') + " Y";
   EXPECT_EQ(split(longText), plainSplit(longText));
+}
+
+TEST(VariantSplitTest, QuestionPartsGiveTheirVariantsInTurn) {
+  // The plain rule: the runs between "#"s that are not empty, each split.
+  std::mt19937 random(16);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string questions = randomText(&random, true);
+    std::vector<std::vector<std::string>> want;
+    std::size_t start = 0;
+    while ((start = questions.find_first_not_of('#', start)) != std::string::npos) {
+      const std::size_t end = std::min(questions.find('#', start), questions.size());
+      want.push_back(plainSplit(questions.substr(start, end - start)));
+      start = end;
+    }
+    std::vector<std::vector<std::string>> got;
+    QuestionPartReader reader(questions);
+    std::array<HeldWord, kMaxVariantWords> held;
+    while (const int count = reader.next(held)) {
+      got.emplace_back();
+      for (int w = 0; w < count; ++w)
+        got.back().emplace_back(held[static_cast<std::size_t>(w)].view());
+    }
+    ASSERT_EQ(got, want) << "question part of " << questions.size() << " bytes";
+  }
 }
 
 }  // namespace

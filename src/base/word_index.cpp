@@ -28,11 +28,19 @@ std::uint64_t foldLatinLane(std::uint64_t bits) {
   return bits | (capitals >> 2);
 }
 
-HeldWord foldedWord(const HeldWord& word) {
-  HeldWord folded;
-  for (int lane = 0; lane < 3; ++lane) {
-    const std::uint64_t bits = foldLatinLane(laneOf(word, lane));
-    std::memcpy(folded.bytes + 8 * lane, &bits, sizeof bits);
+inline __attribute__((always_inline)) HeldWord foldedWord(const HeldWord& word) {
+  // Most words fit the first lane, or the first two: a lane of zeros, or
+  // the last one holding only the length, has nothing to fold.
+  HeldWord folded = word;
+  const std::uint64_t first = foldLatinLane(laneOf(word, 0));
+  std::memcpy(folded.bytes, &first, sizeof first);
+  if (laneOf(word, 1) != 0) {
+    const std::uint64_t second = foldLatinLane(laneOf(word, 1));
+    std::memcpy(folded.bytes + 8, &second, sizeof second);
+  }
+  if (word.view().size() > 16) {
+    const std::uint64_t third = foldLatinLane(laneOf(word, 2));
+    std::memcpy(folded.bytes + 16, &third, sizeof third);
   }
   return folded;
 }
@@ -101,21 +109,18 @@ void WordIndex::addWord(std::string_view word) {
 void WordIndex::addVariant(std::span<const HeldWord> words) {
   startVariant();
   assert(words.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
-  // Most of the time goes to waiting for the table's memory: every word's
-  // bucket is asked for first, then every candidate's entry, and only then
-  // are they compared, so that the waits overlap.
-  std::array<HeldWord, kMaxVariantWordsHeld> folded;
   std::array<std::uint32_t, kMaxVariantWordsHeld> hashes;
-  const std::size_t mask = buckets_.size() - 1;
-  for (std::size_t w = 0; w < words.size(); ++w) {
-    folded[w] = foldedWord(words[w]);
-    hashes[w] = foldedHash(folded[w]);
-    if (!buckets_.empty()) __builtin_prefetch(&buckets_[hashes[w] & mask]);
-  }
-  if (!buckets_.empty()) {
+  for (std::size_t w = 0; w < words.size(); ++w) hashes[w] = foldedHash(foldedWord(words[w]));
+  // With a large table most of the time goes to waiting for its memory:
+  // every word's bucket is asked for first, then every candidate's entry,
+  // and only then are they compared, so that the waits overlap. A small
+  // table stays in the nearest cache anyway.
+  if (buckets_.size() > 8192) {
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t w = 0; w < words.size(); ++w) __builtin_prefetch(&buckets_[hashes[w] & mask]);
     for (std::size_t w = 0; w < words.size(); ++w) {
-      const Bucket& bucket = buckets_[hashes[w] & mask];
-      if (bucket.id != kNoWord) __builtin_prefetch(&known_[bucket.id]);
+      const WordId id = buckets_[hashes[w] & mask].id;
+      if (id != kNoWord) __builtin_prefetch(&known_[id]);
     }
   }
   const std::size_t first = words_.size();
@@ -123,14 +128,16 @@ void WordIndex::addVariant(std::span<const HeldWord> words) {
   const auto variant = static_cast<std::uint32_t>(variantStarts_.size());
   for (std::size_t w = 0; w < words.size(); ++w) {
     // Found at once most of the time; a word not yet known, or one a
-    // colliding word has pushed along, is taken the long way.
-    // (The table may have grown since the mask was taken.)
-    const Bucket* bucket =
-        buckets_.empty() ? nullptr : &buckets_[hashes[w] & (buckets_.size() - 1)];
-    WordId id = bucket ? bucket->id : kNoWord;
-    if (id == kNoWord || bucket->hash != hashes[w] || !(known_[id].text == words[w])) {
-      id = intern(words[w], folded[w], hashes[w]);
+    // colliding word has pushed along, is taken the long way (which may
+    // grow the table).
+    WordId id = kNoWord;
+    if (!buckets_.empty()) {
+      const Bucket& bucket = buckets_[hashes[w] & (buckets_.size() - 1)];
+      if (bucket.hash == hashes[w] && bucket.id != kNoWord && known_[bucket.id].text == words[w]) {
+        id = bucket.id;
+      }
     }
+    if (id == kNoWord) id = intern(words[w], foldedWord(words[w]), hashes[w]);
     words_[first + w] = id;
     // Counted for updatePlaces, which gives each key's list its room at
     // once: one posting more unless this variant already holds the key.
