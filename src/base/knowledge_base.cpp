@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "base/record_batches.h"
 #include "base/variant_split.h"
 #include "base/word_index.h"
 #include "text/file_lock.h"
@@ -30,16 +34,23 @@ void growTables(ChatState* state) {
   s.variantWordCounts.resize(s.recordCount);
 }
 
+// Bases from this size on are loaded on two threads (see record_batches.h);
+// for a smaller one, starting a thread costs about what it saves.
+constexpr std::uintmax_t kTwoThreadBytes = 256 * 1024;
+constexpr int kBatchRecords = 64;
+constexpr std::size_t kBatchesQueued = 4;
+
 // Gives the tables their room once for a base of the file's size (each
 // word takes at least a byte and its blank, each variant its "#"), never
 // more than the tables can hold: growing step by step would copy them and
 // touch twice the memory.
-void reserveForFile(ChatState* state) {
+// Returns the file's size (0 when it cannot be told).
+std::uintmax_t reserveForFile(ChatState* state) {
   ChatState& s = *state;
   std::error_code ec;
   const std::uintmax_t bytes =
       std::filesystem::file_size(hostPath(dataFilePath(s, kBaseFileName)), ec);
-  if (ec) return;
+  if (ec) return 0;
   constexpr std::uintmax_t kMaxWords =
       std::uintmax_t{kMaxRecords} * kMaxVariants * kMaxVariantWords;
   constexpr std::uintmax_t kMaxVariantsHeld = std::uintmax_t{kMaxRecords} * kMaxVariants;
@@ -52,6 +63,7 @@ void reserveForFile(ChatState* state) {
   s.questions.reserve(records);
   s.variantCounts.reserve(records);
   s.variantWordCounts.reserve(records);
+  return bytes;
 }
 
 // Parses the record text of currentRecord: its answer into answers, its
@@ -71,6 +83,109 @@ void parseRecordText(ChatState* state, std::string_view text) {
   s.questions[s.currentRecord].assign(s.currentQuestions);
 }
 
+// What reading the base's lines gave.
+struct LinesRead {
+  int records = 0;
+  // Lines after the first kMaxRecords, counted.
+  std::size_t left = 0;
+  FileStatus status = FileStatus::ok;
+};
+
+// The reading half of loading: reads the records, fills their rows of the
+// record tables (answers, questions, variantCounts, variantWordCounts) as
+// parseRecordText would, and hands their words to deliver in batches, in
+// record order. Touches nothing else of the state, so that the words can be
+// looked up on another thread meanwhile. Stops early when deliver returns
+// false.
+template <typename Deliver>
+LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver deliver) {
+  ChatState& s = *state;
+  LinesRead read;
+  RecordBatch batch;
+  std::string line;
+  bool delivering = true;
+  while (read.records < kMaxRecords && reader->next(&line)) {
+    const int record = read.records++;
+    s.answers.resize(read.records);
+    s.questions.resize(read.records);
+    s.variantCounts.resize(read.records);
+    s.variantWordCounts.resize(read.records);
+    const std::string_view text = std::string_view(line).substr(0, kMaxRecordTextBytes);
+    const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
+    const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
+    s.answers[record].assign(text.substr(answerStart, answerEnd - answerStart));
+    s.questions[record].assign(
+        answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : "");
+    QuestionPartReader variants(s.questions[record]);
+    std::array<HeldWord, kMaxVariantWords> words;
+    int variant = 0;
+    for (; variant < kMaxVariants; ++variant) {
+      const int count = variants.next(words);
+      if (count == 0) break;
+      for (int w = 0; w < count; ++w) {
+        batch.words.push_back(words[static_cast<std::size_t>(w)]);
+        batch.hashes.push_back(WordIndex::hashOf(words[static_cast<std::size_t>(w)]));
+      }
+      batch.variantSizes.push_back(static_cast<std::uint8_t>(count));
+      s.variantWordCounts[record][variant] = count;
+    }
+    s.variantCounts[record] = variant;
+    batch.recordVariants.push_back(static_cast<std::uint8_t>(variant));
+    if (batch.recordVariants.size() == kBatchRecords) {
+      delivering = deliver(std::move(batch));
+      if (!delivering) break;
+      batch = RecordBatch{};
+      batch.firstRecord = read.records;
+    }
+  }
+  if (delivering && !batch.recordVariants.empty()) deliver(std::move(batch));
+  // Lines past the capacity stay in the file; only memory has no room.
+  while (delivering && reader->next(nullptr)) ++read.left;
+  read.status = reader->status();
+  return read;
+}
+
+// Reads the records and indexes their words, on two threads when the base
+// is large and a second thread can be had.
+LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
+  WordIndex& index = state->variantWords;
+  if (large) {
+    BatchQueue queue(kBatchesQueued);
+    LinesRead read;
+    std::exception_ptr readingFailed;
+    std::thread reading;
+    try {
+      reading = std::thread([&] {
+        try {
+          read = readRecords(state, reader,
+                             [&](RecordBatch&& batch) { return queue.push(std::move(batch)); });
+        } catch (...) {
+          readingFailed = std::current_exception();
+        }
+        queue.close();
+      });
+    } catch (const std::system_error&) {
+      // No second thread: everything on this one, below.
+    }
+    if (reading.joinable()) {
+      try {
+        while (std::optional<RecordBatch> batch = queue.pop()) indexBatch(*batch, &index);
+      } catch (...) {
+        queue.close();
+        reading.join();
+        throw;
+      }
+      reading.join();
+      if (readingFailed) std::rethrow_exception(readingFailed);
+      return read;
+    }
+  }
+  return readRecords(state, reader, [&](RecordBatch&& batch) {
+    indexBatch(batch, &index);
+    return true;
+  });
+}
+
 }  // namespace
 
 std::size_t loadKnowledgeBase(ChatState* state) {
@@ -83,17 +198,12 @@ std::size_t loadKnowledgeBase(ChatState* state) {
   s.parseFrom = 0;
   s.currentRecord = 0;
   parseRecords(state);
-  reserveForFile(state);
-  std::string line;
-  while (s.recordCount < kMaxRecords && reader.next(&line)) {
-    s.currentRecord = s.recordCount++;
-    growTables(state);
-    parseRecordText(state, line);
-  }
-  // Lines past the capacity stay in the file; only memory has no room.
-  std::size_t left = 0;
-  while (reader.next(nullptr)) ++left;
-  if (reader.status() != FileStatus::ok) {
+  const bool large = reserveForFile(state) >= kTwoThreadBytes;
+  const LinesRead read = readAndIndex(state, &reader, large);
+  s.recordCount = read.records;
+  s.currentRecord = read.records;
+  std::size_t left = read.left;
+  if (read.status != FileStatus::ok) {
     // A file that could not be read to its end gives an empty base, as one
     // that could not be opened does.
     s.recordCount = 0;

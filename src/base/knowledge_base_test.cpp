@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "testing/program_folder_fixture.h"
 
 namespace zorvan {
@@ -124,6 +128,63 @@ TEST_F(KnowledgeBaseTest, HoldsTheFirstTenThousandRecords) {
   EXPECT_EQ(state.answers.back(), "a9999");
   stop();
   EXPECT_EQ(readFile("Baza.bzk"), file) << "a run without teaching leaves the file alone";
+}
+
+TEST_F(KnowledgeBaseTest, ALargeBaseLoadsAsItsRecordsParsedOneByOne) {
+  // Large enough to be read on one thread while its words are looked up on
+  // another, and longer than the capacity: records of every shape, words
+  // with capitals, punctuation and Latin letters among them.
+  const std::vector<std::string> shapes = {cp("Привет#Привет"),
+                                           "#q1#q2",
+                                           "a##b",
+                                           "a",
+                                           "",
+                                           "###",
+                                           "a#x  y",
+                                           "a#x ",
+                                           cp("a#Как ДЕЛА?#OK"),
+                                           "a#" + std::string(40, 'z') + " QuItE",
+                                           "b#x,y z!#\xA8\xC0 \xDF"};
+  std::mt19937 random(3);
+  std::vector<std::string> lines;
+  std::string file;
+  for (int i = 0; i < kMaxRecords + 300; ++i) {
+    std::string line = shapes[random() % shapes.size()];
+    for (int v = static_cast<int>(random() % 6); v > 0; --v) {
+      line += "#";
+      for (int w = static_cast<int>(random() % 25); w > 0; --w) {
+        line += (random() % 5 == 0 ? "W" : "w") + std::to_string(random() % 3000) + " ";
+      }
+    }
+    lines.push_back(line);
+    file += "!" + line + "\r\n";
+  }
+  ASSERT_GT(file.size(), 600'000u);
+  writeFile("Baza.bzk", file);
+  start();
+  ASSERT_EQ(state.recordCount, kMaxRecords);
+
+  ChatState parsed;
+  parsed.recordCount = kMaxRecords;
+  parsed.answers.assign(lines.begin(), lines.begin() + kMaxRecords);
+  parseRecords(&parsed);
+  EXPECT_EQ(state.answers, parsed.answers);
+  EXPECT_EQ(state.questions, parsed.questions);
+  EXPECT_EQ(state.variantCounts, parsed.variantCounts);
+  EXPECT_EQ(state.variantWordCounts, parsed.variantWordCounts);
+  EXPECT_TRUE(state.variantWords == parsed.variantWords);
+  for (int i = 0; i < kMaxRecords; i += 7) {
+    for (int v = 0; v < state.variantCounts[i]; ++v) {
+      for (int w = 0; w < state.variantWordCounts[i][v]; ++w) {
+        const std::string word(state.variantWords[i][v][w]);
+        const auto got = state.variantWords.postingsOf(state.variantWords.findKey(word));
+        const auto want = parsed.variantWords.postingsOf(parsed.variantWords.findKey(word));
+        ASSERT_EQ(std::vector<Posting>(got.begin(), got.end()),
+                  std::vector<Posting>(want.begin(), want.end()))
+            << "record " << i << " word " << word;
+      }
+    }
+  }
 }
 
 TEST_F(KnowledgeBaseTest, MissingFilesGiveAnEmptyBaseAndAreNotCreated) {

@@ -10,52 +10,6 @@
 namespace zorvan {
 namespace {
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
-
-std::uint64_t laneOf(const HeldWord& word, int lane) {
-  std::uint64_t bits;
-  std::memcpy(&bits, word.bytes + 8 * lane, sizeof bits);
-  return bits;
-}
-
-// The Latin capitals A to Z of eight bytes at once made small: a byte below
-// 0x80 whose low seven bits lie from 'A' to 'Z' gets its 0x20 bit.
-std::uint64_t foldLatinLane(std::uint64_t bits) {
-  const std::uint64_t low = bits & (0x7F * kEveryByte);
-  const std::uint64_t fromA = low + (0x80 - 'A') * kEveryByte;
-  const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEveryByte;
-  const std::uint64_t capitals = fromA & ~pastZ & ~bits & (0x80 * kEveryByte);
-  return bits | (capitals >> 2);
-}
-
-inline __attribute__((always_inline)) HeldWord foldedWord(const HeldWord& word) {
-  // Most words fit the first lane, or the first two: a lane of zeros, or
-  // the last one holding only the length, has nothing to fold.
-  HeldWord folded = word;
-  const std::uint64_t first = foldLatinLane(laneOf(word, 0));
-  std::memcpy(folded.bytes, &first, sizeof first);
-  if (laneOf(word, 1) != 0) {
-    const std::uint64_t second = foldLatinLane(laneOf(word, 1));
-    std::memcpy(folded.bytes + 8, &second, sizeof second);
-  }
-  if (word.view().size() > 16) {
-    const std::uint64_t third = foldLatinLane(laneOf(word, 2));
-    std::memcpy(folded.bytes + 16, &third, sizeof third);
-  }
-  return folded;
-}
-
-// A hash of a word with its Latin capitals folded (the length included), so
-// that a word and its Latin-case variants hash alike.
-std::uint32_t foldedHash(const HeldWord& folded) {
-  std::uint64_t hash = laneOf(folded, 0) * 0x9E3779B97F4A7C15u;
-  hash ^= laneOf(folded, 1) * 0xC2B2AE3D27D4EB4Fu;
-  hash ^= laneOf(folded, 2) * 0x165667B19E3779F9u;
-  hash ^= hash >> 29;
-  hash *= 0xBF58476D1CE4E5B9u;
-  return static_cast<std::uint32_t>(hash >> 32);
-}
-
 template <typename T>
 std::size_t capacityBytes(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
@@ -107,10 +61,16 @@ void WordIndex::addWord(std::string_view word) {
 }
 
 void WordIndex::addVariant(std::span<const HeldWord> words) {
-  startVariant();
   assert(words.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
   std::array<std::uint32_t, kMaxVariantWordsHeld> hashes;
-  for (std::size_t w = 0; w < words.size(); ++w) hashes[w] = foldedHash(foldedWord(words[w]));
+  for (std::size_t w = 0; w < words.size(); ++w) hashes[w] = hashOf(words[w]);
+  addVariant(words, std::span<const std::uint32_t>(hashes.data(), words.size()));
+}
+
+void WordIndex::addVariant(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes) {
+  startVariant();
+  assert(words.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
+  assert(hashes.size() == words.size());
   // With a large table most of the time goes to waiting for its memory:
   // every word's bucket is asked for first, then every candidate's entry,
   // and only then are they compared, so that the waits overlap. A small

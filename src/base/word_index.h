@@ -16,40 +16,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/held_word.h"
+
 namespace zorvan {
 
 using WordId = std::uint32_t;
 inline constexpr WordId kNoWord = UINT32_MAX;
-
-// The longest word the index holds; longer words are cut to it.
-inline constexpr std::size_t kMaxHeldWordBytes = 19;
-
-// A word's text in a fixed slot: its bytes, zeros after them and its length
-// in the last byte, so that two words are compared as three 64-bit numbers.
-struct HeldWord {
-  char bytes[24];
-
-  static HeldWord of(std::string_view word) {
-    HeldWord held{};
-    const std::size_t size = word.size() < kMaxHeldWordBytes ? word.size() : kMaxHeldWordBytes;
-    if (size > 0) std::memcpy(held.bytes, word.data(), size);
-    held.bytes[sizeof held.bytes - 1] = static_cast<char>(size);
-    return held;
-  }
-  std::string_view view() const {
-    return std::string_view(bytes, static_cast<unsigned char>(bytes[sizeof bytes - 1]));
-  }
-  friend bool operator==(const HeldWord& a, const HeldWord& b) {
-    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
-  }
-};
-static_assert(kMaxHeldWordBytes < sizeof(HeldWord::bytes));
 
 // A record and one of its variants packed into one number:
 // record * kPlaceVariants + variant, the variant's position in a table of
@@ -124,6 +101,11 @@ class WordIndex {
   // Begins the record's next variant with these words, as startVariant and
   // addWord for each would; faster, as the words are looked up together.
   void addVariant(std::span<const HeldWord> words);
+  // The same with each word's hashOf given.
+  void addVariant(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes);
+  // The hash by which a word is looked up: words equal apart from the case
+  // of Latin letters have the same.
+  static std::uint32_t hashOf(const HeldWord& word) { return foldedHash(foldedWord(word)); }
   // Gives room for about this many more words, variants and records in one
   // go, so that a whole base is not copied as the tables grow.
   void reserve(std::size_t words, std::size_t variants, std::size_t records);

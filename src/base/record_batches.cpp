@@ -1,0 +1,47 @@
+#include "base/record_batches.h"
+
+#include <span>
+#include <utility>
+
+namespace zorvan {
+
+void indexBatch(const RecordBatch& batch, WordIndex* index) {
+  std::size_t variant = 0;
+  std::size_t word = 0;
+  for (std::size_t r = 0; r < batch.recordVariants.size(); ++r) {
+    index->startRecord(batch.firstRecord + static_cast<int>(r));
+    for (int v = 0; v < batch.recordVariants[r]; ++v) {
+      const std::size_t size = batch.variantSizes[variant++];
+      index->addVariant(std::span<const HeldWord>(batch.words).subspan(word, size),
+                        std::span<const std::uint32_t>(batch.hashes).subspan(word, size));
+      word += size;
+    }
+  }
+}
+
+bool BatchQueue::push(RecordBatch batch) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return closed_ || batches_.size() < capacity_; });
+  if (closed_) return false;
+  batches_.push_back(std::move(batch));
+  changed_.notify_all();
+  return true;
+}
+
+std::optional<RecordBatch> BatchQueue::pop() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return closed_ || !batches_.empty(); });
+  if (batches_.empty()) return std::nullopt;
+  RecordBatch batch = std::move(batches_.front());
+  batches_.pop_front();
+  changed_.notify_all();
+  return batch;
+}
+
+void BatchQueue::close() {
+  const std::lock_guard lock(mutex_);
+  closed_ = true;
+  changed_.notify_all();
+}
+
+}  // namespace zorvan
