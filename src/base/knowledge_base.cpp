@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "base/record_batches.h"
 #include "base/variant_split.h"
 #include "base/word_index.h"
@@ -37,7 +41,7 @@ void growTables(ChatState* state) {
 // Bases from this size on are loaded on two threads (see record_batches.h);
 // for a smaller one, starting a thread costs about what it saves.
 constexpr std::uintmax_t kTwoThreadBytes = 256 * 1024;
-constexpr int kBatchRecords = 64;
+constexpr int kBatchRecords = 16;
 constexpr std::size_t kBatchesQueued = 4;
 
 // Gives the tables their room once for a base of the file's size (each
@@ -177,6 +181,11 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
       }
       reading.join();
       if (readingFailed) std::rethrow_exception(readingFailed);
+#if defined(__GLIBC__)
+      // The batches were made on the other thread, whose memory pool keeps
+      // their room once they are freed here: give it back.
+      malloc_trim(0);
+#endif
       return read;
     }
   }

@@ -4,6 +4,9 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "text/latin_case.h"
 
@@ -50,6 +53,12 @@ void WordIndex::startVariant() {
   assert(variantStarts_.size() - recordStarts_.back() < static_cast<std::size_t>(kPlaceVariants));
   assert(recordStarts_.size() * kPlaceVariants <= (std::size_t{1} << kPlaceBits));
   variantStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
+  // Every variant ever begun has a number of its own, so that a key's mark
+  // never holds one that a dropped variant had.
+  if (++variantSerial_ == UINT32_MAX) {
+    for (Known& entry : known_) entry.lastVariant = 0;
+    variantSerial_ = 1;
+  }
 }
 
 void WordIndex::addWord(std::string_view word) {
@@ -85,7 +94,7 @@ void WordIndex::addVariant(std::span<const HeldWord> words, std::span<const std:
   }
   const std::size_t first = words_.size();
   words_.resize(first + words.size());
-  const auto variant = static_cast<std::uint32_t>(variantStarts_.size());
+  const std::uint32_t variant = variantSerial_;
   for (std::size_t w = 0; w < words.size(); ++w) {
     // Found at once most of the time; a word not yet known, or one a
     // colliding word has pushed along, is taken the long way (which may
@@ -113,9 +122,8 @@ void WordIndex::count(WordId id) {
   // Counted for updatePlaces, which gives each key's list its room at once:
   // one posting more unless this variant already holds the key.
   Known& key = known_[known_[id].key];
-  const auto variant = static_cast<std::uint32_t>(variantStarts_.size());
-  if (key.lastVariant != variant) {
-    key.lastVariant = variant;
+  if (key.lastVariant != variantSerial_) {
+    key.lastVariant = variantSerial_;
     ++key.postingsToAdd;
   }
 }
@@ -165,19 +173,89 @@ void WordIndex::updatePlaces() {
   }
   // Many words at once (a whole base): every list is given its room in one
   // go, instead of moving lists that fill up.
-  if (words_.size() - first > 4096) layOut();
-  for (std::size_t k = first; k < words_.size(); ++g) {
-    while (r + 1 < recordStarts_.size() && recordStarts_[r + 1] <= g) ++r;
-    const std::size_t end = endOf(g);
-    const Place at = placeOf(static_cast<int>(r), static_cast<int>(g - recordStarts_[r]));
-    const auto words = static_cast<int>(end - variantStarts_[g]);
-    for (; k < end; ++k) place(known_[words_[k]].key, at, words);
+  const bool many = words_.size() - first > 4096;
+  if (many) layOut();
+  const std::size_t variants = variantStarts_.size();
+  if (!(many && first == variantStarts_[g] && words_.size() - first >= kTwoThreadPlaces &&
+        placeOnTwoThreads(g, variants))) {
+    placeForward(g, r, variants);
   }
   indexedWords_ = words_.size();
   for (Known& entry : known_) entry.postingsToAdd = 0;
   // Lists moved to the end leave gaps; once they are half the postings,
   // closing them is worth a pass.
   if (gaps_ > 4096 && gaps_ * 2 > postings_.size()) layOut();
+}
+
+std::size_t WordIndex::variantEnd(std::size_t variant) const {
+  return variant + 1 < variantStarts_.size() ? variantStarts_[variant + 1] : words_.size();
+}
+
+void WordIndex::placeForward(std::size_t firstVariant, std::size_t record, std::size_t endVariant) {
+  for (std::size_t g = firstVariant; g < endVariant; ++g) {
+    while (record + 1 < recordStarts_.size() && recordStarts_[record + 1] <= g) ++record;
+    const std::size_t end = variantEnd(g);
+    const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
+    const auto words = static_cast<int>(end - variantStarts_[g]);
+    for (std::size_t k = std::max<std::size_t>(variantStarts_[g], indexedWords_); k < end; ++k) {
+      place(known_[words_[k]].key, at, words);
+    }
+  }
+}
+
+bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVariant) {
+  // Each list has exactly the room its new postings take (the marks that
+  // counted them are never stale), so the variants up to the middle word
+  // can fill the lists from their start while those after it fill them
+  // from their end down, on another thread: the two meet in every list.
+  const std::size_t middleWord = (variantStarts_[firstVariant] + words_.size()) / 2;
+  const std::size_t middle = static_cast<std::size_t>(
+      std::upper_bound(variantStarts_.begin() + static_cast<std::ptrdiff_t>(firstVariant),
+                       variantStarts_.begin() + static_cast<std::ptrdiff_t>(endVariant),
+                       middleWord) -
+      variantStarts_.begin());
+  if (middle <= firstVariant || middle >= endVariant) return false;
+  std::vector<std::uint32_t> downFrom(known_.size());
+  for (std::size_t key = 0; key < known_.size(); ++key) downFrom[key] = known_[key].limit;
+  std::thread lower;
+  try {
+    lower = std::thread([&] { placeBackward(middle, endVariant, &downFrom); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  const std::size_t firstRecord = static_cast<std::size_t>(
+      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), firstVariant) -
+      recordStarts_.begin() - 1);
+  placeForward(firstVariant, firstRecord, middle);
+  lower.join();
+  for (std::size_t key = 0; key < known_.size(); ++key) {
+    assert(known_[key].end == downFrom[key]);
+    known_[key].end = known_[key].limit;
+  }
+  return true;
+}
+
+void WordIndex::placeBackward(std::size_t firstVariant, std::size_t endVariant,
+                              std::vector<std::uint32_t>* downFrom) {
+  std::vector<std::uint32_t>& next = *downFrom;
+  std::size_t record = static_cast<std::size_t>(
+      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), endVariant - 1) -
+      recordStarts_.begin() - 1);
+  for (std::size_t g = endVariant; g-- > firstVariant;) {
+    while (recordStarts_[record] > g) --record;
+    const std::size_t end = variantEnd(g);
+    const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
+    const auto words = static_cast<int>(end - variantStarts_[g]);
+    for (std::size_t k = end; k-- > variantStarts_[g];) {
+      const WordId key = known_[words_[k]].key;
+      std::uint32_t& slot = next[key];
+      if (slot < known_[key].limit && placeIn(postings_[slot]) == at) {
+        postings_[slot] += Posting{1} << kPostingCountBits;
+      } else {
+        postings_[--slot] = postingOf(at, 1, words);
+      }
+    }
+  }
 }
 
 void WordIndex::place(WordId key, Place at, int words) {
@@ -255,7 +333,7 @@ WordId WordIndex::intern(const HeldWord& word, const HeldWord& folded, std::uint
 WordId WordIndex::insert(const HeldWord& word, std::uint32_t hash, WordId key) {
   if ((known_.size() + 1) * 2 > buckets_.size()) grow();
   const auto id = static_cast<WordId>(known_.size());
-  known_.push_back(Known{word, key == kNoWord ? id : key, UINT32_MAX, 0, 0, 0, 0});
+  known_.push_back(Known{word, key == kNoWord ? id : key, 0, 0, 0, 0, 0});
   const std::size_t mask = buckets_.size() - 1;
   std::size_t i = hash & mask;
   while (buckets_[i].id != kNoWord) i = (i + 1) & mask;

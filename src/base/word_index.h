@@ -171,6 +171,18 @@ class WordIndex {
   void grow();
   // Adds a posting of one word at place, in a variant of this many words.
   void place(WordId key, Place place, int words);
+  // Adds the postings of the words not yet indexed of the variants from
+  // firstVariant (of record) to endVariant, in order.
+  void placeForward(std::size_t firstVariant, std::size_t record, std::size_t endVariant);
+  // The same, the second half on another thread; false, with nothing done,
+  // when that cannot be.
+  bool placeOnTwoThreads(std::size_t firstVariant, std::size_t endVariant);
+  // Adds the postings of these variants from the end of each list down.
+  void placeBackward(std::size_t firstVariant, std::size_t endVariant,
+                     std::vector<std::uint32_t>* downFrom);
+  std::size_t variantEnd(std::size_t variant) const;
+  // Indexing this many words at once is worth a second thread.
+  static constexpr std::size_t kTwoThreadPlaces = std::size_t{1} << 18;
   // Moves a key's full list to the end of postings_, with room to grow.
   void moveToEnd(Known* entry);
   // Lays the lists out afresh, key after key, each with room for the
@@ -187,6 +199,8 @@ class WordIndex {
   // (gaps_ postings in all).
   std::vector<Posting> postings_;
   std::size_t gaps_ = 0;
+  // The number of the variant begun last, counting every one ever begun.
+  std::uint32_t variantSerial_ = 0;
   std::size_t indexedWords_ = 0;
 
   // Every variant's word ids, variant after variant, record after record;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,38 @@ TEST(WordIndexTest, PlacesBroughtUpToDateBitByBitAreThoseOfOneGo) {
   EXPECT_EQ(inOneGo.postingsOf(inOneGo.findKey("b")).back(), postingOf(placeOf(3, 1), 2, 3));
   EXPECT_EQ(places(inOneGo, "b"),
             (std::vector<Place>{placeOf(0, 0), placeOf(3, 1), placeOf(3, 1)}));
+}
+
+TEST(WordIndexTest, AWholeBaseIndexedInOneGoIsIndexedAsRecordByRecord) {
+  // Enough words for the postings to be made on two threads: random words
+  // of a small vocabulary (with Latin capitals), repeated within variants.
+  std::mt19937 random(8);
+  Records records(6000);
+  for (auto& record : records) {
+    record.resize(1 + random() % 20);
+    for (auto& variant : record) {
+      variant.resize(1 + random() % 20);
+      for (std::string& word : variant) {
+        word = (random() % 7 == 0 ? "W" : "w") + std::to_string(random() % 700);
+      }
+    }
+  }
+  WordIndex inOneGo;
+  addRecords(&inOneGo, 0, records);
+  ASSERT_GT(inOneGo.occurrenceCount(), std::size_t{1} << 18);
+  WordIndex recordByRecord;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    addRecords(&recordByRecord, static_cast<int>(i), {records[i]});
+  }
+  EXPECT_EQ(readBack(inOneGo), records);
+  for (int n = 0; n < 700; ++n) {
+    const std::string word = "w" + std::to_string(n);
+    const auto got = inOneGo.postingsOf(inOneGo.findKey(word));
+    const auto want = recordByRecord.postingsOf(recordByRecord.findKey(word));
+    ASSERT_EQ(std::vector<Posting>(got.begin(), got.end()),
+              std::vector<Posting>(want.begin(), want.end()))
+        << word;
+  }
 }
 
 }  // namespace

@@ -89,8 +89,14 @@ class HugeFilesTest : public testing::ProgramFolderTest {
     return figures;
   }
 
-  // Far below the 2 GiB of each file; generous for sanitizer builds.
+  // Far below the 2 GiB of each file; generous for sanitizer builds, and
+  // twice that under ThreadSanitizer, whose shadow of every touched page
+  // counts as resident.
+#if defined(__SANITIZE_THREAD__)
+  static constexpr long kBoundKb = 320 * 1024;
+#else
   static constexpr long kBoundKb = 160 * 1024;
+#endif
 };
 
 TEST_F(HugeFilesTest, StopWordsAndParamFileOfTwoGigabytesAreReadOnlyAsFarAsTheyMatter) {
