@@ -98,9 +98,9 @@ struct LinesRead {
 // The reading half of loading: reads the records, fills their rows of the
 // record tables (answers, questions, variantCounts, variantWordCounts) as
 // parseRecordText would, and hands their words to deliver in batches, in
-// record order. Touches nothing else of the state, so that the words can be
-// looked up on another thread meanwhile. Stops early when deliver returns
-// false.
+// record order; deliver takes the batch's records and leaves it empty.
+// Touches nothing else of the state, so that the words can be looked up on
+// another thread meanwhile. Stops early when deliver returns false.
 template <typename Deliver>
 LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver deliver) {
   ChatState& s = *state;
@@ -126,23 +126,19 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
     for (; variant < kMaxVariants; ++variant) {
       const int count = variants.next(words);
       if (count == 0) break;
-      for (int w = 0; w < count; ++w) {
-        batch.words.push_back(words[static_cast<std::size_t>(w)]);
-        batch.hashes.push_back(WordIndex::hashOf(words[static_cast<std::size_t>(w)]));
-      }
+      batch.words.insert(batch.words.end(), words.begin(), words.begin() + count);
       batch.variantSizes.push_back(static_cast<std::uint8_t>(count));
       s.variantWordCounts[record][variant] = count;
     }
     s.variantCounts[record] = variant;
     batch.recordVariants.push_back(static_cast<std::uint8_t>(variant));
     if (batch.recordVariants.size() == kBatchRecords) {
-      delivering = deliver(std::move(batch));
+      delivering = deliver(&batch);
       if (!delivering) break;
-      batch = RecordBatch{};
       batch.firstRecord = read.records;
     }
   }
-  if (delivering && !batch.recordVariants.empty()) deliver(std::move(batch));
+  if (delivering && !batch.recordVariants.empty()) deliver(&batch);
   // Lines past the capacity stay in the file; only memory has no room.
   while (delivering && reader->next(nullptr)) ++read.left;
   read.status = reader->status();
@@ -161,8 +157,11 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
     try {
       reading = std::thread([&] {
         try {
-          read = readRecords(state, reader,
-                             [&](RecordBatch&& batch) { return queue.push(std::move(batch)); });
+          read = readRecords(state, reader, [&](RecordBatch* batch) {
+            if (!queue.push(std::move(*batch))) return false;
+            *batch = queue.takeEmpty();
+            return true;
+          });
         } catch (...) {
           readingFailed = std::current_exception();
         }
@@ -173,7 +172,10 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
     }
     if (reading.joinable()) {
       try {
-        while (std::optional<RecordBatch> batch = queue.pop()) indexBatch(*batch, &index);
+        while (std::optional<RecordBatch> batch = queue.pop()) {
+          indexBatch(*batch, &index);
+          queue.giveBack(std::move(*batch));
+        }
       } catch (...) {
         queue.close();
         reading.join();
@@ -189,8 +191,9 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
       return read;
     }
   }
-  return readRecords(state, reader, [&](RecordBatch&& batch) {
-    indexBatch(batch, &index);
+  return readRecords(state, reader, [&](RecordBatch* batch) {
+    indexBatch(*batch, &index);
+    batch->clear();
     return true;
   });
 }

@@ -12,8 +12,7 @@ void indexBatch(const RecordBatch& batch, WordIndex* index) {
     index->startRecord(batch.firstRecord + static_cast<int>(r));
     for (int v = 0; v < batch.recordVariants[r]; ++v) {
       const std::size_t size = batch.variantSizes[variant++];
-      index->addVariant(std::span<const HeldWord>(batch.words).subspan(word, size),
-                        std::span<const std::uint32_t>(batch.hashes).subspan(word, size));
+      index->addVariant(std::span<const HeldWord>(batch.words).subspan(word, size));
       word += size;
     }
   }
@@ -35,6 +34,20 @@ std::optional<RecordBatch> BatchQueue::pop() {
   RecordBatch batch = std::move(batches_.front());
   batches_.pop_front();
   changed_.notify_all();
+  return batch;
+}
+
+void BatchQueue::giveBack(RecordBatch batch) {
+  batch.clear();
+  const std::lock_guard lock(mutex_);
+  empty_.push_back(std::move(batch));
+}
+
+RecordBatch BatchQueue::takeEmpty() {
+  const std::lock_guard lock(mutex_);
+  if (empty_.empty()) return RecordBatch{};
+  RecordBatch batch = std::move(empty_.back());
+  empty_.pop_back();
   return batch;
 }
 

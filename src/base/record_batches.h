@@ -17,13 +17,19 @@
 namespace zorvan {
 
 // The words of a run of records: for each record its number of variants,
-// for each variant its number of words, and the words with their hashes.
+// for each variant its number of words, and the words.
 struct RecordBatch {
   int firstRecord = 0;
   std::vector<std::uint8_t> recordVariants;
   std::vector<std::uint8_t> variantSizes;
   std::vector<HeldWord> words;
-  std::vector<std::uint32_t> hashes;
+
+  // Empties the batch, keeping its room.
+  void clear() {
+    recordVariants.clear();
+    variantSizes.clear();
+    words.clear();
+  }
 };
 
 // Adds the batch's records to the index, as parsing them would.
@@ -41,11 +47,18 @@ class BatchQueue {
   // No batch comes after this; waiting pushes and pops return.
   void close();
 
+  // Batches go round: a popped one, done with, is given back and taken
+  // again, empty, for the next records, so that their room is not made
+  // afresh for every batch.
+  void giveBack(RecordBatch batch);
+  RecordBatch takeEmpty();
+
  private:
   std::size_t capacity_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<RecordBatch> batches_;
+  std::vector<RecordBatch> empty_;
   bool closed_ = false;
 };
 
