@@ -75,16 +75,20 @@ inline HeldWord foldedWord(const HeldWord& word) {
   return folded;
 }
 
-// A hash of a word with its Latin capitals folded (the length included), so
-// that a word and its Latin-case variants hash alike.
-inline std::uint32_t foldedHash(const HeldWord& folded) {
-  using held_word::laneOf;
-  std::uint64_t hash = laneOf(folded, 0) * 0x9E3779B97F4A7C15u;
-  hash ^= laneOf(folded, 1) * 0xC2B2AE3D27D4EB4Fu;
-  hash ^= laneOf(folded, 2) * 0x165667B19E3779F9u;
+// A hash of a word with its Latin capitals folded, given as its three lanes
+// (the length included), so that a word and its Latin-case variants hash
+// alike.
+inline std::uint32_t foldedHash(std::uint64_t first, std::uint64_t second, std::uint64_t third) {
+  std::uint64_t hash = first * 0x9E3779B97F4A7C15u;
+  hash ^= second * 0xC2B2AE3D27D4EB4Fu;
+  hash ^= third * 0x165667B19E3779F9u;
   hash ^= hash >> 29;
   hash *= 0xBF58476D1CE4E5B9u;
   return static_cast<std::uint32_t>(hash >> 32);
+}
+inline std::uint32_t foldedHash(const HeldWord& folded) {
+  using held_word::laneOf;
+  return foldedHash(laneOf(folded, 0), laneOf(folded, 1), laneOf(folded, 2));
 }
 
 }  // namespace zorvan

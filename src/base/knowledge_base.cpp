@@ -122,11 +122,17 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
         answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : "");
     QuestionPartReader variants(s.questions[record]);
     std::array<HeldWord, kMaxVariantWords> words;
+    std::array<std::uint32_t, kMaxVariantWords> hashes;
+    // Hashing the words is about a fifth of the work, and lies between the
+    // two threads': the reading one hashes every other batch, the other
+    // hashes the rest as it looks them up, so that neither waits long.
+    const bool hashing = (batch.firstRecord / kBatchRecords) % 2 == 1;
     int variant = 0;
     for (; variant < kMaxVariants; ++variant) {
-      const int count = variants.next(words);
+      const int count = hashing ? variants.next(words, hashes) : variants.next(words);
       if (count == 0) break;
       batch.words.insert(batch.words.end(), words.begin(), words.begin() + count);
+      if (hashing) batch.hashes.insert(batch.hashes.end(), hashes.begin(), hashes.begin() + count);
       batch.variantSizes.push_back(static_cast<std::uint8_t>(count));
       s.variantWordCounts[record][variant] = count;
     }

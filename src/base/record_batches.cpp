@@ -12,7 +12,12 @@ void indexBatch(const RecordBatch& batch, WordIndex* index) {
     index->startRecord(batch.firstRecord + static_cast<int>(r));
     for (int v = 0; v < batch.recordVariants[r]; ++v) {
       const std::size_t size = batch.variantSizes[variant++];
-      index->addVariant(std::span<const HeldWord>(batch.words).subspan(word, size));
+      const auto words = std::span<const HeldWord>(batch.words).subspan(word, size);
+      if (batch.hashes.empty()) {
+        index->addVariant(words);
+      } else {
+        index->addVariant(words, std::span<const std::uint32_t>(batch.hashes).subspan(word, size));
+      }
       word += size;
     }
   }

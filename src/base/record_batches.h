@@ -17,18 +17,21 @@
 namespace zorvan {
 
 // The words of a run of records: for each record its number of variants,
-// for each variant its number of words, and the words.
+// for each variant its number of words, and the words, with their hashes
+// or none.
 struct RecordBatch {
   int firstRecord = 0;
   std::vector<std::uint8_t> recordVariants;
   std::vector<std::uint8_t> variantSizes;
   std::vector<HeldWord> words;
+  std::vector<std::uint32_t> hashes;
 
   // Empties the batch, keeping its room.
   void clear() {
     recordVariants.clear();
     variantSizes.clear();
     words.clear();
+    hashes.clear();
   }
 };
 

@@ -105,7 +105,16 @@ TEST(VariantSplitTest, QuestionPartsGiveTheirVariantsInTurn) {
     std::vector<std::vector<std::string>> got;
     QuestionPartReader reader(questions);
     std::array<HeldWord, kMaxVariantWords> held;
-    while (const int count = reader.next(held)) {
+    std::array<std::uint32_t, kMaxVariantWords> hashes;
+    // Every other variant with the hashes the reader gives on the way,
+    // which must be those the index gives.
+    while (const int count = got.size() % 2 == 0 ? reader.next(held) : reader.next(held, hashes)) {
+      if (got.size() % 2 == 1) {
+        for (int w = 0; w < count; ++w) {
+          const auto i = static_cast<std::size_t>(w);
+          ASSERT_EQ(hashes[i], WordIndex::hashOf(held[i])) << held[i].view();
+        }
+      }
       got.emplace_back();
       for (int w = 0; w < count; ++w)
         got.back().emplace_back(held[static_cast<std::size_t>(w)].view());
