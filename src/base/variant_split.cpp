@@ -64,22 +64,38 @@ std::uint64_t load(const char* bytes) {
   return bits;
 }
 
-// 0x80 in every byte that normalising may change or that may end a word,
-// 0 in the others. Normalising changes only ",", ".", "!", "?" (0x21 to
-// 0x3F), "\xA8" (0x80 to 0xBF) and the Cyrillic capitals 0xC0 to 0xDF, and
-// a word ends at a blank (0x20) or "#" (0x23): all of them bytes whose 0x40
-// bit is clear, or whose top bits are 110. Cyrillic small letters (0xE0 to
-// 0xFF) and Latin letters are none of them.
-constexpr std::uint64_t unusualBytes(std::uint64_t bits) {
-  const std::uint64_t no40 = ~bits << 1;
-  const std::uint64_t capital = bits & (bits << 1) & ~(bits << 2);
-  return (no40 | capital) & kHighBits;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+
+// 0x80 in every byte of bits that is zero, 0 in the others.
+constexpr std::uint64_t zeroBytes(std::uint64_t bits) {
+  return ~(((bits & kLow7) + kLow7) | bits | kLow7);
 }
 
+// 0x80 in every byte that may end a word or that normalising may change or
+// cut at, but for the Cyrillic capitals; 0 in the others. A word ends at a
+// blank (0x20) or "#" (0x23), and normalising cuts at ",", ".", "!" and
+// "?" (0x21 to 0x3F) and changes "\xA8" (Ё, 0x80 to 0xBF): all of them
+// bytes whose 0x40 bit is clear. "\xB8" (ё) is one too, but is kept as it
+// is. Cyrillic small letters (0xE0 to 0xFF) and Latin letters are none of
+// them.
+constexpr std::uint64_t unusualBytes(std::uint64_t bits) {
+  const std::uint64_t no40 = (~bits << 1) & kHighBits;
+  return no40 & ~zeroBytes(bits ^ (0xB8 * (kHighBits >> 7)));
+}
+
+// 0x80 in every Cyrillic capital (0xC0 to 0xDF, top bits 110).
+constexpr std::uint64_t cyrillicCapitals(std::uint64_t bits) {
+  return bits & (bits << 1) & ~(bits << 2) & kHighBits;
+}
+
+constexpr bool cutsWord(char c) { return c == ',' || c == '.' || c == '!' || c == '?'; }
+
 // Reads the word starting at padded[start] a lane of eight bytes at a time,
-// when it is shorter than 16 bytes and none of its bytes needs normalising,
-// and gives its hash when hash is not null; returns where it ends, or 0 when
-// the word has to be read byte by byte.
+// when it is shorter than 16 bytes and made of letters, perhaps with one of
+// ",", ".", "!" or "?" at its end, and gives its hash when hash is not null;
+// returns where it ends, or 0 when the word has to be read byte by byte.
+// Normalising then only makes its Cyrillic capitals small (they have their
+// 0x20 bit clear).
 std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word,
                           std::uint32_t* hash) {
   std::uint64_t lanes[2] = {load(padded + start), 0};
@@ -94,8 +110,13 @@ std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word,
     length = 8 + std::countr_zero(marks) / 8;
     lanes[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
   }
-  const std::size_t end = start + static_cast<std::size_t>(length);
-  if (!endsWord(padded[end])) return 0;
+  std::size_t end = start + static_cast<std::size_t>(length);
+  if (!endsWord(padded[end])) {
+    // A mark that cuts the word, as its last byte, goes with it.
+    if (!cutsWord(padded[end]) || !endsWord(padded[end + 1])) return 0;
+    ++end;
+  }
+  for (std::uint64_t& bits : lanes) bits |= cyrillicCapitals(bits) >> 2;
   std::memcpy(word->bytes, lanes, sizeof lanes);
   std::memset(word->bytes + sizeof lanes, 0, sizeof word->bytes - sizeof lanes);
   word->bytes[sizeof word->bytes - 1] = static_cast<char>(length);

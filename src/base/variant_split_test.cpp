@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "base/normalise.h"
+#include "testing/program_folder_fixture.h"
 
 namespace zorvan {
 namespace {
+
+using testing::cp;
 
 // The words as the plain rule gives them: split at every blank, the first
 // 20 kept, each cut to 19 bytes and normalised.
@@ -45,6 +48,8 @@ TEST(VariantSplitTest, EdgesOfTheText) {
       {"\xCF\xD0\xC8\xC2\xC5\xD2, \xA8\xCB\xCA\xC0!",
        {"\xEF\xF0\xE8\xE2\xE5\xF2", "\xB8\xEB\xEA\xE0"}},
       {"ab.cd?ef x!", {"ab", "x"}},
+      {cp("Слово? ещё, ЁЛКА! x?y ё Ab?"), {cp("слово"), cp("ещё"), cp("ёлка"), "x", cp("ё"), "Ab"}},
+      {cp("ДлинноеСловоИз16"), {cp("длинноесловоиз16")}},
       {std::string(7, 'q') + " " + std::string(8, 'r') + " " + std::string(15, 's') + " " +
            std::string(16, 't') + " " + std::string(30, 'u'),
        {std::string(7, 'q'), std::string(8, 'r'), std::string(15, 's'), std::string(16, 't'),
