@@ -233,11 +233,11 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
     const Place from = placeOf(blockStart, 0);
     const Place to = placeOf(blockEnd, 0);
     if (clearing == MatchWay::clearTable) std::fill(cells + from, cells + to, MatchCount{0});
-    // The block's postings are those below the first place of the next block.
+    // The block's postings are those below the first place of the next block
+    // (in the last block, of a record the table does not hold, if any).
     const Posting limit = postingOf(to, 0, 0);
     for (std::size_t k = 0; k < countedKeys; ++k) {
-      const Posting* const blockLast =
-          blockEnd == s.recordCount ? end[k] : std::lower_bound(next[k], end[k], limit);
+      const Posting* const blockLast = std::lower_bound(next[k], end[k], limit);
       runs[k] = {next[k], blockLast};
       next[k] = blockLast;
       if (winnerWay == WinnerWay::perBlock) {
