@@ -209,13 +209,16 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
   // whole is cleared block by block, just before.
   //
   // Keeping the winner on the way costs a test for every posting; finding it
-  // afterwards reads each block's scores once, in a loop the compiler turns
-  // into wide steps. The second is cheaper when several words add up to many
-  // postings; with one word, its postings are fewer than the table's scores.
+  // afterwards reads every score of the table once, in a loop the compiler
+  // turns into wide steps, and lets the adding go faster. The second is
+  // cheaper when several words' postings reach a good part of the table
+  // (measured: from about a quarter); a single word's score needs no adding
+  // up and is best tested on the way.
   const bool many = countedPostings >= kFewPostings;
   WinnerWay winnerWay = ways.winner;
   if (winnerWay == WinnerWay::cheaper) {
-    winnerWay = many && countedKeys > 1 ? WinnerWay::perBlock : WinnerWay::onTheWay;
+    const bool dense = countedPostings * 4 >= recordCount * kMaxVariants;
+    winnerWay = many && dense && countedKeys > 1 ? WinnerWay::perBlock : WinnerWay::onTheWay;
   }
   int blockRecords = ways.blockRecords;
   if (blockRecords <= 0) blockRecords = many ? kBlockRecords : std::max(s.recordCount, 1);
