@@ -115,7 +115,9 @@ TEST_F(RobustnessTest, FullDiskLeavesEveryFileWhole) {
       {"shut-down", [&] { stop(); }},
   };
   for (const Case& c : cases) {
-    for (std::size_t budget : {0, 1, 5, 40}) {
+    // Room for less than the smallest write of each action: a taught record
+    // takes 15 bytes, and a turn that adds nothing to the log writes none.
+    for (std::size_t budget : {0, 1, 5, 12}) {
       SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(budget) + " bytes");
       writeFolderInUse();
       start();

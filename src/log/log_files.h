@@ -12,8 +12,11 @@ namespace zorvan {
 inline constexpr std::string_view kHistorySeparator =
     "=========================================================";
 
-// Rewrites "Log.txt" with logBuffer (safely; no flush to disk, it is rewritten
-// after every turn).
+// Makes "Log.txt" hold logBuffer, after every turn. When the file is still
+// exactly what this run last wrote there and logBuffer only grew, the new end
+// is appended with one write (nothing is written when it did not change);
+// otherwise the file is rewritten safely (no flush to disk). Either way a
+// crash or a full disk leaves at least an earlier turn's whole log.
 void writeLog(const ChatState& state);
 
 // Appends this run's conversation, logBuffer (what "Log.txt" holds once

@@ -17,13 +17,145 @@ struct Counted {
   int times;
 };
 
-}  // namespace
+// The postings of one counted word within a block of records.
+struct PostingRun {
+  const Posting* first;
+  const Posting* end;
+};
 
-std::optional<int> findBestRecord(ChatState* state) {
-  return findBestRecord(state, MatchWay::cheaper);
+constexpr Place kNone = UINT32_MAX;
+
+// Phrases whose words have fewer postings than this touch little of the
+// table: their postings are gone through in one block, keeping the winner on
+// the way. Above it, the table is gone through kBlockRecords records at a
+// time: 20 KiB of scores, which stay in the nearest cache while every word's
+// postings in the block are added.
+constexpr std::size_t kFewPostings = 4096;
+constexpr int kBlockRecords = 512;
+
+// The winner so far: the top score, and the first places (the lowest
+// records) at that score, of any variant and of a complete one.
+struct Winner {
+  int top = 0;
+  Place first = kNone;
+  Place firstComplete = kNone;
+};
+
+// Adds to each posting's variant the times the phrase holds the word for
+// each time the variant holds it, kept in units of kScale until the block is
+// done: a posting's count of times is then added as it lies in the posting,
+// masked but not shifted. Within one word's postings every place is another
+// variant's, so no step waits for the one before it.
+constexpr int kScale = 1 << kPostingCountBits;
+constexpr Posting kTimesBits = Posting{kMaxVariantWordsHeld} << kPostingCountBits;
+static_assert(kMaxVariantWords * kMaxInputWords * kScale <= UINT16_MAX,
+              "a score in units of kScale fits in a MatchCount");
+
+template <bool kOnce>
+void addScaledScores(MatchCount* cells, const Posting* posting, const Posting* end, int times) {
+  const auto add = [cells, times](Posting entry) {
+    const Posting scaled = kOnce ? entry & kTimesBits : times * (entry & kTimesBits);
+    MatchCount& cell = cells[placeIn(entry)];
+    cell = static_cast<MatchCount>(cell + scaled);
+  };
+  for (; end - posting >= 8; posting += 8) {
+    for (int i = 0; i < 8; ++i) add(posting[i]);
+  }
+  for (; posting != end; ++posting) add(*posting);
 }
 
-std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
+void addScaledScores(MatchCount* cells, PostingRun run, int times) {
+  if (times == 1) {
+    addScaledScores<true>(cells, run.first, run.end, times);
+  } else {
+    addScaledScores<false>(cells, run.first, run.end, times);
+  }
+}
+
+// Adds the scores as addScaledScores does, in plain units, keeping the
+// winner on the way. Scores only grow, so a place that reaches the final top
+// score is never displaced afterwards, since no score goes above it; lower
+// scores reached on the way are dropped when the top rises.
+void addScoresKeepingWinner(MatchCount* cells, PostingRun run, int times, Winner* winner) {
+  int top = winner->top;
+  Place first = winner->first;
+  Place firstComplete = winner->firstComplete;
+  for (const Posting* posting = run.first; posting != run.end; ++posting) {
+    const Posting entry = *posting;
+    const Place place = placeIn(entry);
+    const int score = cells[place] + times * timesOf(entry);
+    cells[place] = static_cast<MatchCount>(score);
+    if (score < top) continue;
+    const bool complete = score == wordsOf(entry);
+    if (score > top) {
+      top = score;
+      first = place;
+      firstComplete = complete ? place : kNone;
+    } else {
+      first = std::min(first, place);
+      if (complete) firstComplete = std::min(firstComplete, place);
+    }
+  }
+  *winner = {top, first, firstComplete};
+}
+
+// The first place in [from, to) whose score is top, or to.
+Place firstAtScore(const MatchCount* cells, Place from, Place to, MatchCount top) {
+  constexpr Place kRun = 32;
+  Place place = from;
+  // Whole runs are tested without a branch per score.
+  for (; place + kRun <= to; place += kRun) {
+    unsigned hits = 0;
+    for (Place p = place; p < place + kRun; ++p) hits |= cells[p] == top ? 1U : 0U;
+    if (hits != 0) break;
+  }
+  for (; place < to; ++place) {
+    if (cells[place] == top) return place;
+  }
+  return to;
+}
+
+// The first place whose score is top and is its variant's word count, or
+// kNone. Every variant that scores holds a counted word, so the block's
+// postings lead to each of them.
+Place firstCompleteAtScore(const MatchCount* cells, std::span<const PostingRun> runs, int top) {
+  Place found = kNone;
+  for (const PostingRun& run : runs) {
+    for (const Posting* posting = run.first; posting != run.end; ++posting) {
+      const Place place = placeIn(*posting);
+      if (place >= found) break;
+      if (cells[place] == top && wordsOf(*posting) == top) found = place;
+    }
+  }
+  return found;
+}
+
+// Brings the block [from, to) of scores to plain units, then looks at them,
+// after those of every lower place: a higher top takes over, an equal one can
+// only bring the first complete variant. runs are the block's postings.
+void pickFromBlock(MatchCount* cells, std::span<const PostingRun> runs, Place from, Place to,
+                   Winner* winner) {
+  MatchCount blockTop = 0;
+  for (Place p = from; p < to; ++p) {
+    cells[p] = static_cast<MatchCount>(cells[p] / kScale);
+    blockTop = std::max(blockTop, cells[p]);
+  }
+  if (blockTop == 0 || blockTop < winner->top) return;
+  if (blockTop > winner->top) {
+    winner->top = blockTop;
+    winner->first = firstAtScore(cells, from, to, blockTop);
+    winner->firstComplete = kNone;
+  } else if (winner->firstComplete != kNone) {
+    return;
+  }
+  winner->firstComplete = firstCompleteAtScore(cells, runs, blockTop);
+}
+
+}  // namespace
+
+std::optional<int> findBestRecord(ChatState* state) { return findBestRecord(state, MatchWays{}); }
+
+std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
   ChatState& s = *state;
   // Words parsed by other paths than parseRecords are indexed here.
   s.variantWords.updatePlaces();
@@ -45,13 +177,14 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
 
   // Every score is 0 but those of the variants holding a word scored last
   // time: clear those, or the whole table when they are many.
-  if (way == MatchWay::cheaper) {
+  MatchWay clearing = ways.clearing;
+  if (clearing == MatchWay::cheaper) {
     std::size_t postings = 0;
     for (const WordId key : s.scoredKeys) postings += index.postingsOf(key).size();
-    way =
+    clearing =
         postings * 8 > recordCount * kMaxVariants ? MatchWay::clearTable : MatchWay::clearPostings;
   }
-  if (way == MatchWay::clearPostings) {
+  if (clearing == MatchWay::clearPostings) {
     for (const WordId key : s.scoredKeys) {
       for (const Posting posting : index.postingsOf(key)) {
         const Place place = placeIn(posting);
@@ -62,19 +195,6 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
   s.scoredKeys.clear();
   for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
 
-  // A variant's score is the sum, over its words, of the times the phrase
-  // holds that word. Scores only grow, so the winner can be kept on the way:
-  // the top score so far, and the first places (the lowest records) at that
-  // score, of any variant and of a complete one. A place that reaches the
-  // final top score is never displaced afterwards, since no score goes above
-  // it; lower scores reached on the way are dropped when the top rises.
-  //
-  // The table is gone through a block of records at a time, every word's
-  // postings in the block (postings come in record order), so that the
-  // block's scores stay in the nearest cache while they are added up. A
-  // table cleared whole is cleared block by block, just before. A phrase
-  // whose words are in few variants touches little of the table: its
-  // postings are gone through in one block.
   std::array<const Posting*, kMaxInputWords> next{};
   std::array<const Posting*, kMaxInputWords> end{};
   std::size_t countedPostings = 0;
@@ -84,49 +204,55 @@ std::optional<int> findBestRecord(ChatState* state, MatchWay way) {
     end[k] = list.data() + list.size();
     countedPostings += list.size();
   }
-  const int blockRecords = countedPostings < 4096 ? std::max(s.recordCount, 1) : 512;
-  constexpr Place kNone = UINT32_MAX;
+  // The table is gone through a block of records at a time, every word's
+  // postings in the block (postings come in record order). A table cleared
+  // whole is cleared block by block, just before.
+  //
+  // Keeping the winner on the way costs a test for every posting; finding it
+  // afterwards reads every score of the table once, in a loop the compiler
+  // turns into wide steps, and lets the adding go faster. The second is
+  // cheaper when several words' postings reach a good part of the table
+  // (measured: from about a quarter); a single word's score needs no adding
+  // up and is best tested on the way.
+  const bool many = countedPostings >= kFewPostings;
+  WinnerWay winnerWay = ways.winner;
+  if (winnerWay == WinnerWay::cheaper) {
+    const bool dense = countedPostings * 4 >= recordCount * kMaxVariants;
+    winnerWay = many && dense && countedKeys > 1 ? WinnerWay::perBlock : WinnerWay::onTheWay;
+  }
+  int blockRecords = ways.blockRecords;
+  if (blockRecords <= 0) blockRecords = many ? kBlockRecords : std::max(s.recordCount, 1);
+
   // A place is the position of its variant's score in the table read as one
   // run of scores, record after record.
   static_assert(kPlaceVariants == kMaxVariants);
   static_assert(sizeof(std::array<MatchCount, kMaxVariants>) == kMaxVariants * sizeof(MatchCount));
   MatchCount* const cells = s.matchCounts.empty() ? nullptr : s.matchCounts.front().data();
-  int top = 0;
-  Place topPlace = kNone;
-  Place topCompletePlace = kNone;
+  std::array<PostingRun, kMaxInputWords> runs{};
+  const std::span<const PostingRun> blockRuns(runs.data(), countedKeys);
+  Winner winner;
   for (int blockStart = 0; blockStart < s.recordCount; blockStart += blockRecords) {
     const int blockEnd = std::min(blockStart + blockRecords, s.recordCount);
-    if (way == MatchWay::clearTable) {
-      std::fill(s.matchCounts.begin() + blockStart, s.matchCounts.begin() + blockEnd,
-                std::array<MatchCount, kMaxVariants>{});
-    }
-    // The block's postings are those below the first place of the next block.
-    const Posting limit = postingOf(placeOf(blockEnd, 0), 0, 0);
+    const Place from = placeOf(blockStart, 0);
+    const Place to = placeOf(blockEnd, 0);
+    if (clearing == MatchWay::clearTable) std::fill(cells + from, cells + to, MatchCount{0});
+    // The block's postings are those below the first place of the next block
+    // (in the last block, of a record the table does not hold, if any).
+    const Posting limit = postingOf(to, 0, 0);
     for (std::size_t k = 0; k < countedKeys; ++k) {
-      const int times = counted[k].times;
-      const Posting* posting = next[k];
-      for (; posting != end[k] && *posting < limit; ++posting) {
-        const Posting entry = *posting;
-        const Place place = placeIn(entry);
-        MatchCount& cell = cells[place];
-        const int score = cell + times * timesOf(entry);
-        cell = static_cast<MatchCount>(score);
-        if (score < top) continue;
-        const bool complete = score == wordsOf(entry);
-        if (score > top) {
-          top = score;
-          topPlace = place;
-          topCompletePlace = complete ? place : kNone;
-        } else {
-          topPlace = std::min(topPlace, place);
-          if (complete) topCompletePlace = std::min(topCompletePlace, place);
-        }
+      const Posting* const blockLast = std::lower_bound(next[k], end[k], limit);
+      runs[k] = {next[k], blockLast};
+      next[k] = blockLast;
+      if (winnerWay == WinnerWay::perBlock) {
+        addScaledScores(cells, runs[k], counted[k].times);
+      } else {
+        addScoresKeepingWinner(cells, runs[k], counted[k].times, &winner);
       }
-      next[k] = posting;
     }
+    if (winnerWay == WinnerWay::perBlock) pickFromBlock(cells, blockRuns, from, to, &winner);
   }
-  if (top <= 0) return std::nullopt;
-  return recordOf(topCompletePlace != kNone ? topCompletePlace : topPlace);
+  if (winner.top <= 0) return std::nullopt;
+  return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
 }
 
 }  // namespace zorvan

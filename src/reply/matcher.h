@@ -18,10 +18,23 @@ namespace zorvan {
 // (reference_matcher.h), reached by a shorter way.
 std::optional<int> findBestRecord(ChatState* state);
 
-// Before scoring, findBestRecord clears the scores the previous reply left:
-// by following the postings of the words that scored then, or, when they are
-// many, by clearing the whole table. It picks the cheaper for each phrase.
+// The ways findBestRecord can take; each gives the same results, and it picks
+// the cheapest for each phrase. Named here so that tests can take each one.
+//
+// Before scoring, the scores the previous reply left are cleared: by
+// following the postings of the words that scored then, or, when they are
+// many, by clearing the whole table.
 enum class MatchWay { cheaper, clearPostings, clearTable };
-std::optional<int> findBestRecord(ChatState* state, MatchWay way);
+// The winner is kept while the scores are added up, or, when the phrase's
+// words are in many variants, found afterwards in each block of records'
+// final scores.
+enum class WinnerWay { cheaper, onTheWay, perBlock };
+struct MatchWays {
+  MatchWay clearing = MatchWay::cheaper;
+  WinnerWay winner = WinnerWay::cheaper;
+  // Records in a block of the table gone through at a time; 0: chosen.
+  int blockRecords = 0;
+};
+std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways);
 
 }  // namespace zorvan

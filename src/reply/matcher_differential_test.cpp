@@ -176,12 +176,19 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     tokenizeInput(&state);
     ChatState reference = state;
     const std::optional<int> expected = findBestRecordReference(&reference);
-    // Either way, in any order after the other: each leaves the next the
-    // scores it must clear.
-    const MatchWay way = static_cast<MatchWay>(below(3));
-    const std::optional<int> got = findBestRecord(&state, way);
+    // Any way, in any order after another: each leaves the next the scores
+    // it must clear. Blocks of a few records put many block edges inside
+    // small bases.
+    MatchWays ways;
+    ways.clearing = static_cast<MatchWay>(below(3));
+    ways.winner = static_cast<WinnerWay>(below(3));
+    const int blockSizes[] = {0, 1, 2 + below(30), 512};
+    ways.blockRecords = blockSizes[below(4)];
+    const std::optional<int> got = findBestRecord(&state, ways);
     ASSERT_EQ(got, expected) << "phrase: " << utf8(state.inputText)
-                             << ", way: " << static_cast<int>(way);
+                             << ", clearing: " << static_cast<int>(ways.clearing)
+                             << ", winner: " << static_cast<int>(ways.winner)
+                             << ", block: " << ways.blockRecords;
     for (int i = 0; i < state.recordCount; ++i) {
       for (int v = 0; v < state.variantCounts[i]; ++v) {
         ASSERT_EQ(state.matchCounts[i][v], reference.matchCounts[i][v])
@@ -358,8 +365,16 @@ TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
     state.inputText = cp(c.phrase);
     tokenizeInput(&state);
     EXPECT_EQ(findBestRecordReference(&state).value_or(-1), c.record);
-    for (const MatchWay way : {MatchWay::cheaper, MatchWay::clearPostings, MatchWay::clearTable}) {
-      EXPECT_EQ(findBestRecord(&state, way).value_or(-1), c.record) << static_cast<int>(way);
+    for (const MatchWay clearing :
+         {MatchWay::cheaper, MatchWay::clearPostings, MatchWay::clearTable}) {
+      for (const WinnerWay winner :
+           {WinnerWay::cheaper, WinnerWay::onTheWay, WinnerWay::perBlock}) {
+        for (const int blockRecords : {0, 1, 4}) {
+          EXPECT_EQ(findBestRecord(&state, {clearing, winner, blockRecords}).value_or(-1), c.record)
+              << static_cast<int>(clearing) << " " << static_cast<int>(winner) << " "
+              << blockRecords;
+        }
+      }
     }
   }
   state.inputText = cp("Как у тебя дела?");
@@ -369,6 +384,23 @@ TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
   EXPECT_EQ(state.matchCounts[1][1], 1);
   EXPECT_EQ(state.matchCounts[2][0], 3);
   EXPECT_EQ(state.matchCounts[8][0], 0) << "a score left from an earlier phrase";
+}
+
+// The highest score there can be: a phrase of 20 times one word against a
+// variant of 20 times the same word scores 400, by every way.
+TEST_F(MatcherDifferentialTest, TheHighestScoreKeepsItsValue) {
+  std::string twenty;
+  for (int w = 0; w < kMaxInputWords; ++w) twenty += (w > 0 ? " " : "") + cp("да");
+  writeFile("Baza.bzk", cp("!r0#нет\r\n!r1#") + twenty + cp("#да\r\n"));
+  start();
+  for (const WinnerWay winner : {WinnerWay::onTheWay, WinnerWay::perBlock}) {
+    state.inputText = twenty;
+    tokenizeInput(&state);
+    EXPECT_EQ(findBestRecord(&state, {MatchWay::clearTable, winner, 0}), 1);
+    EXPECT_EQ(state.matchCounts[1][0], kMaxInputWords * kMaxVariantWords);
+    EXPECT_EQ(state.matchCounts[1][1], kMaxInputWords);
+    EXPECT_EQ(state.matchCounts[0][0], 0);
+  }
 }
 
 }  // namespace

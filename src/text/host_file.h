@@ -6,7 +6,9 @@
 // callers decide beforehand which file a write goes to.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace zorvan::host {
@@ -44,5 +46,36 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
 // length. Room for a longer text is reserved first where the system can, so
 // a full disk then leaves the old file; a failure part-way leaves a mixture.
 bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes, bool flush);
+
+// What tells whether a file is still as one writer left it: which file it
+// is, its size and the time of its last change. Another program that
+// replaces, edits, truncates or extends the file changes at least one.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  std::uint64_t size = 0;
+  std::int64_t changed = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the file, not following a link. Nothing when it is missing,
+// a link or anything but a regular file, has other names (hard links), or
+// has no write permission.
+std::optional<FileStamp> stampOf(const std::filesystem::path& file);
+
+enum class Append {
+  done,
+  // The file is not the one expected (another file, another size or change
+  // time, a link, protected, gone); nothing was written.
+  changed,
+  // The write failed; the file was cut back to its old length where it
+  // could be.
+  failed,
+};
+
+// Appends bytes to the existing file if its stamp is still `expected`, with
+// one write as appendBytes does, and gives the stamp it has then.
+Append appendIfUnchanged(const std::filesystem::path& file, const FileStamp& expected,
+                         std::string_view bytes, FileStamp* after);
 
 }  // namespace zorvan::host

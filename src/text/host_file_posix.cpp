@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "text/host_file.h"
 #include "text/write_faults.h"
@@ -51,6 +52,17 @@ void copyOwnerAndMode(int fd, const struct stat& old) {
     }
   }
   ::fchmod(fd, old.st_mode & 07777);
+}
+
+// The stamp of a file that appendIfUnchanged may write to, or nothing.
+std::optional<FileStamp> writableStamp(const struct stat& info) {
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1 || (info.st_mode & 0222) == 0) {
+    return std::nullopt;
+  }
+  return FileStamp{
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::uint64_t>(info.st_size),
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 }  // namespace
@@ -103,6 +115,33 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
     return error == EACCES || error == EPERM ? Replace::noTemporary : Replace::failed;
   }
   return Replace::done;
+}
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
+  struct stat info = {};
+  if (::lstat(file.c_str(), &info) != 0) return std::nullopt;
+  return writableStamp(info);
+}
+
+Append appendIfUnchanged(const std::filesystem::path& file, const FileStamp& expected,
+                         std::string_view bytes, FileStamp* after) {
+  if (writeOpensFail()) return Append::changed;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | kOpenFlags);
+  if (fd < 0) return Append::changed;
+  struct stat info = {};
+  if (::fstat(fd, &info) != 0 || writableStamp(info) != expected) {
+    ::close(fd);
+    return Append::changed;
+  }
+  bool ok = writeWhole(fd, bytes) && ::fstat(fd, &info) == 0;
+  if (ok) {
+    const std::optional<FileStamp> stamp = writableStamp(info);
+    ok = stamp.has_value();
+    if (ok) *after = *stamp;
+  } else {
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, static_cast<off_t>(expected.size));
+  }
+  return (::close(fd) == 0) && ok ? Append::done : Append::failed;
 }
 
 bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes, bool flush) {
