@@ -29,13 +29,27 @@ static_assert(kMaxVariantWords <= kMaxVariantWordsHeld, "a posting has room for 
 
 namespace {
 
-// Sizes the per-record tables for recordCount records.
-void growTables(ChatState* state) {
+// Sizes the per-record tables for this many records.
+void growTables(ChatState* state, int records) {
   ChatState& s = *state;
-  s.answers.resize(s.recordCount);
-  s.questions.resize(s.recordCount);
-  s.variantCounts.resize(s.recordCount);
-  s.variantWordCounts.resize(s.recordCount);
+  s.answers.resize(records);
+  s.questions.resize(records);
+  s.variantCounts.resize(records);
+  s.variantWordCounts.resize(records);
+}
+
+// A record text's answer and question part, cut as memory holds them.
+struct RecordParts {
+  std::string_view answer;
+  std::string_view questions;
+};
+RecordParts splitRecordText(std::string_view text) {
+  text = text.substr(0, kMaxRecordTextBytes);
+  const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
+  const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
+  return {
+      text.substr(answerStart, answerEnd - answerStart),
+      answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : std::string_view()};
 }
 
 // Bases from this size on are loaded on two threads (see record_batches.h);
@@ -74,15 +88,9 @@ std::uintmax_t reserveForFile(ChatState* state) {
 // question part into questions, and the variants and their words.
 void parseRecordText(ChatState* state, std::string_view text) {
   ChatState& s = *state;
-  text = text.substr(0, kMaxRecordTextBytes);
-  const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
-  const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
-  if (answerEnd < text.size()) {
-    s.currentQuestions.assign(text.substr(answerEnd + 1, kMaxQuestionBytes));
-  } else {
-    s.currentQuestions.clear();
-  }
-  s.answers[s.currentRecord].assign(text.substr(answerStart, answerEnd - answerStart));
+  const RecordParts parts = splitRecordText(text);
+  s.currentQuestions.assign(parts.questions);
+  s.answers[s.currentRecord].assign(parts.answer);
   splitVariants(state);
   s.questions[s.currentRecord].assign(s.currentQuestions);
 }
@@ -110,16 +118,10 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
   bool delivering = true;
   while (read.records < kMaxRecords && reader->next(&line)) {
     const int record = read.records++;
-    s.answers.resize(read.records);
-    s.questions.resize(read.records);
-    s.variantCounts.resize(read.records);
-    s.variantWordCounts.resize(read.records);
-    const std::string_view text = std::string_view(line).substr(0, kMaxRecordTextBytes);
-    const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
-    const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
-    s.answers[record].assign(text.substr(answerStart, answerEnd - answerStart));
-    s.questions[record].assign(
-        answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : "");
+    growTables(state, read.records);
+    const RecordParts parts = splitRecordText(line);
+    s.answers[record].assign(parts.answer);
+    s.questions[record].assign(parts.questions);
     QuestionPartReader variants(s.questions[record]);
     std::array<HeldWord, kMaxVariantWords> words;
     std::array<std::uint32_t, kMaxVariantWords> hashes;
@@ -236,7 +238,7 @@ std::size_t loadKnowledgeBase(ChatState* state) {
 
 void parseRecords(ChatState* state) {
   ChatState& s = *state;
-  growTables(state);
+  growTables(state, s.recordCount);
   // Records from parseFrom on are parsed afresh: drop their old words, and
   // their scores, which the word index no longer leads to.
   s.variantWords.dropRecordsFrom(s.parseFrom);
