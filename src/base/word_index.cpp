@@ -94,7 +94,6 @@ void WordIndex::addVariant(std::span<const HeldWord> words, std::span<const std:
   }
   const std::size_t first = words_.size();
   words_.resize(first + words.size());
-  const std::uint32_t variant = variantSerial_;
   for (std::size_t w = 0; w < words.size(); ++w) {
     // Found at once most of the time; a word not yet known, or one a
     // colliding word has pushed along, is taken the long way (which may
@@ -108,13 +107,7 @@ void WordIndex::addVariant(std::span<const HeldWord> words, std::span<const std:
     }
     if (id == kNoWord) id = intern(words[w], foldedWord(words[w]), hashes[w]);
     words_[first + w] = id;
-    // Counted for updatePlaces, which gives each key's list its room at
-    // once: one posting more unless this variant already holds the key.
-    Known& key = known_[known_[id].key];
-    if (key.lastVariant != variant) {
-      key.lastVariant = variant;
-      ++key.postingsToAdd;
-    }
+    count(id);
   }
 }
 
@@ -161,12 +154,9 @@ void WordIndex::updatePlaces() {
       variantStarts_.begin() - 1);
   std::size_t r = static_cast<std::size_t>(
       std::upper_bound(recordStarts_.begin(), recordStarts_.end(), g) - recordStarts_.begin() - 1);
-  const auto endOf = [&](std::size_t variant) -> std::size_t {
-    return variant + 1 < variantStarts_.size() ? variantStarts_[variant + 1] : words_.size();
-  };
   // A variant indexed in part last time has grown: its postings so far are
   // the last of their keys, and get its new word count.
-  const auto grownSize = static_cast<int>(endOf(g) - variantStarts_[g]);
+  const auto grownSize = static_cast<int>(variantEnd(g) - variantStarts_[g]);
   for (std::size_t k = variantStarts_[g]; k < first; ++k) {
     Posting& posting = postings_[known_[known_[words_[k]].key].end - 1];
     posting = postingOf(placeIn(posting), timesOf(posting), grownSize);
