@@ -149,11 +149,10 @@ void WordIndex::updatePlaces() {
   if (first == words_.size()) return;
   // The variant and the record of word `first`: the last ones starting at or
   // before it (empty ones start where the next one does).
-  std::size_t g = static_cast<std::size_t>(
+  const std::size_t g = static_cast<std::size_t>(
       std::upper_bound(variantStarts_.begin(), variantStarts_.end(), first) -
       variantStarts_.begin() - 1);
-  std::size_t r = static_cast<std::size_t>(
-      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), g) - recordStarts_.begin() - 1);
+  const std::size_t r = recordOfVariant(g);
   // A variant indexed in part last time has grown: its postings so far are
   // the last of their keys, and get its new word count.
   const auto grownSize = static_cast<int>(variantEnd(g) - variantStarts_[g]);
@@ -205,44 +204,74 @@ bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVaria
                        middleWord) -
       variantStarts_.begin());
   if (middle <= firstVariant || middle >= endVariant) return false;
-  std::vector<std::uint32_t> downFrom(known_.size());
-  for (std::size_t key = 0; key < known_.size(); ++key) downFrom[key] = known_[key].limit;
+  // Neither thread writes to known_ meanwhile: each keeps where it writes
+  // in a table of its own, and both read the keys from a copy, so that no
+  // cache line goes back and forth between them.
+  std::vector<WordId> keys(known_.size());
+  std::vector<Cursor> up(known_.size());
+  std::vector<Cursor> down(known_.size());
+  for (std::size_t id = 0; id < known_.size(); ++id) {
+    const Known& entry = known_[id];
+    keys[id] = entry.key;
+    up[id] = {entry.end, entry.begin};
+    down[id] = {entry.limit, entry.limit};
+  }
   std::thread lower;
   try {
-    lower = std::thread([&] { placeBackward(middle, endVariant, &downFrom); });
+    lower = std::thread([&] { placeBackward(middle, endVariant, keys, &down); });
   } catch (const std::system_error&) {
     return false;
   }
-  const std::size_t firstRecord = static_cast<std::size_t>(
-      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), firstVariant) -
-      recordStarts_.begin() - 1);
-  placeForward(firstVariant, firstRecord, middle);
+  placeUpward(firstVariant, middle, keys, &up);
   lower.join();
   for (std::size_t key = 0; key < known_.size(); ++key) {
-    assert(known_[key].end == downFrom[key]);
+    assert(up[key].next == down[key].next);
     known_[key].end = known_[key].limit;
   }
   return true;
 }
 
-void WordIndex::placeBackward(std::size_t firstVariant, std::size_t endVariant,
-                              std::vector<std::uint32_t>* downFrom) {
-  std::vector<std::uint32_t>& next = *downFrom;
-  std::size_t record = static_cast<std::size_t>(
-      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), endVariant - 1) -
+std::size_t WordIndex::recordOfVariant(std::size_t variant) const {
+  return static_cast<std::size_t>(
+      std::upper_bound(recordStarts_.begin(), recordStarts_.end(), variant) -
       recordStarts_.begin() - 1);
+}
+
+void WordIndex::placeUpward(std::size_t firstVariant, std::size_t endVariant,
+                            std::span<const WordId> keys, std::vector<Cursor>* cursors) {
+  std::vector<Cursor>& up = *cursors;
+  std::size_t record = recordOfVariant(firstVariant);
+  for (std::size_t g = firstVariant; g < endVariant; ++g) {
+    while (record + 1 < recordStarts_.size() && recordStarts_[record + 1] <= g) ++record;
+    const std::size_t end = variantEnd(g);
+    const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
+    const auto words = static_cast<int>(end - variantStarts_[g]);
+    for (std::size_t k = variantStarts_[g]; k < end; ++k) {
+      Cursor& cursor = up[keys[words_[k]]];
+      if (cursor.next > cursor.bound && placeIn(postings_[cursor.next - 1]) == at) {
+        postings_[cursor.next - 1] += Posting{1} << kPostingCountBits;
+      } else {
+        postings_[cursor.next++] = postingOf(at, 1, words);
+      }
+    }
+  }
+}
+
+void WordIndex::placeBackward(std::size_t firstVariant, std::size_t endVariant,
+                              std::span<const WordId> keys, std::vector<Cursor>* cursors) {
+  std::vector<Cursor>& down = *cursors;
+  std::size_t record = recordOfVariant(endVariant - 1);
   for (std::size_t g = endVariant; g-- > firstVariant;) {
     while (recordStarts_[record] > g) --record;
     const std::size_t end = variantEnd(g);
     const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
     const auto words = static_cast<int>(end - variantStarts_[g]);
     for (std::size_t k = end; k-- > variantStarts_[g];) {
-      const WordId key = known_[words_[k]].key;
-      std::uint32_t& slot = next[key];
-      if (slot < known_[key].limit && placeIn(postings_[slot]) == at) {
-        postings_[slot] += Posting{1} << kPostingCountBits;
+      Cursor& cursor = down[keys[words_[k]]];
+      if (cursor.next < cursor.bound && placeIn(postings_[cursor.next]) == at) {
+        postings_[cursor.next] += Posting{1} << kPostingCountBits;
       } else {
-        postings_[--slot] = postingOf(at, 1, words);
+        postings_[--cursor.next] = postingOf(at, 1, words);
       }
     }
   }

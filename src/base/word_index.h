@@ -177,9 +177,21 @@ class WordIndex {
   // The same, the second half on another thread; false, with nothing done,
   // when that cannot be.
   bool placeOnTwoThreads(std::size_t firstVariant, std::size_t endVariant);
-  // Adds the postings of these variants from the end of each list down.
-  void placeBackward(std::size_t firstVariant, std::size_t endVariant,
-                     std::vector<std::uint32_t>* downFrom);
+  // Where a thread placing a whole base writes a key's next posting, and the
+  // end of the list it may not pass: its first posting going up, the end
+  // of its room going down.
+  struct Cursor {
+    std::uint32_t next;
+    std::uint32_t bound;
+  };
+  // Add the postings of these variants, from the start of each list up or
+  // from its end down, given every word's key.
+  void placeUpward(std::size_t firstVariant, std::size_t endVariant, std::span<const WordId> keys,
+                   std::vector<Cursor>* up);
+  void placeBackward(std::size_t firstVariant, std::size_t endVariant, std::span<const WordId> keys,
+                     std::vector<Cursor>* down);
+  // The record a variant belongs to.
+  std::size_t recordOfVariant(std::size_t variant) const;
   std::size_t variantEnd(std::size_t variant) const;
   // Indexing this many words at once is worth a second thread.
   static constexpr std::size_t kTwoThreadPlaces = std::size_t{1} << 18;
