@@ -13,8 +13,8 @@
 namespace zorvan {
 namespace {
 
-template <typename T>
-std::size_t capacityBytes(const std::vector<T>& v) {
+template <typename T, typename Allocator>
+std::size_t capacityBytes(const std::vector<T, Allocator>& v) {
   return v.capacity() * sizeof(T);
 }
 
@@ -302,7 +302,10 @@ void WordIndex::moveToEnd(Known* entry) {
 void WordIndex::layOut() {
   std::size_t total = 0;
   for (const Known& entry : known_) total += entry.end - entry.begin + entry.postingsToAdd;
-  std::vector<Posting> laidOut(total);
+  // Every posting of the new layout is written below or by the placing
+  // that follows, so its memory is not zeroed first: a whole base's lists
+  // are then first touched by the threads that fill them.
+  std::vector<Posting, UnzeroedAllocator<Posting>> laidOut(total);
   std::uint32_t next = 0;
   for (Known& entry : known_) {
     const std::uint32_t size = entry.end - entry.begin;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/held_word.h"
+#include "base/unzeroed_allocator.h"
 
 namespace zorvan {
 
@@ -209,7 +210,7 @@ class WordIndex {
   // Every key's postings, for the first indexedWords_ entries of words_:
   // one list after another, with the gaps lists moved to the end have left
   // (gaps_ postings in all).
-  std::vector<Posting> postings_;
+  std::vector<Posting, UnzeroedAllocator<Posting>> postings_;
   std::size_t gaps_ = 0;
   // The number of the variant begun last, counting every one ever begun.
   std::uint32_t variantSerial_ = 0;
