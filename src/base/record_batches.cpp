@@ -6,18 +6,25 @@
 namespace zorvan {
 
 void indexBatch(const RecordBatch& batch, WordIndex* index) {
+  // The whole batch's words are looked up in one go, then parted into
+  // records and variants: the lookups of consecutive variants overlap.
+  const std::span<const HeldWord> words(batch.words);
+  std::vector<std::uint32_t> hashed;
+  std::span<const std::uint32_t> hashes(batch.hashes);
+  if (hashes.empty()) {
+    hashed.resize(words.size());
+    for (std::size_t w = 0; w < words.size(); ++w) hashed[w] = WordIndex::hashOf(words[w]);
+    hashes = hashed;
+  }
+  std::vector<WordId> ids(words.size());
+  index->lookUp(words, hashes, ids.data());
   std::size_t variant = 0;
   std::size_t word = 0;
   for (std::size_t r = 0; r < batch.recordVariants.size(); ++r) {
     index->startRecord(batch.firstRecord + static_cast<int>(r));
     for (int v = 0; v < batch.recordVariants[r]; ++v) {
       const std::size_t size = batch.variantSizes[variant++];
-      const auto words = std::span<const HeldWord>(batch.words).subspan(word, size);
-      if (batch.hashes.empty()) {
-        index->addVariant(words);
-      } else {
-        index->addVariant(words, std::span<const std::uint32_t>(batch.hashes).subspan(word, size));
-      }
+      index->addVariantOf(std::span<const WordId>(ids).subspan(word, size));
       word += size;
     }
   }

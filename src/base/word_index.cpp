@@ -77,48 +77,65 @@ void WordIndex::addVariant(std::span<const HeldWord> words) {
 }
 
 void WordIndex::addVariant(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes) {
-  startVariant();
   assert(words.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
+  std::array<WordId, kMaxVariantWordsHeld> ids;
+  lookUp(words, hashes, ids.data());
+  addVariantOf(std::span<const WordId>(ids.data(), words.size()));
+}
+
+void WordIndex::lookUp(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes,
+                       WordId* ids) {
   assert(hashes.size() == words.size());
-  // With a large table most of the time goes to waiting for its memory:
-  // every word's bucket is asked for first, then every candidate's entry,
-  // and only then are they compared, so that the waits overlap. A small
-  // table stays in the nearest cache anyway.
-  if (buckets_.size() > 8192) {
-    const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t w = 0; w < words.size(); ++w) __builtin_prefetch(&buckets_[hashes[w] & mask]);
-    for (std::size_t w = 0; w < words.size(); ++w) {
-      const WordId id = buckets_[hashes[w] & mask].id;
-      if (id != kNoWord) __builtin_prefetch(&known_[id]);
+  // With a large table most of the time goes to waiting for its memory: a
+  // word's bucket is asked for kAhead words before it is needed, and the
+  // entry it leads to half as many words before, so that the waits overlap.
+  // A small table stays in the nearest cache anyway.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = words.size();
+  const bool large = buckets_.size() > kCachedBuckets;
+  if (large) {
+    for (std::size_t w = 0; w < std::min(n, kAhead); ++w) {
+      __builtin_prefetch(&buckets_[hashes[w] & (buckets_.size() - 1)]);
     }
   }
-  const std::size_t first = words_.size();
-  words_.resize(first + words.size());
-  for (std::size_t w = 0; w < words.size(); ++w) {
+  for (std::size_t w = 0; w < n; ++w) {
+    // The table may have grown with a new word: its size is read afresh.
+    const std::size_t mask = buckets_.size() - 1;
+    if (large) {
+      if (w + kAhead < n) __builtin_prefetch(&buckets_[hashes[w + kAhead] & mask]);
+      if (w + kAhead / 2 < n) {
+        const WordId ahead = buckets_[hashes[w + kAhead / 2] & mask].id;
+        if (ahead != kNoWord) __builtin_prefetch(&known_[ahead]);
+      }
+    }
     // Found at once most of the time; a word not yet known, or one a
     // colliding word has pushed along, is taken the long way (which may
     // grow the table).
     WordId id = kNoWord;
     if (!buckets_.empty()) {
-      const Bucket& bucket = buckets_[hashes[w] & (buckets_.size() - 1)];
+      const Bucket& bucket = buckets_[hashes[w] & mask];
       if (bucket.hash == hashes[w] && bucket.id != kNoWord && known_[bucket.id].text == words[w]) {
         id = bucket.id;
       }
     }
-    if (id == kNoWord) id = intern(words[w], foldedWord(words[w]), hashes[w]);
-    words_[first + w] = id;
-    count(id);
+    ids[w] = id != kNoWord ? id : intern(words[w], foldedWord(words[w]), hashes[w]);
   }
+}
+
+void WordIndex::addVariantOf(std::span<const WordId> ids) {
+  assert(ids.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
+  startVariant();
+  words_.insert(words_.end(), ids.begin(), ids.end());
+  for (const WordId id : ids) count(id);
 }
 
 void WordIndex::count(WordId id) {
   // Counted for updatePlaces, which gives each key's list its room at once:
-  // one posting more unless this variant already holds the key.
+  // one posting more unless this variant already holds the key (without a
+  // branch, as variants repeat words at random).
   Known& key = known_[known_[id].key];
-  if (key.lastVariant != variantSerial_) {
-    key.lastVariant = variantSerial_;
-    ++key.postingsToAdd;
-  }
+  key.postingsToAdd += key.lastVariant != variantSerial_;
+  key.lastVariant = variantSerial_;
 }
 
 void WordIndex::dropRecordsFrom(int record) {
@@ -213,8 +230,10 @@ bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVaria
   for (std::size_t id = 0; id < known_.size(); ++id) {
     const Known& entry = known_[id];
     keys[id] = entry.key;
-    up[id] = {entry.end, entry.begin};
-    down[id] = {entry.limit, entry.limit};
+    // The lists hold only earlier records' postings, so the first word of
+    // every key starts a posting of its own.
+    up[id] = {entry.end, kNoPlace, 0};
+    down[id] = {entry.limit, kNoPlace, 0};
   }
   std::thread lower;
   try {
@@ -247,12 +266,14 @@ void WordIndex::placeUpward(std::size_t firstVariant, std::size_t endVariant,
     const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
     const auto words = static_cast<int>(end - variantStarts_[g]);
     for (std::size_t k = variantStarts_[g]; k < end; ++k) {
+      // A word the variant held already adds to its posting, which is
+      // written again: no branch, as a variant repeats its words at random.
       Cursor& cursor = up[keys[words_[k]]];
-      if (cursor.next > cursor.bound && placeIn(postings_[cursor.next - 1]) == at) {
-        postings_[cursor.next - 1] += Posting{1} << kPostingCountBits;
-      } else {
-        postings_[cursor.next++] = postingOf(at, 1, words);
-      }
+      const bool again = cursor.last == at;
+      cursor.times = again ? cursor.times + 1 : 1;
+      cursor.next -= again;
+      postings_[cursor.next++] = postingOf(at, static_cast<int>(cursor.times), words);
+      cursor.last = at;
     }
   }
 }
@@ -268,11 +289,11 @@ void WordIndex::placeBackward(std::size_t firstVariant, std::size_t endVariant,
     const auto words = static_cast<int>(end - variantStarts_[g]);
     for (std::size_t k = end; k-- > variantStarts_[g];) {
       Cursor& cursor = down[keys[words_[k]]];
-      if (cursor.next < cursor.bound && placeIn(postings_[cursor.next]) == at) {
-        postings_[cursor.next] += Posting{1} << kPostingCountBits;
-      } else {
-        postings_[--cursor.next] = postingOf(at, 1, words);
-      }
+      const bool again = cursor.last == at;
+      cursor.times = again ? cursor.times + 1 : 1;
+      cursor.next += again;
+      postings_[--cursor.next] = postingOf(at, static_cast<int>(cursor.times), words);
+      cursor.last = at;
     }
   }
 }

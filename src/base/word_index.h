@@ -104,6 +104,11 @@ class WordIndex {
   void addVariant(std::span<const HeldWord> words);
   // The same with each word's hashOf given.
   void addVariant(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes);
+  // The two steps of that, for many variants at once: gives the ids of
+  // these words (with their hashOf), in order, adding those not yet known;
+  // then begins the record's next variant with words so looked up.
+  void lookUp(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes, WordId* ids);
+  void addVariantOf(std::span<const WordId> ids);
   // The hash by which a word is looked up: words equal apart from the case
   // of Latin letters have the same.
   static std::uint32_t hashOf(const HeldWord& word) { return foldedHash(foldedWord(word)); }
@@ -178,13 +183,15 @@ class WordIndex {
   // The same, the second half on another thread; false, with nothing done,
   // when that cannot be.
   bool placeOnTwoThreads(std::size_t firstVariant, std::size_t endVariant);
-  // Where a thread placing a whole base writes a key's next posting, and the
-  // end of the list it may not pass: its first posting going up, the end
-  // of its room going down.
+  // Where a thread placing a whole base writes a key's next posting, and
+  // the place of the last one it wrote and how many times that holds the
+  // word.
   struct Cursor {
     std::uint32_t next;
-    std::uint32_t bound;
+    Place last;
+    std::uint32_t times;
   };
+  static constexpr Place kNoPlace = UINT32_MAX;
   // Add the postings of these variants, from the start of each list up or
   // from its end down, given every word's key.
   void placeUpward(std::size_t firstVariant, std::size_t endVariant, std::span<const WordId> keys,
@@ -194,6 +201,8 @@ class WordIndex {
   // The record a variant belongs to.
   std::size_t recordOfVariant(std::size_t variant) const;
   std::size_t variantEnd(std::size_t variant) const;
+  // Larger bucket tables are looked up with their memory asked for ahead.
+  static constexpr std::size_t kCachedBuckets = 8192;
   // Indexing this many words at once is worth a second thread.
   static constexpr std::size_t kTwoThreadPlaces = std::size_t{1} << 18;
   // Moves a key's full list to the end of postings_, with room to grow.
