@@ -191,11 +191,6 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
       }
       reading.join();
       if (readingFailed) std::rethrow_exception(readingFailed);
-#if defined(__GLIBC__)
-      // The batches were made on the other thread, whose memory pool keeps
-      // their room once they are freed here: give it back.
-      malloc_trim(0);
-#endif
       return read;
     }
   }
@@ -233,6 +228,12 @@ std::size_t loadKnowledgeBase(ChatState* state) {
   s.parseFrom = s.recordCount;
   parseRecords(state);
   s.parseFrom = 0;
+#if defined(__GLIBC__)
+  // The batches, made on the reading thread, and the tables of the threads
+  // that placed the words are freed by now, but the memory pools keep their
+  // room: give it back.
+  if (large) malloc_trim(0);
+#endif
   return left;
 }
 

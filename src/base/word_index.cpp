@@ -35,6 +35,11 @@ WordIndex::Variant WordIndex::variant(std::size_t globalVariant) const {
 }
 
 void WordIndex::reserve(std::size_t words, std::size_t variants, std::size_t records) {
+  // Distinct words are far fewer than words, but how many cannot be told
+  // beforehand: room for as many as a large base of varied text has keeps
+  // the entries from being copied as they grow, and costs no memory until
+  // it is used.
+  known_.reserve(std::min<std::size_t>(known_.size() + words, kReservedWords));
   words_.reserve(words_.size() + words);
   variantStarts_.reserve(variantStarts_.size() + variants);
   recordStarts_.reserve(recordStarts_.size() + records);

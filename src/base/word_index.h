@@ -201,6 +201,8 @@ class WordIndex {
   // The record a variant belongs to.
   std::size_t recordOfVariant(std::size_t variant) const;
   std::size_t variantEnd(std::size_t variant) const;
+  // Distinct words reserve gives room for at most.
+  static constexpr std::size_t kReservedWords = std::size_t{1} << 16;
   // Larger bucket tables are looked up with their memory asked for ahead.
   static constexpr std::size_t kCachedBuckets = 8192;
   // Indexing this many words at once is worth a second thread.
