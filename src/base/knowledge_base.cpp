@@ -114,6 +114,7 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
   ChatState& s = *state;
   LinesRead read;
   RecordBatch batch;
+  QuestionPartReader variants;
   std::string line;
   bool delivering = true;
   while (read.records < kMaxRecords && reader->next(&line)) {
@@ -122,14 +123,14 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
     const RecordParts parts = splitRecordText(line);
     s.answers[record].assign(parts.answer);
     s.questions[record].assign(parts.questions);
-    QuestionPartReader variants(s.questions[record]);
-    std::array<HeldWord, kMaxVariantWords> words;
-    std::array<std::uint32_t, kMaxVariantWords> hashes;
+    variants.start(s.questions[record]);
     // Hashing the words is about a fifth of the work, and lies between the
     // two threads': the reading one hashes every other batch, the other
     // hashes the rest as it looks them up, so that neither waits long.
     const bool hashing = (batch.firstRecord / kBatchRecords) % 2 == 1;
     int variant = 0;
+    std::array<HeldWord, kMaxVariantWords> words;
+    std::array<std::uint32_t, kMaxVariantWords> hashes;
     for (; variant < kMaxVariants; ++variant) {
       const int count = hashing ? variants.next(words, hashes) : variants.next(words);
       if (count == 0) break;

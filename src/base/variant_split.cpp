@@ -130,7 +130,10 @@ std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word,
 
 }  // namespace
 
-QuestionPartReader::QuestionPartReader(std::string_view questions) : size_(questions.size()) {
+void QuestionPartReader::start(std::string_view questions) {
+  size_ = questions.size();
+  at_ = 0;
+  padded_.clear();
   padded_.reserve(questions.size() + 16);
   padded_.append(questions).append(16, '#');
 }

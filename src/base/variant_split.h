@@ -19,7 +19,11 @@ namespace zorvan {
 // as normaliseWord does.
 class QuestionPartReader {
  public:
-  explicit QuestionPartReader(std::string_view questions);
+  QuestionPartReader() = default;
+  explicit QuestionPartReader(std::string_view questions) { start(questions); }
+  // Reads this question part from its first variant on, keeping the room
+  // of the one read before.
+  void start(std::string_view questions);
 
   // Writes the next variant's words into words and returns how many (at
   // least one); 0 when no variant is left.
@@ -32,7 +36,7 @@ class QuestionPartReader {
   // The text and, after it, 16 "#": most words are read eight bytes at a
   // time, and this keeps every such read inside the text's copy.
   std::string padded_;
-  std::size_t size_;
+  std::size_t size_ = 0;
   std::size_t at_ = 0;
 
   int read(HeldWord* words, std::uint32_t* hashes);
