@@ -124,18 +124,12 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
     s.answers[record].assign(parts.answer);
     s.questions[record].assign(parts.questions);
     variants.start(s.questions[record]);
-    // Hashing the words is about a fifth of the work, and lies between the
-    // two threads': the reading one hashes every other batch, the other
-    // hashes the rest as it looks them up, so that neither waits long.
-    const bool hashing = (batch.firstRecord / kBatchRecords) % 2 == 1;
     int variant = 0;
     std::array<HeldWord, kMaxVariantWords> words;
-    std::array<std::uint32_t, kMaxVariantWords> hashes;
     for (; variant < kMaxVariants; ++variant) {
-      const int count = hashing ? variants.next(words, hashes) : variants.next(words);
+      const int count = variants.next(words);
       if (count == 0) break;
       batch.words.insert(batch.words.end(), words.begin(), words.begin() + count);
-      if (hashing) batch.hashes.insert(batch.hashes.end(), hashes.begin(), hashes.begin() + count);
       batch.variantSizes.push_back(static_cast<std::uint8_t>(count));
       s.variantWordCounts[record][variant] = count;
     }
@@ -181,8 +175,9 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
     }
     if (reading.joinable()) {
       try {
+        RecentWords recent;
         while (std::optional<RecordBatch> batch = queue.pop()) {
-          indexBatch(*batch, &index);
+          indexBatch(*batch, &index, &recent);
           queue.giveBack(std::move(*batch));
         }
       } catch (...) {
@@ -195,8 +190,9 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
       return read;
     }
   }
+  RecentWords recent;
   return readRecords(state, reader, [&](RecordBatch* batch) {
-    indexBatch(*batch, &index);
+    indexBatch(*batch, &index, &recent);
     batch->clear();
     return true;
   });

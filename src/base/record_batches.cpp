@@ -5,19 +5,31 @@
 
 namespace zorvan {
 
-void indexBatch(const RecordBatch& batch, WordIndex* index) {
-  // The whole batch's words are looked up in one go, then parted into
-  // records and variants: the lookups of consecutive variants overlap.
+void indexBatch(const RecordBatch& batch, WordIndex* index, RecentWords* recent) {
+  // Short words remembered are found at once; the others are looked up in
+  // the index all together, in order (so that new words get their ids in
+  // the order they come), then short ones among them are remembered.
   const std::span<const HeldWord> words(batch.words);
-  std::vector<std::uint32_t> hashed;
-  std::span<const std::uint32_t> hashes(batch.hashes);
-  if (hashes.empty()) {
-    hashed.resize(words.size());
-    for (std::size_t w = 0; w < words.size(); ++w) hashed[w] = WordIndex::hashOf(words[w]);
-    hashes = hashed;
-  }
   std::vector<WordId> ids(words.size());
-  index->lookUp(words, hashes, ids.data());
+  std::vector<std::uint32_t> missed;
+  std::vector<HeldWord> missedWords;
+  std::vector<std::uint32_t> missedHashes;
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    if (RecentWords::isShort(words[w])) {
+      ids[w] = recent->find(RecentWords::keyOf(words[w]));
+      if (ids[w] != kNoWord) continue;
+    }
+    missed.push_back(static_cast<std::uint32_t>(w));
+    missedWords.push_back(words[w]);
+    missedHashes.push_back(batch.hashes.empty() ? WordIndex::hashOf(words[w]) : batch.hashes[w]);
+  }
+  std::vector<WordId> missedIds(missed.size());
+  index->lookUp(missedWords, missedHashes, missedIds.data());
+  for (std::size_t m = 0; m < missed.size(); ++m) {
+    const HeldWord& word = words[missed[m]];
+    ids[missed[m]] = missedIds[m];
+    if (RecentWords::isShort(word)) recent->remember(RecentWords::keyOf(word), missedIds[m]);
+  }
   std::size_t variant = 0;
   std::size_t word = 0;
   for (std::size_t r = 0; r < batch.recordVariants.size(); ++r) {

@@ -35,8 +35,46 @@ struct RecordBatch {
   }
 };
 
-// Adds the batch's records to the index, as parsing them would.
-void indexBatch(const RecordBatch& batch, WordIndex* index);
+// The ids of short words looked up lately. Most of a base's words are short
+// and frequent, and one compare finds them here instead of in the index's
+// table. A word of up to seven bytes and its length fit one 64-bit number,
+// which tells it from every other word; ids never change, so what is
+// remembered stays true.
+class RecentWords {
+ public:
+  RecentWords() : slots_(kSlots, Slot{kEmpty, kNoWord}) {}
+
+  static constexpr int kShortBytes = 7;
+  static bool isShort(const HeldWord& word) { return word.view().size() <= kShortBytes; }
+  static std::uint64_t keyOf(const HeldWord& word) {
+    return held_word::laneOf(word, 0) | (std::uint64_t{word.view().size()} << 56);
+  }
+
+  // The id of the short word with this key, or kNoWord when not remembered.
+  WordId find(std::uint64_t key) const {
+    const Slot& slot = slots_[slotOf(key)];
+    return slot.key == key ? slot.id : kNoWord;
+  }
+  void remember(std::uint64_t key, WordId id) { slots_[slotOf(key)] = Slot{key, id}; }
+
+ private:
+  struct Slot {
+    std::uint64_t key;
+    WordId id;
+  };
+  static constexpr int kSlotBits = 12;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  // No short word has this key: its length byte would be 0xFF.
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  static std::size_t slotOf(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+  }
+  std::vector<Slot> slots_;
+};
+
+// Adds the batch's records to the index, as parsing them would; recent is
+// kept by the caller from batch to batch.
+void indexBatch(const RecordBatch& batch, WordIndex* index, RecentWords* recent);
 
 class BatchQueue {
  public:

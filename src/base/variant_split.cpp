@@ -92,12 +92,11 @@ constexpr bool cutsWord(char c) { return c == ',' || c == '.' || c == '!' || c =
 
 // Reads the word starting at padded[start] a lane of eight bytes at a time,
 // when it is shorter than 16 bytes and made of letters, perhaps with one of
-// ",", ".", "!" or "?" at its end, and gives its hash when hash is not null;
-// returns where it ends, or 0 when the word has to be read byte by byte.
+// ",", ".", "!" or "?" at its end; returns where it ends, or 0 when the
+// word has to be read byte by byte.
 // Normalising then only makes its Cyrillic capitals small (they have their
 // 0x20 bit clear).
-std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word,
-                          std::uint32_t* hash) {
+std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word) {
   std::uint64_t lanes[2] = {load(padded + start), 0};
   int length;
   if (const std::uint64_t first = unusualBytes(lanes[0])) {
@@ -120,11 +119,6 @@ std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word,
   std::memcpy(word->bytes, lanes, sizeof lanes);
   std::memset(word->bytes + sizeof lanes, 0, sizeof word->bytes - sizeof lanes);
   word->bytes[sizeof word->bytes - 1] = static_cast<char>(length);
-  if (hash == nullptr) return end;
-  // The lanes are at hand: the hash costs a little less here.
-  const std::uint64_t lengthLane = static_cast<std::uint64_t>(length) << 56;
-  *hash = foldedHash(held_word::foldLatinLane(lanes[0]),
-                     lanes[1] == 0 ? 0 : held_word::foldLatinLane(lanes[1]), lengthLane);
   return end;
 }
 
@@ -139,37 +133,31 @@ void QuestionPartReader::start(std::string_view questions) {
 }
 
 int QuestionPartReader::next(std::span<HeldWord, kMaxVariantWords> words) {
-  return read(words.data(), nullptr);
-}
-
-int QuestionPartReader::next(std::span<HeldWord, kMaxVariantWords> words,
-                             std::span<std::uint32_t, kMaxVariantWords> hashes) {
-  return read(words.data(), hashes.data());
-}
-
-int QuestionPartReader::read(HeldWord* words, std::uint32_t* hashes) {
-  while (at_ < size_ && padded_[at_] == '#') ++at_;
-  if (at_ >= size_) return 0;
+  // Kept in locals: the words written are bytes, which the compiler must
+  // otherwise assume may change the members.
   const char* padded = padded_.data();
+  const std::size_t size = size_;
+  std::size_t at = at_;
+  while (at < size && padded[at] == '#') ++at;
+  if (at >= size) {
+    at_ = at;
+    return 0;
+  }
   int count = 0;
   for (;;) {
-    const auto w = static_cast<std::size_t>(count++);
+    HeldWord* word = &words[static_cast<std::size_t>(count++)];
     std::size_t end = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      end = readPlainWord(padded, at_, &words[w], hashes ? &hashes[w] : nullptr);
-    }
-    if (end == 0) {
-      end = readWord(padded, at_, &words[w]);
-      if (hashes) hashes[w] = WordIndex::hashOf(words[w]);
-    }
-    at_ = end + 1;
+    if constexpr (std::endian::native == std::endian::little) end = readPlainWord(padded, at, word);
+    if (end == 0) end = readWord(padded, at, word);
+    at = end + 1;
     if (padded[end] == '#') break;
     if (count == kMaxVariantWords) {
       // The rest of the variant takes no part.
-      at_ = padded_.find('#', at_);
+      at = padded_.find('#', at);
       break;
     }
   }
+  at_ = at;
   return count;
 }
 

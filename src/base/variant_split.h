@@ -28,9 +28,6 @@ class QuestionPartReader {
   // Writes the next variant's words into words and returns how many (at
   // least one); 0 when no variant is left.
   int next(std::span<HeldWord, kMaxVariantWords> words);
-  // The same, with each word's WordIndex::hashOf in hashes.
-  int next(std::span<HeldWord, kMaxVariantWords> words,
-           std::span<std::uint32_t, kMaxVariantWords> hashes);
 
  private:
   // The text and, after it, 16 "#": most words are read eight bytes at a
@@ -38,8 +35,6 @@ class QuestionPartReader {
   std::string padded_;
   std::size_t size_ = 0;
   std::size_t at_ = 0;
-
-  int read(HeldWord* words, std::uint32_t* hashes);
 };
 
 // The words of one variant's text, as QuestionPartReader gives them; the

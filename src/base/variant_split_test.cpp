@@ -98,6 +98,7 @@ TEST(VariantSplitTest, EveryByteAtEveryPlaceAsThePlainRule) {
 TEST(VariantSplitTest, QuestionPartsGiveTheirVariantsInTurn) {
   // The plain rule: the runs between "#"s that are not empty, each split.
   std::mt19937 random(16);
+  QuestionPartReader reader;
   for (int round = 0; round < 20000; ++round) {
     const std::string questions = randomText(&random, true);
     std::vector<std::vector<std::string>> want;
@@ -108,18 +109,10 @@ TEST(VariantSplitTest, QuestionPartsGiveTheirVariantsInTurn) {
       start = end;
     }
     std::vector<std::vector<std::string>> got;
-    QuestionPartReader reader(questions);
+    // One reader for every round, as loading keeps one for every record.
+    reader.start(questions);
     std::array<HeldWord, kMaxVariantWords> held;
-    std::array<std::uint32_t, kMaxVariantWords> hashes;
-    // Every other variant with the hashes the reader gives on the way,
-    // which must be those the index gives.
-    while (const int count = got.size() % 2 == 0 ? reader.next(held) : reader.next(held, hashes)) {
-      if (got.size() % 2 == 1) {
-        for (int w = 0; w < count; ++w) {
-          const auto i = static_cast<std::size_t>(w);
-          ASSERT_EQ(hashes[i], WordIndex::hashOf(held[i])) << held[i].view();
-        }
-      }
+    while (const int count = reader.next(held)) {
       got.emplace_back();
       for (int w = 0; w < count; ++w)
         got.back().emplace_back(held[static_cast<std::size_t>(w)].view());
