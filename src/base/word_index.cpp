@@ -39,7 +39,10 @@ void WordIndex::reserve(std::size_t words, std::size_t variants, std::size_t rec
   // beforehand: room for as many as a large base of varied text has keeps
   // the entries from being copied as they grow, and costs no memory until
   // it is used.
-  known_.reserve(std::min<std::size_t>(known_.size() + words, kReservedWords));
+  const std::size_t distinct = std::min<std::size_t>(known_.size() + words, kReservedWords);
+  known_.reserve(distinct);
+  keys_.reserve(distinct);
+  marks_.reserve(distinct);
   words_.reserve(words_.size() + words);
   variantStarts_.reserve(variantStarts_.size() + variants);
   recordStarts_.reserve(recordStarts_.size() + records);
@@ -61,7 +64,7 @@ void WordIndex::startVariant() {
   // Every variant ever begun has a number of its own, so that a key's mark
   // never holds one that a dropped variant had.
   if (++variantSerial_ == UINT32_MAX) {
-    for (Known& entry : known_) entry.lastVariant = 0;
+    for (KeyMark& mark : marks_) mark.lastVariant = 0;
     variantSerial_ = 1;
   }
 }
@@ -138,9 +141,9 @@ void WordIndex::count(WordId id) {
   // Counted for updatePlaces, which gives each key's list its room at once:
   // one posting more unless this variant already holds the key (without a
   // branch, as variants repeat words at random).
-  Known& key = known_[known_[id].key];
-  key.postingsToAdd += key.lastVariant != variantSerial_;
-  key.lastVariant = variantSerial_;
+  KeyMark& mark = marks_[keys_[id]];
+  mark.postingsToAdd += mark.lastVariant != variantSerial_;
+  mark.lastVariant = variantSerial_;
 }
 
 void WordIndex::dropRecordsFrom(int record) {
@@ -152,7 +155,7 @@ void WordIndex::dropRecordsFrom(int record) {
   // Postings are added in order, so the dropped words are counted in the
   // last posting of each key.
   for (std::size_t k = indexedWords_; k > firstWord; --k) {
-    Known& entry = known_[known_[words_[k - 1]].key];
+    Known& entry = known_[keys_[words_[k - 1]]];
     Posting& last = postings_[entry.end - 1];
     if (timesOf(last) > 1) {
       last -= Posting{1} << kPostingCountBits;
@@ -179,7 +182,7 @@ void WordIndex::updatePlaces() {
   // the last of their keys, and get its new word count.
   const auto grownSize = static_cast<int>(variantEnd(g) - variantStarts_[g]);
   for (std::size_t k = variantStarts_[g]; k < first; ++k) {
-    Posting& posting = postings_[known_[known_[words_[k]].key].end - 1];
+    Posting& posting = postings_[known_[keys_[words_[k]]].end - 1];
     posting = postingOf(placeIn(posting), timesOf(posting), grownSize);
   }
   // Many words at once (a whole base): every list is given its room in one
@@ -192,7 +195,7 @@ void WordIndex::updatePlaces() {
     placeForward(g, r, variants);
   }
   indexedWords_ = words_.size();
-  for (Known& entry : known_) entry.postingsToAdd = 0;
+  for (KeyMark& mark : marks_) mark.postingsToAdd = 0;
   // Lists moved to the end leave gaps; once they are half the postings,
   // closing them is worth a pass.
   if (gaps_ > 4096 && gaps_ * 2 > postings_.size()) layOut();
@@ -209,7 +212,7 @@ void WordIndex::placeForward(std::size_t firstVariant, std::size_t record, std::
     const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
     const auto words = static_cast<int>(end - variantStarts_[g]);
     for (std::size_t k = std::max<std::size_t>(variantStarts_[g], indexedWords_); k < end; ++k) {
-      place(known_[words_[k]].key, at, words);
+      place(keys_[words_[k]], at, words);
     }
   }
 }
@@ -227,14 +230,13 @@ bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVaria
       variantStarts_.begin());
   if (middle <= firstVariant || middle >= endVariant) return false;
   // Neither thread writes to known_ meanwhile: each keeps where it writes
-  // in a table of its own, and both read the keys from a copy, so that no
-  // cache line goes back and forth between them.
-  std::vector<WordId> keys(known_.size());
+  // in a table of its own, and both only read the keys, so that no cache
+  // line goes back and forth between them.
+  const std::span<const WordId> keys(keys_);
   std::vector<Cursor> up(known_.size());
   std::vector<Cursor> down(known_.size());
   for (std::size_t id = 0; id < known_.size(); ++id) {
     const Known& entry = known_[id];
-    keys[id] = entry.key;
     // The lists hold only earlier records' postings, so the first word of
     // every key starts a posting of its own.
     up[id] = {entry.end, kNoPlace, 0};
@@ -321,25 +323,27 @@ void WordIndex::moveToEnd(Known* entry) {
   std::copy(postings_.begin() + entry->begin, postings_.begin() + entry->end,
             postings_.begin() + begin);
   gaps_ += entry->limit - entry->begin;
-  *entry = Known{entry->text, entry->key,   entry->lastVariant, entry->postingsToAdd,
-                 begin,       begin + size, begin + room};
+  *entry = Known{entry->text, begin, begin + size, begin + room};
 }
 
 void WordIndex::layOut() {
   std::size_t total = 0;
-  for (const Known& entry : known_) total += entry.end - entry.begin + entry.postingsToAdd;
+  for (std::size_t key = 0; key < known_.size(); ++key) {
+    total += known_[key].end - known_[key].begin + marks_[key].postingsToAdd;
+  }
   // Every posting of the new layout is written below or by the placing
   // that follows, so its memory is not zeroed first: a whole base's lists
   // are then first touched by the threads that fill them.
   std::vector<Posting, UnzeroedAllocator<Posting>> laidOut(total);
   std::uint32_t next = 0;
-  for (Known& entry : known_) {
+  for (std::size_t key = 0; key < known_.size(); ++key) {
+    Known& entry = known_[key];
     const std::uint32_t size = entry.end - entry.begin;
     std::copy(postings_.begin() + entry.begin, postings_.begin() + entry.end,
               laidOut.begin() + next);
     entry.begin = next;
     entry.end = next + size;
-    entry.limit = entry.end + entry.postingsToAdd;
+    entry.limit = entry.end + marks_[key].postingsToAdd;
     next = entry.limit;
   }
   postings_ = std::move(laidOut);
@@ -354,7 +358,7 @@ WordId WordIndex::findKey(std::string_view word) const {
   const std::size_t mask = buckets_.size() - 1;
   for (std::size_t i = hash & mask; buckets_[i].id != kNoWord; i = (i + 1) & mask) {
     if (buckets_[i].hash == hash && foldedWord(known_[buckets_[i].id].text) == folded) {
-      return known_[buckets_[i].id].key;
+      return keys_[buckets_[i].id];
     }
   }
   return kNoWord;
@@ -381,7 +385,9 @@ WordId WordIndex::intern(const HeldWord& word, const HeldWord& folded, std::uint
 WordId WordIndex::insert(const HeldWord& word, std::uint32_t hash, WordId key) {
   if ((known_.size() + 1) * 2 > buckets_.size()) grow();
   const auto id = static_cast<WordId>(known_.size());
-  known_.push_back(Known{word, key == kNoWord ? id : key, 0, 0, 0, 0, 0});
+  known_.push_back(Known{word, 0, 0, 0});
+  keys_.push_back(key == kNoWord ? id : key);
+  marks_.push_back(KeyMark{0, 0});
   const std::size_t mask = buckets_.size() - 1;
   std::size_t i = hash & mask;
   while (buckets_[i].id != kNoWord) i = (i + 1) & mask;
@@ -402,8 +408,9 @@ void WordIndex::grow() {
 }
 
 std::size_t WordIndex::bytesHeld() const {
-  return capacityBytes(known_) + capacityBytes(buckets_) + capacityBytes(postings_) +
-         capacityBytes(words_) + capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
+  return capacityBytes(known_) + capacityBytes(keys_) + capacityBytes(marks_) +
+         capacityBytes(buckets_) + capacityBytes(postings_) + capacityBytes(words_) +
+         capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
 }
 
 bool operator==(const WordIndex& a, const WordIndex& b) {

@@ -135,7 +135,7 @@ class WordIndex {
   }
 
   // The key of a word: the id of its spelling with Latin capitals folded.
-  WordId keyOf(WordId id) const { return known_[id].key; }
+  WordId keyOf(WordId id) const { return keys_[id]; }
   std::string_view text(WordId id) const { return known_[id].text.view(); }
   // Distinct words known, every spelling counted.
   std::size_t wordCount() const { return known_.size(); }
@@ -155,16 +155,10 @@ class WordIndex {
     WordId id;  // kNoWord: empty
   };
 
-  // A known word: its text and key, and, used when it is a key, the last
-  // variant (global number + 1) holding it, the postings the words added
-  // since the last updatePlaces will make (a hint for giving its list room),
-  // and where its postings are: postings_[begin, end), with room up to limit.
-  // Kept together, so that adding a word touches one entry.
+  // A known word: its text and, used when it is a key, where its postings
+  // are: postings_[begin, end), with room up to limit.
   struct Known {
     HeldWord text;
-    WordId key;
-    std::uint32_t lastVariant;
-    std::uint32_t postingsToAdd;
     std::uint32_t begin;
     std::uint32_t end;
     std::uint32_t limit;
@@ -213,8 +207,19 @@ class WordIndex {
   // postings it is to get, leaving no gaps.
   void layOut();
 
-  // Every known word, by id.
+  // Every known word, by id, and its key.
   std::vector<Known> known_;
+  std::vector<WordId> keys_;
+  // Used when the word is a key: the last variant (global number + 1)
+  // holding it and the postings the words added since the last
+  // updatePlaces will make (a hint for giving its list room). Apart from
+  // the words' texts, so that counting an added word touches two small
+  // entries most often in the nearest cache.
+  struct KeyMark {
+    std::uint32_t lastVariant;
+    std::uint32_t postingsToAdd;
+  };
+  std::vector<KeyMark> marks_;
   // Open addressing over the hash of the Latin-folded text: spellings that
   // differ only in Latin case share a probe sequence.
   std::vector<Bucket> buckets_;
