@@ -175,9 +175,9 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
     }
     if (reading.joinable()) {
       try {
-        RecentWords recent;
+        BatchIndexer indexer(&index);
         while (std::optional<RecordBatch> batch = queue.pop()) {
-          indexBatch(*batch, &index, &recent);
+          indexer.add(*batch);
           queue.giveBack(std::move(*batch));
         }
       } catch (...) {
@@ -190,9 +190,9 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
       return read;
     }
   }
-  RecentWords recent;
+  BatchIndexer indexer(&index);
   return readRecords(state, reader, [&](RecordBatch* batch) {
-    indexBatch(*batch, &index, &recent);
+    indexer.add(*batch);
     batch->clear();
     return true;
   });

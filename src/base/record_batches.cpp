@@ -5,38 +5,45 @@
 
 namespace zorvan {
 
-void indexBatch(const RecordBatch& batch, WordIndex* index, RecentWords* recent) {
+void BatchIndexer::add(const RecordBatch& batch) {
   // Short words remembered are found at once; the others are looked up in
   // the index all together, in order (so that new words get their ids in
   // the order they come), then short ones among them are remembered.
-  const std::span<const HeldWord> words(batch.words);
-  std::vector<WordId> ids(words.size());
-  std::vector<std::uint32_t> missed;
-  std::vector<HeldWord> missedWords;
-  std::vector<std::uint32_t> missedHashes;
-  for (std::size_t w = 0; w < words.size(); ++w) {
+  const std::size_t n = batch.words.size();
+  if (ids_.size() < n) {
+    ids_.resize(n);
+    missed_.resize(n);
+    missedWords_.resize(n);
+    missedHashes_.resize(n);
+    missedIds_.resize(n);
+  }
+  const HeldWord* words = batch.words.data();
+  WordId* ids = ids_.data();
+  std::size_t misses = 0;
+  for (std::size_t w = 0; w < n; ++w) {
     if (RecentWords::isShort(words[w])) {
-      ids[w] = recent->find(RecentWords::keyOf(words[w]));
+      ids[w] = recent_.find(RecentWords::keyOf(words[w]));
       if (ids[w] != kNoWord) continue;
     }
-    missed.push_back(static_cast<std::uint32_t>(w));
-    missedWords.push_back(words[w]);
-    missedHashes.push_back(batch.hashes.empty() ? WordIndex::hashOf(words[w]) : batch.hashes[w]);
+    missed_[misses] = static_cast<std::uint32_t>(w);
+    missedWords_[misses] = words[w];
+    missedHashes_[misses] = WordIndex::hashOf(words[w]);
+    ++misses;
   }
-  std::vector<WordId> missedIds(missed.size());
-  index->lookUp(missedWords, missedHashes, missedIds.data());
-  for (std::size_t m = 0; m < missed.size(); ++m) {
-    const HeldWord& word = words[missed[m]];
-    ids[missed[m]] = missedIds[m];
-    if (RecentWords::isShort(word)) recent->remember(RecentWords::keyOf(word), missedIds[m]);
+  index_->lookUp(std::span<const HeldWord>(missedWords_.data(), misses),
+                 std::span<const std::uint32_t>(missedHashes_.data(), misses), missedIds_.data());
+  for (std::size_t m = 0; m < misses; ++m) {
+    const HeldWord& word = missedWords_[m];
+    ids[missed_[m]] = missedIds_[m];
+    if (RecentWords::isShort(word)) recent_.remember(RecentWords::keyOf(word), missedIds_[m]);
   }
   std::size_t variant = 0;
   std::size_t word = 0;
   for (std::size_t r = 0; r < batch.recordVariants.size(); ++r) {
-    index->startRecord(batch.firstRecord + static_cast<int>(r));
+    index_->startRecord(batch.firstRecord + static_cast<int>(r));
     for (int v = 0; v < batch.recordVariants[r]; ++v) {
       const std::size_t size = batch.variantSizes[variant++];
-      index->addVariantOf(std::span<const WordId>(ids).subspan(word, size));
+      index_->addVariantOf(std::span<const WordId>(ids + word, size));
       word += size;
     }
   }

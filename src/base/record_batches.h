@@ -17,21 +17,18 @@
 namespace zorvan {
 
 // The words of a run of records: for each record its number of variants,
-// for each variant its number of words, and the words, with their hashes
-// or none.
+// for each variant its number of words, and the words.
 struct RecordBatch {
   int firstRecord = 0;
   std::vector<std::uint8_t> recordVariants;
   std::vector<std::uint8_t> variantSizes;
   std::vector<HeldWord> words;
-  std::vector<std::uint32_t> hashes;
 
   // Empties the batch, keeping its room.
   void clear() {
     recordVariants.clear();
     variantSizes.clear();
     words.clear();
-    hashes.clear();
   }
 };
 
@@ -72,9 +69,23 @@ class RecentWords {
   std::vector<Slot> slots_;
 };
 
-// Adds the batch's records to the index, as parsing them would; recent is
-// kept by the caller from batch to batch.
-void indexBatch(const RecordBatch& batch, WordIndex* index, RecentWords* recent);
+// Adds batches of records to an index, as parsing them would.
+class BatchIndexer {
+ public:
+  explicit BatchIndexer(WordIndex* index) : index_(index) {}
+  void add(const RecordBatch& batch);
+
+ private:
+  WordIndex* index_;
+  RecentWords recent_;
+  // Room kept from batch to batch: every word's id, and the words not
+  // remembered (where they are in the batch, their texts, hashes and ids).
+  std::vector<WordId> ids_;
+  std::vector<std::uint32_t> missed_;
+  std::vector<HeldWord> missedWords_;
+  std::vector<std::uint32_t> missedHashes_;
+  std::vector<WordId> missedIds_;
+};
 
 class BatchQueue {
  public:

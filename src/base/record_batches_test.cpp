@@ -43,12 +43,13 @@ TEST(RecordBatchesTest, ShortWordsHaveKeysOfTheirOwn) {
 }
 
 TEST(RecordBatchesTest, BatchesIndexAsVariantsAddedOneByOne) {
-  // Batches of random records of those words, indexed with one table of
-  // recent words, against the same variants added one by one.
+  // Batches of random records of those words, indexed by one indexer
+  // (which remembers words from batch to batch), against the same variants
+  // added one by one.
   std::mt19937 random(5);
   WordIndex batched;
   WordIndex oneByOne;
-  RecentWords recent;
+  BatchIndexer indexer(&batched);
   int record = 0;
   for (int b = 0; b < 40; ++b) {
     RecordBatch batch;
@@ -66,7 +67,7 @@ TEST(RecordBatchesTest, BatchesIndexAsVariantsAddedOneByOne) {
         oneByOne.addVariant(words);
       }
     }
-    indexBatch(batch, &batched, &recent);
+    indexer.add(batch);
   }
   batched.updatePlaces();
   oneByOne.updatePlaces();
