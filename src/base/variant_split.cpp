@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/normalise.h"
 
 namespace zorvan {
@@ -54,73 +58,59 @@ std::size_t readWord(const char* padded, std::size_t start, HeldWord* word) {
   return i;
 }
 
-// Eight bytes at a time. Bytes are numbered from the lowest, as a
-// little-endian processor loads them.
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-std::uint64_t load(const char* bytes) {
-  std::uint64_t bits;
-  std::memcpy(&bits, bytes, sizeof bits);
-  return bits;
-}
-
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-
-// 0x80 in every byte of bits that is zero, 0 in the others.
-constexpr std::uint64_t zeroBytes(std::uint64_t bits) {
-  return ~(((bits & kLow7) + kLow7) | bits | kLow7);
-}
-
-// 0x80 in every byte that may end a word or that normalising may change or
-// cut at, but for the Cyrillic capitals; 0 in the others. A word ends at a
-// blank (0x20) or "#" (0x23), and normalising cuts at ",", ".", "!" and
-// "?" (0x21 to 0x3F) and changes "\xA8" (Ё, 0x80 to 0xBF): all of them
-// bytes whose 0x40 bit is clear. "\xB8" (ё) is one too, but is kept as it
-// is. Cyrillic small letters (0xE0 to 0xFF) and Latin letters are none of
-// them.
-constexpr std::uint64_t unusualBytes(std::uint64_t bits) {
-  const std::uint64_t no40 = (~bits << 1) & kHighBits;
-  return no40 & ~zeroBytes(bits ^ (0xB8 * (kHighBits >> 7)));
-}
-
-// 0x80 in every Cyrillic capital (0xC0 to 0xDF, top bits 110).
-constexpr std::uint64_t cyrillicCapitals(std::uint64_t bits) {
-  return bits & (bits << 1) & ~(bits << 2) & kHighBits;
-}
-
 constexpr bool cutsWord(char c) { return c == ',' || c == '.' || c == '!' || c == '?'; }
 
-// Reads the word starting at padded[start] a lane of eight bytes at a time,
-// when it is shorter than 16 bytes and made of letters, perhaps with one of
-// ",", ".", "!" or "?" at its end; returns where it ends, or 0 when the
-// word has to be read byte by byte.
-// Normalising then only makes its Cyrillic capitals small (they have their
-// 0x20 bit clear).
+#if defined(__SSE2__)
+
+// 0xFF in the first n bytes of the 16 from kKeep + 16 - n.
+constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Reads the word starting at padded[start] sixteen bytes at once, when it
+// is shorter than 16 bytes and made of letters, perhaps with one of ",",
+// ".", "!" or "?" at its end; returns where it ends, or 0 when the word has
+// to be read byte by byte.
+//
+// The word's length is where the first byte comes that may end a word or
+// that normalising may change or cut at, but for the Cyrillic capitals. A
+// word ends at a blank (0x20) or "#" (0x23), and normalising cuts at ",",
+// ".", "!" and "?" (0x21 to 0x3F) and changes "\xA8" (Ё, 0x80 to 0xBF): all
+// of them bytes whose 0x40 bit is clear. "\xB8" (ё) is one too, but is kept
+// as it is. Cyrillic small letters (0xE0 to 0xFF) and Latin letters are none
+// of them. Normalising then only makes the word's Cyrillic capitals (0xC0
+// to 0xDF) small, setting their 0x20 bit.
 std::size_t readPlainWord(const char* padded, std::size_t start, HeldWord* word) {
-  std::uint64_t lanes[2] = {load(padded + start), 0};
-  int length;
-  if (const std::uint64_t first = unusualBytes(lanes[0])) {
-    length = std::countr_zero(first) / 8;
-    lanes[0] &= (std::uint64_t{1} << (8 * length)) - 1;
-  } else {
-    lanes[1] = load(padded + start + 8);
-    const std::uint64_t marks = unusualBytes(lanes[1]);
-    if (marks == 0) return 0;
-    length = 8 + std::countr_zero(marks) / 8;
-    lanes[1] &= (std::uint64_t{1} << (8 * (length - 8))) - 1;
-  }
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded + start));
+  const __m128i no40 =
+      _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x40)), _mm_setzero_si128());
+  const __m128i smallYo = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xB8)));
+  const auto unusual = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(smallYo, no40)));
+  if (unusual == 0) return 0;
+  const int length = std::countr_zero(unusual);
   std::size_t end = start + static_cast<std::size_t>(length);
   if (!endsWord(padded[end])) {
     // A mark that cuts the word, as its last byte, goes with it.
     if (!cutsWord(padded[end]) || !endsWord(padded[end + 1])) return 0;
     ++end;
   }
-  for (std::uint64_t& bits : lanes) bits |= cyrillicCapitals(bits) >> 2;
-  std::memcpy(word->bytes, lanes, sizeof lanes);
-  std::memset(word->bytes + sizeof lanes, 0, sizeof word->bytes - sizeof lanes);
+  const __m128i kept =
+      _mm_and_si128(bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - length)));
+  const __m128i capitals =
+      _mm_cmpeq_epi8(_mm_and_si128(kept, _mm_set1_epi8(static_cast<char>(0xE0))),
+                     _mm_set1_epi8(static_cast<char>(0xC0)));
+  const __m128i small = _mm_or_si128(kept, _mm_and_si128(capitals, _mm_set1_epi8(0x20)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(word->bytes), small);
+  std::memset(word->bytes + 16, 0, sizeof word->bytes - 16);
   word->bytes[sizeof word->bytes - 1] = static_cast<char>(length);
   return end;
 }
+
+#else
+
+// Without SSE2 every word is read byte by byte.
+std::size_t readPlainWord(const char*, std::size_t, HeldWord*) { return 0; }
+
+#endif
 
 }  // namespace
 
@@ -146,8 +136,7 @@ int QuestionPartReader::next(std::span<HeldWord, kMaxVariantWords> words) {
   int count = 0;
   for (;;) {
     HeldWord* word = &words[static_cast<std::size_t>(count++)];
-    std::size_t end = 0;
-    if constexpr (std::endian::native == std::endian::little) end = readPlainWord(padded, at, word);
+    std::size_t end = readPlainWord(padded, at, word);
     if (end == 0) end = readWord(padded, at, word);
     at = end + 1;
     if (padded[end] == '#') break;
