@@ -55,7 +55,11 @@ RecordParts splitRecordText(std::string_view text) {
 // Bases from this size on are loaded on two threads (see record_batches.h);
 // for a smaller one, starting a thread costs about what it saves.
 constexpr std::uintmax_t kTwoThreadBytes = 256 * 1024;
-constexpr int kBatchRecords = 16;
+// A batch is handed over once it holds this many words: about a hundred
+// records of a usual base, ten of the longest. Fewer handovers mean fewer
+// waits for the other thread to wake, and a few batches still fit the
+// cache nearest each thread.
+constexpr std::size_t kBatchWords = 4096;
 constexpr std::size_t kBatchesQueued = 4;
 
 // Gives the tables their room once for a base of the file's size (each
@@ -135,7 +139,7 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
     }
     s.variantCounts[record] = variant;
     batch.recordVariants.push_back(static_cast<std::uint8_t>(variant));
-    if (batch.recordVariants.size() == kBatchRecords) {
+    if (batch.words.size() >= kBatchWords) {
       delivering = deliver(&batch);
       if (!delivering) break;
       batch.firstRecord = read.records;
