@@ -30,8 +30,8 @@ class QuestionPartReader {
   int next(std::span<HeldWord, kMaxVariantWords> words);
 
  private:
-  // The text and, after it, 16 "#": most words are read eight bytes at a
-  // time, and this keeps every such read inside the text's copy.
+  // The text and, after it, 16 "#": most words are read sixteen bytes at
+  // once, and this keeps every such read inside the text's copy.
   std::string padded_;
   std::size_t size_ = 0;
   std::size_t at_ = 0;

@@ -81,13 +81,8 @@ void WordIndex::addVariant(std::span<const HeldWord> words) {
   assert(words.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
   std::array<std::uint32_t, kMaxVariantWordsHeld> hashes;
   for (std::size_t w = 0; w < words.size(); ++w) hashes[w] = hashOf(words[w]);
-  addVariant(words, std::span<const std::uint32_t>(hashes.data(), words.size()));
-}
-
-void WordIndex::addVariant(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes) {
-  assert(words.size() <= static_cast<std::size_t>(kMaxVariantWordsHeld));
   std::array<WordId, kMaxVariantWordsHeld> ids;
-  lookUp(words, hashes, ids.data());
+  lookUp(words, std::span<const std::uint32_t>(hashes.data(), words.size()), ids.data());
   addVariantOf(std::span<const WordId>(ids.data(), words.size()));
 }
 

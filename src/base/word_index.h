@@ -102,8 +102,6 @@ class WordIndex {
   // Begins the record's next variant with these words, as startVariant and
   // addWord for each would; faster, as the words are looked up together.
   void addVariant(std::span<const HeldWord> words);
-  // The same with each word's hashOf given.
-  void addVariant(std::span<const HeldWord> words, std::span<const std::uint32_t> hashes);
   // The two steps of that, for many variants at once: gives the ids of
   // these words (with their hashOf), in order, adding those not yet known;
   // then begins the record's next variant with words so looked up.
