@@ -227,7 +227,6 @@ bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVaria
   // Neither thread writes to known_ meanwhile: each keeps where it writes
   // in a table of its own, and both only read the keys, so that no cache
   // line goes back and forth between them.
-  const std::span<const WordId> keys(keys_);
   std::vector<Cursor> up(known_.size());
   std::vector<Cursor> down(known_.size());
   for (std::size_t id = 0; id < known_.size(); ++id) {
@@ -239,11 +238,11 @@ bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVaria
   }
   std::thread lower;
   try {
-    lower = std::thread([&] { placeBackward(middle, endVariant, keys, &down); });
+    lower = std::thread([&] { placeBackward(middle, endVariant, &down); });
   } catch (const std::system_error&) {
     return false;
   }
-  placeUpward(firstVariant, middle, keys, &up);
+  placeUpward(firstVariant, middle, &up);
   lower.join();
   for (std::size_t key = 0; key < known_.size(); ++key) {
     assert(up[key].next == down[key].next);
@@ -259,7 +258,7 @@ std::size_t WordIndex::recordOfVariant(std::size_t variant) const {
 }
 
 void WordIndex::placeUpward(std::size_t firstVariant, std::size_t endVariant,
-                            std::span<const WordId> keys, std::vector<Cursor>* cursors) {
+                            std::vector<Cursor>* cursors) {
   std::vector<Cursor>& up = *cursors;
   std::size_t record = recordOfVariant(firstVariant);
   for (std::size_t g = firstVariant; g < endVariant; ++g) {
@@ -270,7 +269,7 @@ void WordIndex::placeUpward(std::size_t firstVariant, std::size_t endVariant,
     for (std::size_t k = variantStarts_[g]; k < end; ++k) {
       // A word the variant held already adds to its posting, which is
       // written again: no branch, as a variant repeats its words at random.
-      Cursor& cursor = up[keys[words_[k]]];
+      Cursor& cursor = up[keys_[words_[k]]];
       const bool again = cursor.last == at;
       cursor.times = again ? cursor.times + 1 : 1;
       cursor.next -= again;
@@ -281,7 +280,7 @@ void WordIndex::placeUpward(std::size_t firstVariant, std::size_t endVariant,
 }
 
 void WordIndex::placeBackward(std::size_t firstVariant, std::size_t endVariant,
-                              std::span<const WordId> keys, std::vector<Cursor>* cursors) {
+                              std::vector<Cursor>* cursors) {
   std::vector<Cursor>& down = *cursors;
   std::size_t record = recordOfVariant(endVariant - 1);
   for (std::size_t g = endVariant; g-- > firstVariant;) {
@@ -290,7 +289,7 @@ void WordIndex::placeBackward(std::size_t firstVariant, std::size_t endVariant,
     const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
     const auto words = static_cast<int>(end - variantStarts_[g]);
     for (std::size_t k = end; k-- > variantStarts_[g];) {
-      Cursor& cursor = down[keys[words_[k]]];
+      Cursor& cursor = down[keys_[words_[k]]];
       const bool again = cursor.last == at;
       cursor.times = again ? cursor.times + 1 : 1;
       cursor.next += again;

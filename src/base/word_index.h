@@ -185,11 +185,9 @@ class WordIndex {
   };
   static constexpr Place kNoPlace = UINT32_MAX;
   // Add the postings of these variants, from the start of each list up or
-  // from its end down, given every word's key.
-  void placeUpward(std::size_t firstVariant, std::size_t endVariant, std::span<const WordId> keys,
-                   std::vector<Cursor>* up);
-  void placeBackward(std::size_t firstVariant, std::size_t endVariant, std::span<const WordId> keys,
-                     std::vector<Cursor>* down);
+  // from its end down.
+  void placeUpward(std::size_t firstVariant, std::size_t endVariant, std::vector<Cursor>* up);
+  void placeBackward(std::size_t firstVariant, std::size_t endVariant, std::vector<Cursor>* down);
   // The record a variant belongs to.
   std::size_t recordOfVariant(std::size_t variant) const;
   std::size_t variantEnd(std::size_t variant) const;
