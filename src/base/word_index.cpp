@@ -153,7 +153,7 @@ void WordIndex::dropRecordsFrom(int record) {
     Known& entry = known_[keys_[words_[k - 1]]];
     Posting& last = postings_[entry.end - 1];
     if (timesOf(last) > 1) {
-      last -= Posting{1} << kPostingCountBits;
+      last -= kOneMoreTime;
     } else {
       --entry.end;
     }
@@ -302,7 +302,7 @@ void WordIndex::placeBackward(std::size_t firstVariant, std::size_t endVariant,
 void WordIndex::place(WordId key, Place at, int words) {
   Known& entry = known_[key];
   if (entry.end > entry.begin && placeIn(postings_[entry.end - 1]) == at) {
-    postings_[entry.end - 1] += Posting{1} << kPostingCountBits;
+    postings_[entry.end - 1] += kOneMoreTime;
     return;
   }
   if (entry.end == entry.limit) moveToEnd(&entry);

@@ -40,22 +40,25 @@ constexpr Place placeOf(int record, int variant) {
 constexpr int recordOf(Place place) { return static_cast<int>(place / kPlaceVariants); }
 constexpr int variantOf(Place place) { return static_cast<int>(place % kPlaceVariants); }
 
-// A posting: a place, how many times its variant holds the word, and how
-// many words the variant holds (a variant holds at most 31 words):
-// place * 1024 + times * 32 + words.
+// A posting: a place, how many words its variant holds (at most 31), and
+// how many times the variant holds the word: place * 1024 + words * 32 +
+// times. The times are in the lowest bits so that a score is added up from
+// the postings with a mask and no shift.
 using Posting = std::uint32_t;
 inline constexpr int kPostingCountBits = 5;
 inline constexpr int kMaxVariantWordsHeld = (1 << kPostingCountBits) - 1;
 inline constexpr int kPlaceBits = 32 - 2 * kPostingCountBits;
+// What a posting grows by when its variant holds the word once more.
+inline constexpr Posting kOneMoreTime = 1;
 constexpr Posting postingOf(Place place, int times, int words) {
-  return (place << (2 * kPostingCountBits)) | (static_cast<Posting>(times) << kPostingCountBits) |
-         static_cast<Posting>(words);
+  return (place << (2 * kPostingCountBits)) | (static_cast<Posting>(words) << kPostingCountBits) |
+         static_cast<Posting>(times);
 }
 constexpr Place placeIn(Posting posting) { return posting >> (2 * kPostingCountBits); }
-constexpr int timesOf(Posting posting) {
+constexpr int timesOf(Posting posting) { return static_cast<int>(posting & kMaxVariantWordsHeld); }
+constexpr int wordsOf(Posting posting) {
   return static_cast<int>((posting >> kPostingCountBits) & kMaxVariantWordsHeld);
 }
-constexpr int wordsOf(Posting posting) { return static_cast<int>(posting & kMaxVariantWordsHeld); }
 
 class WordIndex {
  public:

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/stop_words.h"
 
 namespace zorvan {
@@ -42,21 +46,15 @@ struct Winner {
 };
 
 // Adds to each posting's variant the times the phrase holds the word for
-// each time the variant holds it, kept in units of kScale until the block is
-// done: a posting's count of times is then added as it lies in the posting,
-// masked but not shifted. Within one word's postings every place is another
-// variant's, so no step waits for the one before it.
-constexpr int kScale = 1 << kPostingCountBits;
-constexpr Posting kTimesBits = Posting{kMaxVariantWordsHeld} << kPostingCountBits;
-static_assert(kMaxVariantWords * kMaxInputWords * kScale <= UINT16_MAX,
-              "a score in units of kScale fits in a MatchCount");
-
+// each time the variant holds it: the posting's lowest bits, masked. Within
+// one word's postings every place is another variant's, so no step waits for
+// the one before it.
 template <bool kOnce>
-void addScaledScores(MatchCount* cells, const Posting* posting, const Posting* end, int times) {
+void addScores(MatchCount* cells, const Posting* posting, const Posting* end, int times) {
   const auto add = [cells, times](Posting entry) {
-    const Posting scaled = kOnce ? entry & kTimesBits : times * (entry & kTimesBits);
+    const Posting once = entry & kMaxVariantWordsHeld;
     MatchCount& cell = cells[placeIn(entry)];
-    cell = static_cast<MatchCount>(cell + scaled);
+    cell = static_cast<MatchCount>(cell + (kOnce ? once : times * once));
   };
   for (; end - posting >= 8; posting += 8) {
     for (int i = 0; i < 8; ++i) add(posting[i]);
@@ -64,18 +62,17 @@ void addScaledScores(MatchCount* cells, const Posting* posting, const Posting* e
   for (; posting != end; ++posting) add(*posting);
 }
 
-void addScaledScores(MatchCount* cells, PostingRun run, int times) {
+void addScores(MatchCount* cells, PostingRun run, int times) {
   if (times == 1) {
-    addScaledScores<true>(cells, run.first, run.end, times);
+    addScores<true>(cells, run.first, run.end, times);
   } else {
-    addScaledScores<false>(cells, run.first, run.end, times);
+    addScores<false>(cells, run.first, run.end, times);
   }
 }
 
-// Adds the scores as addScaledScores does, in plain units, keeping the
-// winner on the way. Scores only grow, so a place that reaches the final top
-// score is never displaced afterwards, since no score goes above it; lower
-// scores reached on the way are dropped when the top rises.
+// Adds the scores as addScores does, keeping the winner on the way. Scores only grow, so a place
+// that reaches the final top score is never displaced afterwards, since no score goes above it;
+// lower scores reached on the way are dropped when the top rises.
 void addScoresKeepingWinner(MatchCount* cells, PostingRun run, int times, Winner* winner) {
   int top = winner->top;
   Place first = winner->first;
@@ -97,6 +94,34 @@ void addScoresKeepingWinner(MatchCount* cells, PostingRun run, int times, Winner
     }
   }
   *winner = {top, first, firstComplete};
+}
+
+// The highest score in [from, to). With SSE2, four runs of eight scores are
+// compared at a time, each into a maximum of its own, so that no step waits
+// for the one before it. Scores are at most 400, so they compare as signed
+// 16-bit numbers.
+static_assert(kMaxVariantWords * kMaxInputWords <= INT16_MAX, "a score compares as signed");
+MatchCount topScore(const MatchCount* cells, Place from, Place to) {
+  Place place = from;
+  MatchCount top = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(MatchCount) == 2);
+  __m128i tops[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                     _mm_setzero_si128()};
+  for (; place + 32 <= to; place += 32) {
+    for (int i = 0; i < 4; ++i) {
+      const auto* run = reinterpret_cast<const __m128i*>(cells + place + 8 * i);
+      tops[i] = _mm_max_epi16(tops[i], _mm_loadu_si128(run));
+    }
+  }
+  __m128i all = _mm_max_epi16(_mm_max_epi16(tops[0], tops[1]), _mm_max_epi16(tops[2], tops[3]));
+  all = _mm_max_epi16(all, _mm_shuffle_epi32(all, _MM_SHUFFLE(1, 0, 3, 2)));
+  all = _mm_max_epi16(all, _mm_shuffle_epi32(all, _MM_SHUFFLE(2, 3, 0, 1)));
+  all = _mm_max_epi16(all, _mm_shufflelo_epi16(all, _MM_SHUFFLE(2, 3, 0, 1)));
+  top = static_cast<MatchCount>(_mm_cvtsi128_si32(all) & 0xFFFF);
+#endif
+  for (; place < to; ++place) top = std::max(top, cells[place]);
+  return top;
 }
 
 // The first place in [from, to) whose score is top, or to.
@@ -130,16 +155,12 @@ Place firstCompleteAtScore(const MatchCount* cells, std::span<const PostingRun> 
   return found;
 }
 
-// Brings the block [from, to) of scores to plain units, then looks at them,
-// after those of every lower place: a higher top takes over, an equal one can
-// only bring the first complete variant. runs are the block's postings.
+// Looks at the block [from, to) of final scores, after those of every lower
+// place: a higher top takes over, an equal one can only bring the first
+// complete variant. runs are the block's postings.
 void pickFromBlock(MatchCount* cells, std::span<const PostingRun> runs, Place from, Place to,
                    Winner* winner) {
-  MatchCount blockTop = 0;
-  for (Place p = from; p < to; ++p) {
-    cells[p] = static_cast<MatchCount>(cells[p] / kScale);
-    blockTop = std::max(blockTop, cells[p]);
-  }
+  const MatchCount blockTop = topScore(cells, from, to);
   if (blockTop == 0 || blockTop < winner->top) return;
   if (blockTop > winner->top) {
     winner->top = blockTop;
@@ -244,7 +265,7 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
       runs[k] = {next[k], blockLast};
       next[k] = blockLast;
       if (winnerWay == WinnerWay::perBlock) {
-        addScaledScores(cells, runs[k], counted[k].times);
+        addScores(cells, runs[k], counted[k].times);
       } else {
         addScoresKeepingWinner(cells, runs[k], counted[k].times, &winner);
       }
