@@ -48,13 +48,14 @@ struct Winner {
 // Adds to each posting's variant the times the phrase holds the word for
 // each time the variant holds it: the posting's lowest bits, masked. Within
 // one word's postings every place is another variant's, so no step waits for
-// the one before it.
-template <bool kOnce>
+// the one before it. The first word of a block finds every score 0, and
+// writes its own without reading them.
+template <bool kOnce, bool kFirstWord>
 void addScores(MatchCount* cells, const Posting* posting, const Posting* end, int times) {
   const auto add = [cells, times](Posting entry) {
     const Posting once = entry & kMaxVariantWordsHeld;
     MatchCount& cell = cells[placeIn(entry)];
-    cell = static_cast<MatchCount>(cell + (kOnce ? once : times * once));
+    cell = static_cast<MatchCount>((kFirstWord ? 0 : cell) + (kOnce ? once : times * once));
   };
   for (; end - posting >= 8; posting += 8) {
     for (int i = 0; i < 8; ++i) add(posting[i]);
@@ -62,17 +63,19 @@ void addScores(MatchCount* cells, const Posting* posting, const Posting* end, in
   for (; posting != end; ++posting) add(*posting);
 }
 
+template <bool kFirstWord>
 void addScores(MatchCount* cells, PostingRun run, int times) {
   if (times == 1) {
-    addScores<true>(cells, run.first, run.end, times);
+    addScores<true, kFirstWord>(cells, run.first, run.end, times);
   } else {
-    addScores<false>(cells, run.first, run.end, times);
+    addScores<false, kFirstWord>(cells, run.first, run.end, times);
   }
 }
 
 // Adds the scores as addScores does, keeping the winner on the way. Scores only grow, so a place
 // that reaches the final top score is never displaced afterwards, since no score goes above it;
 // lower scores reached on the way are dropped when the top rises.
+template <bool kFirstWord>
 void addScoresKeepingWinner(MatchCount* cells, PostingRun run, int times, Winner* winner) {
   int top = winner->top;
   Place first = winner->first;
@@ -80,7 +83,7 @@ void addScoresKeepingWinner(MatchCount* cells, PostingRun run, int times, Winner
   for (const Posting* posting = run.first; posting != run.end; ++posting) {
     const Posting entry = *posting;
     const Place place = placeIn(entry);
-    const int score = cells[place] + times * timesOf(entry);
+    const int score = (kFirstWord ? 0 : cells[place]) + times * timesOf(entry);
     cells[place] = static_cast<MatchCount>(score);
     if (score < top) continue;
     const bool complete = score == wordsOf(entry);
@@ -216,6 +219,17 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
   s.scoredKeys.clear();
   for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
 
+  // The first word of each block writes its scores without reading the
+  // table: let it be the word with the most postings.
+  const auto postingsOfCounted = [&index](const Counted& c) {
+    return index.postingsOf(c.key).size();
+  };
+  const auto most = std::max_element(counted.begin(), counted.begin() + countedKeys,
+                                     [&](const Counted& a, const Counted& b) {
+                                       return postingsOfCounted(a) < postingsOfCounted(b);
+                                     });
+  if (countedKeys > 0) std::iter_swap(counted.begin(), most);
+
   std::array<const Posting*, kMaxInputWords> next{};
   std::array<const Posting*, kMaxInputWords> end{};
   std::size_t countedPostings = 0;
@@ -265,9 +279,17 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
       runs[k] = {next[k], blockLast};
       next[k] = blockLast;
       if (winnerWay == WinnerWay::perBlock) {
-        addScores(cells, runs[k], counted[k].times);
+        if (k == 0) {
+          addScores<true>(cells, runs[k], counted[k].times);
+        } else {
+          addScores<false>(cells, runs[k], counted[k].times);
+        }
       } else {
-        addScoresKeepingWinner(cells, runs[k], counted[k].times, &winner);
+        if (k == 0) {
+          addScoresKeepingWinner<true>(cells, runs[k], counted[k].times, &winner);
+        } else {
+          addScoresKeepingWinner<false>(cells, runs[k], counted[k].times, &winner);
+        }
       }
     }
     if (winnerWay == WinnerWay::perBlock) pickFromBlock(cells, blockRuns, from, to, &winner);
