@@ -7,8 +7,8 @@
 // equal, so every word also has a key: the id of its spelling with the Latin
 // capitals A to Z folded (the word's own id when it has none). For each key
 // the index lists the places (record and variant) holding a word with that
-// key, in the order they were added, each with how many times the variant
-// holds it: one posting per variant, however often the word is repeated.
+// key, in the order they were added: one posting for each time, so a variant
+// that repeats the word is listed as often as it holds it.
 //
 // Records are added in increasing order, variant by variant and word by word;
 // records can be dropped from the end and added again.
@@ -23,10 +23,10 @@
 
 #include "base/held_word.h"
 #include "base/unzeroed_allocator.h"
+#include "base/word_column.h"
 
 namespace zorvan {
 
-using WordId = std::uint32_t;
 inline constexpr WordId kNoWord = UINT32_MAX;
 
 // A record and one of its variants packed into one number:
@@ -40,39 +40,29 @@ constexpr Place placeOf(int record, int variant) {
 constexpr int recordOf(Place place) { return static_cast<int>(place / kPlaceVariants); }
 constexpr int variantOf(Place place) { return static_cast<int>(place % kPlaceVariants); }
 
-// A posting: a place, how many words its variant holds (at most 31), and
-// how many times the variant holds the word: place * 1024 + words * 32 +
-// times. The times are in the lowest bits so that a score is added up from
-// the postings with a mask and no shift.
-using Posting = std::uint32_t;
-inline constexpr int kPostingCountBits = 5;
-inline constexpr int kMaxVariantWordsHeld = (1 << kPostingCountBits) - 1;
-inline constexpr int kPlaceBits = 32 - 2 * kPostingCountBits;
-// What a posting grows by when its variant holds the word once more.
-inline constexpr Posting kOneMoreTime = 1;
-constexpr Posting postingOf(Place place, int times, int words) {
-  return (place << (2 * kPostingCountBits)) | (static_cast<Posting>(words) << kPostingCountBits) |
-         static_cast<Posting>(times);
-}
-constexpr Place placeIn(Posting posting) { return posting >> (2 * kPostingCountBits); }
-constexpr int timesOf(Posting posting) { return static_cast<int>(posting & kMaxVariantWordsHeld); }
-constexpr int wordsOf(Posting posting) {
-  return static_cast<int>((posting >> kPostingCountBits) & kMaxVariantWordsHeld);
-}
+// A posting: the place of one word of a variant. A variant holding a word
+// twice has two equal postings in a row, so that adding one for each
+// posting counts the word as often as the variant holds it.
+using Posting = Place;
+// The most words a variant of the index holds.
+inline constexpr int kMaxVariantWordsHeld = 31;
 
 class WordIndex {
  public:
   // The words of one variant, read as words[w].
   class Variant {
    public:
-    Variant(const WordIndex* index, std::span<const WordId> ids) : index_(index), ids_(ids) {}
-    std::string_view operator[](std::size_t w) const { return index_->text(ids_[w]); }
-    std::size_t size() const { return ids_.size(); }
-    std::span<const WordId> ids() const { return ids_; }
+    Variant(const WordIndex* index, std::size_t firstWord, std::size_t wordCount)
+        : index_(index), first_(firstWord), count_(wordCount) {}
+    std::string_view operator[](std::size_t w) const {
+      return index_->text(index_->words_[first_ + w]);
+    }
+    std::size_t size() const { return count_; }
 
    private:
     const WordIndex* index_;
-    std::span<const WordId> ids_;
+    std::size_t first_;
+    std::size_t count_;
   };
 
   // The variants of one record, read as variants[v][w].
@@ -126,9 +116,8 @@ class WordIndex {
   // The key of the words equal to word when Latin case is ignored, or kNoWord
   // when no variant ever held such a word.
   WordId findKey(std::string_view word) const;
-  // Every place holding a word of this key with the times it holds it and
-  // its variant's word count, records in increasing order: the words added
-  // up to the last updatePlaces.
+  // The place of every word of this key, records in increasing order: the
+  // words added up to the last updatePlaces.
   std::span<const Posting> postingsOf(WordId key) const {
     if (key >= known_.size()) return {};
     const Known& entry = known_[key];
@@ -170,27 +159,24 @@ class WordIndex {
   void count(WordId id);
   WordId insert(const HeldWord& word, std::uint32_t hash, WordId key);
   void grow();
-  // Adds a posting of one word at place, in a variant of this many words.
-  void place(WordId key, Place place, int words);
+  // Adds a posting of one word at place.
+  void place(WordId key, Place place);
   // Adds the postings of the words not yet indexed of the variants from
   // firstVariant (of record) to endVariant, in order.
   void placeForward(std::size_t firstVariant, std::size_t record, std::size_t endVariant);
   // The same, the second half on another thread; false, with nothing done,
   // when that cannot be.
   bool placeOnTwoThreads(std::size_t firstVariant, std::size_t endVariant);
-  // Where a thread placing a whole base writes a key's next posting, and
-  // the place of the last one it wrote and how many times that holds the
-  // word.
-  struct Cursor {
-    std::uint32_t next;
-    Place last;
-    std::uint32_t times;
-  };
-  static constexpr Place kNoPlace = UINT32_MAX;
+  // Where a thread placing a whole base writes each key's next posting.
+  using Cursor = std::uint32_t;
   // Add the postings of these variants, from the start of each list up or
-  // from its end down.
-  void placeUpward(std::size_t firstVariant, std::size_t endVariant, std::vector<Cursor>* up);
-  void placeBackward(std::size_t firstVariant, std::size_t endVariant, std::vector<Cursor>* down);
+  // from its end down; words are words_ as held.
+  template <typename Id>
+  void placeUpward(const Id* words, std::size_t firstVariant, std::size_t endVariant,
+                   std::vector<Cursor>* up);
+  template <typename Id>
+  void placeBackward(const Id* words, std::size_t firstVariant, std::size_t endVariant,
+                     std::vector<Cursor>* down);
   // The record a variant belongs to.
   std::size_t recordOfVariant(std::size_t variant) const;
   std::size_t variantEnd(std::size_t variant) const;
@@ -209,16 +195,11 @@ class WordIndex {
   // Every known word, by id, and its key.
   std::vector<Known> known_;
   std::vector<WordId> keys_;
-  // Used when the word is a key: the last variant (global number + 1)
-  // holding it and the postings the words added since the last
-  // updatePlaces will make (a hint for giving its list room). Apart from
-  // the words' texts, so that counting an added word touches two small
-  // entries most often in the nearest cache.
-  struct KeyMark {
-    std::uint32_t lastVariant;
-    std::uint32_t postingsToAdd;
-  };
-  std::vector<KeyMark> marks_;
+  // Used when the word is a key: the postings the words added since the
+  // last updatePlaces will make, for giving its list its room. Apart from
+  // the words' texts, so that counting an added word touches a small entry
+  // most often in the nearest cache.
+  std::vector<std::uint32_t> postingsToAdd_;
   // Open addressing over the hash of the Latin-folded text: spellings that
   // differ only in Latin case share a probe sequence.
   std::vector<Bucket> buckets_;
@@ -227,14 +208,12 @@ class WordIndex {
   // (gaps_ postings in all).
   std::vector<Posting, UnzeroedAllocator<Posting>> postings_;
   std::size_t gaps_ = 0;
-  // The number of the variant begun last, counting every one ever begun.
-  std::uint32_t variantSerial_ = 0;
   std::size_t indexedWords_ = 0;
 
   // Every variant's word ids, variant after variant, record after record;
   // variantStarts_ holds each variant's first position in words_, and
   // recordStarts_ each record's first variant.
-  std::vector<WordId> words_;
+  WordColumn words_;
   std::vector<std::uint32_t> variantStarts_;
   std::vector<std::uint32_t> recordStarts_;
 };

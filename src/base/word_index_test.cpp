@@ -35,11 +35,8 @@ Records readBack(const WordIndex& index) {
 
 // The places of a word, once per occurrence.
 std::vector<Place> places(const WordIndex& index, std::string_view word) {
-  std::vector<Place> out;
-  for (const Posting posting : index.postingsOf(index.findKey(word))) {
-    out.insert(out.end(), static_cast<std::size_t>(timesOf(posting)), placeIn(posting));
-  }
-  return out;
+  const std::span<const Posting> postings = index.postingsOf(index.findKey(word));
+  return std::vector<Place>(postings.begin(), postings.end());
 }
 
 TEST(WordIndexTest, KeepsSpellingsAndKeysWordsEqualApartFromLatinCase) {
@@ -132,17 +129,27 @@ TEST(WordIndexTest, PlacesBroughtUpToDateBitByBitAreThoseOfOneGo) {
   for (const char* word : {"a", "b", "c"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(places(bitByBit, word), places(inOneGo, word));
-    // The variant's word count too, though its postings were made before
-    // its last words were added.
-    const auto got = bitByBit.postingsOf(bitByBit.findKey(word));
-    const auto want = inOneGo.postingsOf(inOneGo.findKey(word));
-    EXPECT_EQ(std::vector<Posting>(got.begin(), got.end()),
-              std::vector<Posting>(want.begin(), want.end()));
   }
-  // One posting per variant: "b" twice in record 3's second variant of 3 words.
-  EXPECT_EQ(inOneGo.postingsOf(inOneGo.findKey("b")).back(), postingOf(placeOf(3, 1), 2, 3));
+  // One posting for each time: "b" twice in record 3's second variant.
   EXPECT_EQ(places(inOneGo, "b"),
             (std::vector<Place>{placeOf(0, 0), placeOf(3, 1), placeOf(3, 1)}));
+}
+
+// Indexes records in one go and record by record: the same words read back
+// and the same places for each of these words.
+void expectOneGoAsRecordByRecord(const Records& records, const std::vector<std::string>& words) {
+  WordIndex inOneGo;
+  addRecords(&inOneGo, 0, records);
+  ASSERT_GT(inOneGo.occurrenceCount(), std::size_t{1} << 18) << "placed on two threads";
+  WordIndex recordByRecord;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    addRecords(&recordByRecord, static_cast<int>(i), {records[i]});
+  }
+  EXPECT_EQ(readBack(inOneGo), records);
+  EXPECT_EQ(readBack(recordByRecord), records);
+  for (const std::string& word : words) {
+    ASSERT_EQ(places(inOneGo, word), places(recordByRecord, word)) << word;
+  }
 }
 
 TEST(WordIndexTest, AWholeBaseIndexedInOneGoIsIndexedAsRecordByRecord) {
@@ -159,22 +166,44 @@ TEST(WordIndexTest, AWholeBaseIndexedInOneGoIsIndexedAsRecordByRecord) {
       }
     }
   }
-  WordIndex inOneGo;
-  addRecords(&inOneGo, 0, records);
-  ASSERT_GT(inOneGo.occurrenceCount(), std::size_t{1} << 18);
-  WordIndex recordByRecord;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    addRecords(&recordByRecord, static_cast<int>(i), {records[i]});
+  std::vector<std::string> words;
+  for (int n = 0; n < 700; ++n) words.push_back("w" + std::to_string(n));
+  expectOneGoAsRecordByRecord(records, words);
+}
+
+// Word ids take two bytes until there are 65536 spellings: a base with more
+// holds its earlier words and the later ones alike, also once records are
+// dropped and added again.
+TEST(WordIndexTest, MoreThanSixtyFiveThousandSpellings) {
+  std::mt19937 random(9);
+  Records records(4000);
+  int next = 0;
+  for (auto& record : records) {
+    record.resize(20);
+    for (auto& variant : record) {
+      variant.resize(4);
+      // New words until 80000 are known, then words seen before; a repeat
+      // now and then.
+      for (std::string& word : variant) {
+        const int n = next < 80000 ? next++ : static_cast<int>(random() % 80000);
+        word = "w" + std::to_string(random() % 10 == 0 ? n / 2 : n);
+      }
+    }
   }
-  EXPECT_EQ(readBack(inOneGo), records);
-  for (int n = 0; n < 700; ++n) {
-    const std::string word = "w" + std::to_string(n);
-    const auto got = inOneGo.postingsOf(inOneGo.findKey(word));
-    const auto want = recordByRecord.postingsOf(recordByRecord.findKey(word));
-    ASSERT_EQ(std::vector<Posting>(got.begin(), got.end()),
-              std::vector<Posting>(want.begin(), want.end()))
-        << word;
-  }
+  const std::vector<std::string> words = {"w0",     "w1",     "w40000", "w65535",
+                                          "w65536", "w65537", "w79999"};
+  expectOneGoAsRecordByRecord(records, words);
+
+  WordIndex index;
+  addRecords(&index, 0, records);
+  index.dropRecordsFrom(100);
+  EXPECT_EQ(index.size(), 100u);
+  const Records rest(records.begin() + 100, records.end());
+  addRecords(&index, 100, rest);
+  EXPECT_EQ(readBack(index), records);
+  WordIndex fresh;
+  addRecords(&fresh, 0, records);
+  for (const std::string& word : words) EXPECT_EQ(places(index, word), places(fresh, word)) << word;
 }
 
 }  // namespace
