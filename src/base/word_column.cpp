@@ -3,47 +3,50 @@
 #include <algorithm>
 
 namespace zorvan {
+namespace {
+
+// The high bits of every id while none has any.
+constexpr std::uint16_t kNoHighBits = 0;
+
+}  // namespace
 
 void WordColumn::reserve(std::size_t count) {
-  if (wide_) {
-    wideIds_.reserve(count);
-  } else {
-    narrowIds_.reserve(count);
-  }
+  low_.reserve(count);
+  if (wide_) high_.reserve(count);
 }
 
 void WordColumn::append(std::span<const WordId> ids) {
   if (!wide_ && std::any_of(ids.begin(), ids.end(), [](WordId id) { return id >= kNarrowIds; })) {
-    widen();
+    high_.reserve(low_.capacity());
+    high_.assign(low_.size(), 0);
+    wide_ = true;
   }
+  for (const WordId id : ids) low_.push_back(static_cast<std::uint16_t>(id));
   if (wide_) {
-    wideIds_.insert(wideIds_.end(), ids.begin(), ids.end());
-  } else {
-    const std::size_t at = narrowIds_.size();
-    narrowIds_.resize(at + ids.size());
-    std::transform(ids.begin(), ids.end(), narrowIds_.begin() + static_cast<std::ptrdiff_t>(at),
-                   [](WordId id) { return static_cast<std::uint16_t>(id); });
+    for (const WordId id : ids) high_.push_back(static_cast<std::uint16_t>(id >> 16));
   }
 }
 
 void WordColumn::shrinkTo(std::size_t count) {
-  if (wide_) {
-    wideIds_.resize(std::min(count, wideIds_.size()));
-  } else {
-    narrowIds_.resize(std::min(count, narrowIds_.size()));
-  }
+  if (count >= low_.size()) return;
+  low_.resize(count);
+  if (wide_) high_.resize(count);
 }
 
 std::size_t WordColumn::capacityBytes() const {
-  return narrowIds_.capacity() * sizeof(std::uint16_t) + wideIds_.capacity() * sizeof(WordId);
+  return (low_.capacity() + high_.capacity()) * sizeof(std::uint16_t);
 }
 
-void WordColumn::widen() {
-  // The room asked for so far is kept, now for wide ids.
-  wideIds_.reserve(narrowIds_.capacity());
-  wideIds_.assign(narrowIds_.begin(), narrowIds_.end());
-  std::vector<std::uint16_t>().swap(narrowIds_);
-  wide_ = true;
+WordColumn::Slice WordColumn::from(std::size_t first) const {
+  Slice slice;
+  slice.low_ = low_.data() + first;
+  if (wide_) {
+    slice.high_ = high_.data() + first;
+    slice.highMask_ = ~std::size_t{0};
+  } else {
+    slice.high_ = &kNoHighBits;
+  }
+  return slice;
 }
 
 }  // namespace zorvan

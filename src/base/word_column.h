@@ -10,14 +10,14 @@ namespace zorvan {
 
 using WordId = std::uint32_t;
 
-// Ids take two bytes each while every id is below 65536, as in the bases
-// people write, and four bytes from the first one that is not: a base's
-// largest table is held in half the memory without limiting the words it
-// can have.
+// Ids are held as their low 16 bits, and their high 16 bits apart, from the
+// first id that needs them: while a base has fewer than 65536 spellings, as
+// the bases people write do, its largest table takes half the memory,
+// without limiting the words it can have.
 class WordColumn {
  public:
-  std::size_t size() const { return wide_ ? wideIds_.size() : narrowIds_.size(); }
-  WordId operator[](std::size_t k) const { return wide_ ? wideIds_[k] : narrowIds_[k]; }
+  std::size_t size() const { return low_.size(); }
+  WordId operator[](std::size_t k) const { return from(k)[0]; }
 
   void reserve(std::size_t count);
   void append(std::span<const WordId> ids);
@@ -25,20 +25,49 @@ class WordColumn {
   void shrinkTo(std::size_t count);
   std::size_t capacityBytes() const;
 
-  // Calls visit with a pointer to the ids as they are held: const
-  // std::uint16_t* or const WordId*, for loops that read many of them.
+  // Ids with their high bits, read as ids[k].
+  struct WideIds {
+    const std::uint16_t* low;
+    const std::uint16_t* high;
+    WordId operator[](std::size_t k) const { return low[k] | static_cast<WordId>(high[k]) << 16; }
+  };
+
+  // The ids from position first on, read as slice[w] without a branch:
+  // valid until the column next changes.
+  class Slice {
+   public:
+    WordId operator[](std::size_t w) const {
+      return low_[w] | static_cast<WordId>(high_[w & highMask_]) << 16;
+    }
+    // Calls visit with the ids as held (see withIds).
+    template <typename Visit>
+    decltype(auto) visit(Visit&& visit) const {
+      return highMask_ != 0 ? visit(WideIds{low_, high_}) : visit(low_);
+    }
+
+   private:
+    friend class WordColumn;
+    const std::uint16_t* low_ = nullptr;
+    // While no id needs them, a single 0 read for every id.
+    const std::uint16_t* high_ = nullptr;
+    std::size_t highMask_ = 0;
+  };
+  Slice from(std::size_t first) const;
+
+  // Calls visit with the ids as held, read as ids[k]: a plain pointer while
+  // every id fits in 16 bits, so that loops over many of them stay simple.
   template <typename Visit>
   decltype(auto) withIds(Visit&& visit) const {
-    return wide_ ? visit(wideIds_.data()) : visit(narrowIds_.data());
+    return wide_ ? visit(WideIds{low_.data(), high_.data()}) : visit(low_.data());
   }
 
  private:
   static constexpr WordId kNarrowIds = 1U << 16;
-  void widen();
 
+  std::vector<std::uint16_t> low_;
+  // Once wide_, as many as low_.
+  std::vector<std::uint16_t> high_;
   bool wide_ = false;
-  std::vector<std::uint16_t> narrowIds_;
-  std::vector<WordId> wideIds_;
 };
 
 }  // namespace zorvan

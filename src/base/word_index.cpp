@@ -31,7 +31,7 @@ WordIndex::Variant WordIndex::variant(std::size_t globalVariant) const {
   const std::size_t first = variantStarts_[globalVariant];
   const std::size_t end =
       globalVariant + 1 < variantStarts_.size() ? variantStarts_[globalVariant + 1] : words_.size();
-  return Variant(this, first, end - first);
+  return Variant(this, words_.from(first), end - first);
 }
 
 void WordIndex::reserve(std::size_t words, std::size_t variants, std::size_t records) {
@@ -210,12 +210,12 @@ bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVaria
   std::thread lower;
   try {
     lower = std::thread([&] {
-      words_.withIds([&](const auto* words) { placeBackward(words, middle, endVariant, &down); });
+      words_.withIds([&](auto words) { placeBackward(words, middle, endVariant, &down); });
     });
   } catch (const std::system_error&) {
     return false;
   }
-  words_.withIds([&](const auto* words) { placeUpward(words, firstVariant, middle, &up); });
+  words_.withIds([&](auto words) { placeUpward(words, firstVariant, middle, &up); });
   lower.join();
   for (std::size_t key = 0; key < known_.size(); ++key) {
     assert(up[key] == down[key]);
@@ -230,8 +230,8 @@ std::size_t WordIndex::recordOfVariant(std::size_t variant) const {
       recordStarts_.begin() - 1);
 }
 
-template <typename Id>
-void WordIndex::placeUpward(const Id* words, std::size_t firstVariant, std::size_t endVariant,
+template <typename Ids>
+void WordIndex::placeUpward(Ids words, std::size_t firstVariant, std::size_t endVariant,
                             std::vector<Cursor>* cursors) {
   std::vector<Cursor>& up = *cursors;
   std::size_t record = recordOfVariant(firstVariant);
@@ -243,8 +243,8 @@ void WordIndex::placeUpward(const Id* words, std::size_t firstVariant, std::size
   }
 }
 
-template <typename Id>
-void WordIndex::placeBackward(const Id* words, std::size_t firstVariant, std::size_t endVariant,
+template <typename Ids>
+void WordIndex::placeBackward(Ids words, std::size_t firstVariant, std::size_t endVariant,
                               std::vector<Cursor>* cursors) {
   std::vector<Cursor>& down = *cursors;
   std::size_t record = recordOfVariant(endVariant - 1);

@@ -52,16 +52,25 @@ class WordIndex {
   // The words of one variant, read as words[w].
   class Variant {
    public:
-    Variant(const WordIndex* index, std::size_t firstWord, std::size_t wordCount)
-        : index_(index), first_(firstWord), count_(wordCount) {}
-    std::string_view operator[](std::size_t w) const {
-      return index_->text(index_->words_[first_ + w]);
-    }
+    Variant(const WordIndex* index, WordColumn::Slice ids, std::size_t wordCount)
+        : index_(index), ids_(ids), count_(wordCount) {}
+    std::string_view operator[](std::size_t w) const { return index_->text(ids_[w]); }
     std::size_t size() const { return count_; }
+    // Calls visit with each of the first count words (at most size()), for
+    // loops over many variants: the ids are read as held, without a step
+    // for their width at each word.
+    template <typename Visit>
+    void forEachWord(std::size_t count, Visit&& visit) const {
+      const std::size_t words = count < count_ ? count : count_;
+      const Known* const known = index_->known_.data();
+      ids_.visit([&](auto ids) {
+        for (std::size_t w = 0; w < words; ++w) visit(known[ids[w]].text.view());
+      });
+    }
 
    private:
     const WordIndex* index_;
-    std::size_t first_;
+    WordColumn::Slice ids_;
     std::size_t count_;
   };
 
@@ -171,11 +180,11 @@ class WordIndex {
   using Cursor = std::uint32_t;
   // Add the postings of these variants, from the start of each list up or
   // from its end down; words are words_ as held.
-  template <typename Id>
-  void placeUpward(const Id* words, std::size_t firstVariant, std::size_t endVariant,
+  template <typename Ids>
+  void placeUpward(Ids words, std::size_t firstVariant, std::size_t endVariant,
                    std::vector<Cursor>* up);
-  template <typename Id>
-  void placeBackward(const Id* words, std::size_t firstVariant, std::size_t endVariant,
+  template <typename Ids>
+  void placeBackward(Ids words, std::size_t firstVariant, std::size_t endVariant,
                      std::vector<Cursor>* down);
   // The record a variant belongs to.
   std::size_t recordOfVariant(std::size_t variant) const;

@@ -1,6 +1,7 @@
 #include "reply/reference_matcher.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/stop_words.h"
@@ -26,12 +27,12 @@ std::optional<int> findBestRecordReference(ChatState* state) {
     const WordIndex::Record variants = s.variantWords[i];
     for (int v = 0; v < s.variantCounts[i]; ++v) {
       int score = 0;
-      const WordIndex::Variant words = variants[v];
-      for (int w = 0; w < s.variantWordCounts[i][v]; ++w) {
+      const auto wordCount = static_cast<std::size_t>(s.variantWordCounts[i][v]);
+      variants[v].forEachWord(wordCount, [&](std::string_view word) {
         for (const std::string* input : counted) {
-          if (equalsIgnoringLatinCase(words[w], *input)) ++score;
+          if (equalsIgnoringLatinCase(word, *input)) ++score;
         }
-      }
+      });
       s.matchCounts[i][v] = static_cast<MatchCount>(score);
       if (score == s.variantWordCounts[i][v] && score > 0 && score > bestFullCount) {
         bestFullCount = score;
