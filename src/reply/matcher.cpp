@@ -123,16 +123,27 @@ MatchCount topScore(const MatchCount* cells, Place from, Place to) {
   return top;
 }
 
-// The first place in [from, to) whose score is top, or to.
+// The first place in [from, to) whose score is top, or to. With SSE2,
+// eight scores are compared at a time.
 Place firstAtScore(const MatchCount* cells, Place from, Place to, MatchCount top) {
-  constexpr Place kRun = 32;
   Place place = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(top));
+  for (; place + 8 <= to; place += 8) {
+    const auto* run = reinterpret_cast<const __m128i*>(cells + place);
+    const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(run), wanted));
+    if (hits != 0)
+      return place + static_cast<Place>(__builtin_ctz(static_cast<unsigned>(hits))) / 2;
+  }
+#else
   // Whole runs are tested without a branch per score.
+  constexpr Place kRun = 32;
   for (; place + kRun <= to; place += kRun) {
     unsigned hits = 0;
     for (Place p = place; p < place + kRun; ++p) hits |= cells[p] == top ? 1U : 0U;
     if (hits != 0) break;
   }
+#endif
   for (; place < to; ++place) {
     if (cells[place] == top) return place;
   }
