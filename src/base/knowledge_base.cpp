@@ -25,7 +25,7 @@
 namespace zorvan {
 
 static_assert(kMaxVariants <= kPlaceVariants, "a word's place has room for every variant");
-static_assert(kMaxVariantWords <= kMaxVariantWordsHeld, "the index has room for every word");
+static_assert(kMaxVariantWords <= kMaxVariantWordsHeld, "a posting has room for every word count");
 
 namespace {
 

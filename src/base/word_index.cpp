@@ -42,7 +42,7 @@ void WordIndex::reserve(std::size_t words, std::size_t variants, std::size_t rec
   const std::size_t distinct = std::min<std::size_t>(known_.size() + words, kReservedWords);
   known_.reserve(distinct);
   keys_.reserve(distinct);
-  postingsToAdd_.reserve(distinct);
+  marks_.reserve(distinct);
   words_.reserve(words_.size() + words);
   variantStarts_.reserve(variantStarts_.size() + variants);
   recordStarts_.reserve(recordStarts_.size() + records);
@@ -59,8 +59,14 @@ void WordIndex::startRecord(int record) {
 void WordIndex::startVariant() {
   assert(!recordStarts_.empty());
   assert(variantStarts_.size() - recordStarts_.back() < static_cast<std::size_t>(kPlaceVariants));
-  assert(recordStarts_.size() <= UINT32_MAX / kPlaceVariants);
+  assert(recordStarts_.size() * kPlaceVariants <= (std::size_t{1} << kPlaceBits));
   variantStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
+  // Every variant ever begun has a number of its own, so that a key's mark
+  // never holds one that a dropped variant had.
+  if (++variantSerial_ == UINT32_MAX) {
+    for (KeyMark& mark : marks_) mark.lastVariant = 0;
+    variantSerial_ = 1;
+  }
 }
 
 void WordIndex::addWord(std::string_view word) {
@@ -127,8 +133,12 @@ void WordIndex::addVariantOf(std::span<const WordId> ids) {
 }
 
 void WordIndex::count(WordId id) {
-  // Counted for updatePlaces, which gives each key's list its room at once.
-  ++postingsToAdd_[keys_[id]];
+  // Counted for updatePlaces, which gives each key's list its room at once:
+  // one posting more unless this variant already holds the key (without a
+  // branch, as variants repeat words at random).
+  KeyMark& mark = marks_[keys_[id]];
+  mark.postingsToAdd += mark.lastVariant != variantSerial_;
+  mark.lastVariant = variantSerial_;
 }
 
 void WordIndex::dropRecordsFrom(int record) {
@@ -137,9 +147,17 @@ void WordIndex::dropRecordsFrom(int record) {
   const std::size_t firstVariant = recordStarts_[first];
   const std::size_t firstWord =
       firstVariant < variantStarts_.size() ? variantStarts_[firstVariant] : words_.size();
-  // Postings are added in order, one for each word, so each dropped word
-  // is the last posting of its key.
-  for (std::size_t k = indexedWords_; k > firstWord; --k) --known_[keys_[words_[k - 1]]].end;
+  // Postings are added in order, so the dropped words are counted in the
+  // last posting of each key.
+  for (std::size_t k = indexedWords_; k > firstWord; --k) {
+    Known& entry = known_[keys_[words_[k - 1]]];
+    Posting& last = postings_[entry.end - 1];
+    if (timesOf(last) > 1) {
+      last -= kOneMoreTime;
+    } else {
+      --entry.end;
+    }
+  }
   indexedWords_ = std::min(indexedWords_, firstWord);
   words_.shrinkTo(firstWord);
   variantStarts_.resize(firstVariant);
@@ -155,6 +173,13 @@ void WordIndex::updatePlaces() {
       std::upper_bound(variantStarts_.begin(), variantStarts_.end(), first) -
       variantStarts_.begin() - 1);
   const std::size_t r = recordOfVariant(g);
+  // A variant indexed in part last time has grown: its postings so far are
+  // the last of their keys, and get its new word count.
+  const auto grownSize = static_cast<int>(variantEnd(g) - variantStarts_[g]);
+  for (std::size_t k = variantStarts_[g]; k < first; ++k) {
+    Posting& posting = postings_[known_[keys_[words_[k]]].end - 1];
+    posting = postingOf(placeIn(posting), timesOf(posting), grownSize);
+  }
   // Many words at once (a whole base): every list is given its room in one
   // go, instead of moving lists that fill up.
   const bool many = words_.size() - first > 4096;
@@ -165,7 +190,7 @@ void WordIndex::updatePlaces() {
     placeForward(g, r, variants);
   }
   indexedWords_ = words_.size();
-  std::fill(postingsToAdd_.begin(), postingsToAdd_.end(), 0U);
+  for (KeyMark& mark : marks_) mark.postingsToAdd = 0;
   // Lists moved to the end leave gaps; once they are half the postings,
   // closing them is worth a pass.
   if (gaps_ > 4096 && gaps_ * 2 > postings_.size()) layOut();
@@ -180,8 +205,9 @@ void WordIndex::placeForward(std::size_t firstVariant, std::size_t record, std::
     while (record + 1 < recordStarts_.size() && recordStarts_[record + 1] <= g) ++record;
     const std::size_t end = variantEnd(g);
     const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
+    const auto words = static_cast<int>(end - variantStarts_[g]);
     for (std::size_t k = std::max<std::size_t>(variantStarts_[g], indexedWords_); k < end; ++k) {
-      place(keys_[words_[k]], at);
+      place(keys_[words_[k]], at, words);
     }
   }
 }
@@ -204,21 +230,23 @@ bool WordIndex::placeOnTwoThreads(std::size_t firstVariant, std::size_t endVaria
   std::vector<Cursor> up(known_.size());
   std::vector<Cursor> down(known_.size());
   for (std::size_t id = 0; id < known_.size(); ++id) {
-    up[id] = known_[id].end;
-    down[id] = known_[id].limit;
+    const Known& entry = known_[id];
+    // The lists hold only earlier records' postings, so the first word of
+    // every key starts a posting of its own.
+    up[id] = {entry.end, kNoPlace, 0};
+    down[id] = {entry.limit, kNoPlace, 0};
   }
   std::thread lower;
   try {
-    lower = std::thread([&] {
-      words_.withIds([&](auto words) { placeBackward(words, middle, endVariant, &down); });
-    });
+    lower = std::thread(
+        [&] { words_.withIds([&](auto ids) { placeBackward(ids, middle, endVariant, &down); }); });
   } catch (const std::system_error&) {
     return false;
   }
-  words_.withIds([&](auto words) { placeUpward(words, firstVariant, middle, &up); });
+  words_.withIds([&](auto ids) { placeUpward(ids, firstVariant, middle, &up); });
   lower.join();
   for (std::size_t key = 0; key < known_.size(); ++key) {
-    assert(up[key] == down[key]);
+    assert(up[key].next == down[key].next);
     known_[key].end = known_[key].limit;
   }
   return true;
@@ -231,7 +259,7 @@ std::size_t WordIndex::recordOfVariant(std::size_t variant) const {
 }
 
 template <typename Ids>
-void WordIndex::placeUpward(Ids words, std::size_t firstVariant, std::size_t endVariant,
+void WordIndex::placeUpward(Ids ids, std::size_t firstVariant, std::size_t endVariant,
                             std::vector<Cursor>* cursors) {
   std::vector<Cursor>& up = *cursors;
   std::size_t record = recordOfVariant(firstVariant);
@@ -239,12 +267,22 @@ void WordIndex::placeUpward(Ids words, std::size_t firstVariant, std::size_t end
     while (record + 1 < recordStarts_.size() && recordStarts_[record + 1] <= g) ++record;
     const std::size_t end = variantEnd(g);
     const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
-    for (std::size_t k = variantStarts_[g]; k < end; ++k) postings_[up[keys_[words[k]]]++] = at;
+    const auto words = static_cast<int>(end - variantStarts_[g]);
+    for (std::size_t k = variantStarts_[g]; k < end; ++k) {
+      // A word the variant held already adds to its posting, which is
+      // written again: no branch, as a variant repeats its words at random.
+      Cursor& cursor = up[keys_[ids[k]]];
+      const bool again = cursor.last == at;
+      cursor.times = again ? cursor.times + 1 : 1;
+      cursor.next -= again;
+      postings_[cursor.next++] = postingOf(at, static_cast<int>(cursor.times), words);
+      cursor.last = at;
+    }
   }
 }
 
 template <typename Ids>
-void WordIndex::placeBackward(Ids words, std::size_t firstVariant, std::size_t endVariant,
+void WordIndex::placeBackward(Ids ids, std::size_t firstVariant, std::size_t endVariant,
                               std::vector<Cursor>* cursors) {
   std::vector<Cursor>& down = *cursors;
   std::size_t record = recordOfVariant(endVariant - 1);
@@ -252,14 +290,26 @@ void WordIndex::placeBackward(Ids words, std::size_t firstVariant, std::size_t e
     while (recordStarts_[record] > g) --record;
     const std::size_t end = variantEnd(g);
     const Place at = placeOf(static_cast<int>(record), static_cast<int>(g - recordStarts_[record]));
-    for (std::size_t k = end; k-- > variantStarts_[g];) postings_[--down[keys_[words[k]]]] = at;
+    const auto words = static_cast<int>(end - variantStarts_[g]);
+    for (std::size_t k = end; k-- > variantStarts_[g];) {
+      Cursor& cursor = down[keys_[ids[k]]];
+      const bool again = cursor.last == at;
+      cursor.times = again ? cursor.times + 1 : 1;
+      cursor.next += again;
+      postings_[--cursor.next] = postingOf(at, static_cast<int>(cursor.times), words);
+      cursor.last = at;
+    }
   }
 }
 
-void WordIndex::place(WordId key, Place at) {
+void WordIndex::place(WordId key, Place at, int words) {
   Known& entry = known_[key];
+  if (entry.end > entry.begin && placeIn(postings_[entry.end - 1]) == at) {
+    postings_[entry.end - 1] += kOneMoreTime;
+    return;
+  }
   if (entry.end == entry.limit) moveToEnd(&entry);
-  postings_[entry.end++] = at;
+  postings_[entry.end++] = postingOf(at, 1, words);
 }
 
 void WordIndex::moveToEnd(Known* entry) {
@@ -276,7 +326,7 @@ void WordIndex::moveToEnd(Known* entry) {
 void WordIndex::layOut() {
   std::size_t total = 0;
   for (std::size_t key = 0; key < known_.size(); ++key) {
-    total += known_[key].end - known_[key].begin + postingsToAdd_[key];
+    total += known_[key].end - known_[key].begin + marks_[key].postingsToAdd;
   }
   // Every posting of the new layout is written below or by the placing
   // that follows, so its memory is not zeroed first: a whole base's lists
@@ -290,7 +340,7 @@ void WordIndex::layOut() {
               laidOut.begin() + next);
     entry.begin = next;
     entry.end = next + size;
-    entry.limit = entry.end + postingsToAdd_[key];
+    entry.limit = entry.end + marks_[key].postingsToAdd;
     next = entry.limit;
   }
   postings_ = std::move(laidOut);
@@ -334,7 +384,7 @@ WordId WordIndex::insert(const HeldWord& word, std::uint32_t hash, WordId key) {
   const auto id = static_cast<WordId>(known_.size());
   known_.push_back(Known{word, 0, 0, 0});
   keys_.push_back(key == kNoWord ? id : key);
-  postingsToAdd_.push_back(0);
+  marks_.push_back(KeyMark{0, 0});
   const std::size_t mask = buckets_.size() - 1;
   std::size_t i = hash & mask;
   while (buckets_[i].id != kNoWord) i = (i + 1) & mask;
@@ -355,7 +405,7 @@ void WordIndex::grow() {
 }
 
 std::size_t WordIndex::bytesHeld() const {
-  return capacityBytes(known_) + capacityBytes(keys_) + capacityBytes(postingsToAdd_) +
+  return capacityBytes(known_) + capacityBytes(keys_) + capacityBytes(marks_) +
          capacityBytes(buckets_) + capacityBytes(postings_) + words_.capacityBytes() +
          capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
 }

@@ -7,8 +7,8 @@
 // equal, so every word also has a key: the id of its spelling with the Latin
 // capitals A to Z folded (the word's own id when it has none). For each key
 // the index lists the places (record and variant) holding a word with that
-// key, in the order they were added: one posting for each time, so a variant
-// that repeats the word is listed as often as it holds it.
+// key, in the order they were added, each with how many times the variant
+// holds it: one posting per variant, however often the word is repeated.
 //
 // Records are added in increasing order, variant by variant and word by word;
 // records can be dropped from the end and added again.
@@ -40,12 +40,25 @@ constexpr Place placeOf(int record, int variant) {
 constexpr int recordOf(Place place) { return static_cast<int>(place / kPlaceVariants); }
 constexpr int variantOf(Place place) { return static_cast<int>(place % kPlaceVariants); }
 
-// A posting: the place of one word of a variant. A variant holding a word
-// twice has two equal postings in a row, so that adding one for each
-// posting counts the word as often as the variant holds it.
-using Posting = Place;
-// The most words a variant of the index holds.
-inline constexpr int kMaxVariantWordsHeld = 31;
+// A posting: a place, how many words its variant holds (at most 31), and
+// how many times the variant holds the word: place * 1024 + words * 32 +
+// times. The times are in the lowest bits so that a score is added up from
+// the postings with a mask and no shift.
+using Posting = std::uint32_t;
+inline constexpr int kPostingCountBits = 5;
+inline constexpr int kMaxVariantWordsHeld = (1 << kPostingCountBits) - 1;
+inline constexpr int kPlaceBits = 32 - 2 * kPostingCountBits;
+// What a posting grows by when its variant holds the word once more.
+inline constexpr Posting kOneMoreTime = 1;
+constexpr Posting postingOf(Place place, int times, int words) {
+  return (place << (2 * kPostingCountBits)) | (static_cast<Posting>(words) << kPostingCountBits) |
+         static_cast<Posting>(times);
+}
+constexpr Place placeIn(Posting posting) { return posting >> (2 * kPostingCountBits); }
+constexpr int timesOf(Posting posting) { return static_cast<int>(posting & kMaxVariantWordsHeld); }
+constexpr int wordsOf(Posting posting) {
+  return static_cast<int>((posting >> kPostingCountBits) & kMaxVariantWordsHeld);
+}
 
 class WordIndex {
  public:
@@ -125,8 +138,9 @@ class WordIndex {
   // The key of the words equal to word when Latin case is ignored, or kNoWord
   // when no variant ever held such a word.
   WordId findKey(std::string_view word) const;
-  // The place of every word of this key, records in increasing order: the
-  // words added up to the last updatePlaces.
+  // Every place holding a word of this key with the times it holds it and
+  // its variant's word count, records in increasing order: the words added
+  // up to the last updatePlaces.
   std::span<const Posting> postingsOf(WordId key) const {
     if (key >= known_.size()) return {};
     const Known& entry = known_[key];
@@ -168,23 +182,30 @@ class WordIndex {
   void count(WordId id);
   WordId insert(const HeldWord& word, std::uint32_t hash, WordId key);
   void grow();
-  // Adds a posting of one word at place.
-  void place(WordId key, Place place);
+  // Adds a posting of one word at place, in a variant of this many words.
+  void place(WordId key, Place place, int words);
   // Adds the postings of the words not yet indexed of the variants from
   // firstVariant (of record) to endVariant, in order.
   void placeForward(std::size_t firstVariant, std::size_t record, std::size_t endVariant);
   // The same, the second half on another thread; false, with nothing done,
   // when that cannot be.
   bool placeOnTwoThreads(std::size_t firstVariant, std::size_t endVariant);
-  // Where a thread placing a whole base writes each key's next posting.
-  using Cursor = std::uint32_t;
+  // Where a thread placing a whole base writes a key's next posting, and
+  // the place of the last one it wrote and how many times that holds the
+  // word.
+  struct Cursor {
+    std::uint32_t next;
+    Place last;
+    std::uint32_t times;
+  };
+  static constexpr Place kNoPlace = UINT32_MAX;
   // Add the postings of these variants, from the start of each list up or
-  // from its end down; words are words_ as held.
+  // from its end down; ids are words_ as held.
   template <typename Ids>
-  void placeUpward(Ids words, std::size_t firstVariant, std::size_t endVariant,
+  void placeUpward(Ids ids, std::size_t firstVariant, std::size_t endVariant,
                    std::vector<Cursor>* up);
   template <typename Ids>
-  void placeBackward(Ids words, std::size_t firstVariant, std::size_t endVariant,
+  void placeBackward(Ids ids, std::size_t firstVariant, std::size_t endVariant,
                      std::vector<Cursor>* down);
   // The record a variant belongs to.
   std::size_t recordOfVariant(std::size_t variant) const;
@@ -204,11 +225,16 @@ class WordIndex {
   // Every known word, by id, and its key.
   std::vector<Known> known_;
   std::vector<WordId> keys_;
-  // Used when the word is a key: the postings the words added since the
-  // last updatePlaces will make, for giving its list its room. Apart from
-  // the words' texts, so that counting an added word touches a small entry
-  // most often in the nearest cache.
-  std::vector<std::uint32_t> postingsToAdd_;
+  // Used when the word is a key: the last variant (global number + 1)
+  // holding it and the postings the words added since the last
+  // updatePlaces will make (a hint for giving its list room). Apart from
+  // the words' texts, so that counting an added word touches two small
+  // entries most often in the nearest cache.
+  struct KeyMark {
+    std::uint32_t lastVariant;
+    std::uint32_t postingsToAdd;
+  };
+  std::vector<KeyMark> marks_;
   // Open addressing over the hash of the Latin-folded text: spellings that
   // differ only in Latin case share a probe sequence.
   std::vector<Bucket> buckets_;
@@ -217,6 +243,8 @@ class WordIndex {
   // (gaps_ postings in all).
   std::vector<Posting, UnzeroedAllocator<Posting>> postings_;
   std::size_t gaps_ = 0;
+  // The number of the variant begun last, counting every one ever begun.
+  std::uint32_t variantSerial_ = 0;
   std::size_t indexedWords_ = 0;
 
   // Every variant's word ids, variant after variant, record after record;

@@ -35,8 +35,17 @@ Records readBack(const WordIndex& index) {
 
 // The places of a word, once per occurrence.
 std::vector<Place> places(const WordIndex& index, std::string_view word) {
-  const std::span<const Posting> postings = index.postingsOf(index.findKey(word));
-  return std::vector<Place>(postings.begin(), postings.end());
+  std::vector<Place> out;
+  for (const Posting posting : index.postingsOf(index.findKey(word))) {
+    out.insert(out.end(), static_cast<std::size_t>(timesOf(posting)), placeIn(posting));
+  }
+  return out;
+}
+
+// A word's postings as they are held: places, times and word counts.
+std::vector<Posting> postings(const WordIndex& index, std::string_view word) {
+  const std::span<const Posting> held = index.postingsOf(index.findKey(word));
+  return std::vector<Posting>(held.begin(), held.end());
 }
 
 TEST(WordIndexTest, KeepsSpellingsAndKeysWordsEqualApartFromLatinCase) {
@@ -129,14 +138,18 @@ TEST(WordIndexTest, PlacesBroughtUpToDateBitByBitAreThoseOfOneGo) {
   for (const char* word : {"a", "b", "c"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(places(bitByBit, word), places(inOneGo, word));
+    // The variant's word count too, though its postings were made before
+    // its last words were added.
+    EXPECT_EQ(postings(bitByBit, word), postings(inOneGo, word));
   }
-  // One posting for each time: "b" twice in record 3's second variant.
+  // One posting per variant: "b" twice in record 3's second variant of 3 words.
+  EXPECT_EQ(inOneGo.postingsOf(inOneGo.findKey("b")).back(), postingOf(placeOf(3, 1), 2, 3));
   EXPECT_EQ(places(inOneGo, "b"),
             (std::vector<Place>{placeOf(0, 0), placeOf(3, 1), placeOf(3, 1)}));
 }
 
 // Indexes records in one go and record by record: the same words read back
-// and the same places for each of these words.
+// and the same postings for each of these words.
 void expectOneGoAsRecordByRecord(const Records& records, const std::vector<std::string>& words) {
   WordIndex inOneGo;
   addRecords(&inOneGo, 0, records);
@@ -148,7 +161,7 @@ void expectOneGoAsRecordByRecord(const Records& records, const std::vector<std::
   EXPECT_EQ(readBack(inOneGo), records);
   EXPECT_EQ(readBack(recordByRecord), records);
   for (const std::string& word : words) {
-    ASSERT_EQ(places(inOneGo, word), places(recordByRecord, word)) << word;
+    ASSERT_EQ(postings(inOneGo, word), postings(recordByRecord, word)) << word;
   }
 }
 
@@ -203,7 +216,9 @@ TEST(WordIndexTest, MoreThanSixtyFiveThousandSpellings) {
   EXPECT_EQ(readBack(index), records);
   WordIndex fresh;
   addRecords(&fresh, 0, records);
-  for (const std::string& word : words) EXPECT_EQ(places(index, word), places(fresh, word)) << word;
+  for (const std::string& word : words) {
+    EXPECT_EQ(postings(index, word), postings(fresh, word)) << word;
+  }
 }
 
 }  // namespace

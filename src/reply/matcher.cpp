@@ -45,13 +45,17 @@ struct Winner {
   Place firstComplete = kNone;
 };
 
-// Adds the times the phrase holds the word to each posting's variant: a
-// variant holding the word twice has two postings. Within one word's postings
-// only such repeats share a place, so few steps wait for the one before.
-template <bool kOnce>
+// Adds to each posting's variant the times the phrase holds the word for
+// each time the variant holds it: the posting's lowest bits, masked. Within
+// one word's postings every place is another variant's, so no step waits for
+// the one before it. The first word of a block finds every score 0, and
+// writes its own without reading them.
+template <bool kOnce, bool kFirstWord>
 void addScores(MatchCount* cells, const Posting* posting, const Posting* end, int times) {
-  const auto add = [cells, times](Posting place) {
-    cells[place] = static_cast<MatchCount>(cells[place] + (kOnce ? 1 : times));
+  const auto add = [cells, times](Posting entry) {
+    const Posting once = entry & kMaxVariantWordsHeld;
+    MatchCount& cell = cells[placeIn(entry)];
+    cell = static_cast<MatchCount>((kFirstWord ? 0 : cell) + (kOnce ? once : times * once));
   };
   for (; end - posting >= 8; posting += 8) {
     for (int i = 0; i < 8; ++i) add(posting[i]);
@@ -59,30 +63,30 @@ void addScores(MatchCount* cells, const Posting* posting, const Posting* end, in
   for (; posting != end; ++posting) add(*posting);
 }
 
+template <bool kFirstWord>
 void addScores(MatchCount* cells, PostingRun run, int times) {
   if (times == 1) {
-    addScores<true>(cells, run.first, run.end, times);
+    addScores<true, kFirstWord>(cells, run.first, run.end, times);
   } else {
-    addScores<false>(cells, run.first, run.end, times);
+    addScores<false, kFirstWord>(cells, run.first, run.end, times);
   }
 }
 
-// Adds the scores as addScores does, keeping the winner on the way. Scores
-// only grow, so a place that reaches the final top score is never displaced
-// afterwards, since no score goes above it; lower scores reached on the way
-// are dropped when the top rises. wordCounts are the variants' word counts,
-// by place.
-void addScoresKeepingWinner(MatchCount* cells, const int* wordCounts, PostingRun run, int times,
-                            Winner* winner) {
+// Adds the scores as addScores does, keeping the winner on the way. Scores only grow, so a place
+// that reaches the final top score is never displaced afterwards, since no score goes above it;
+// lower scores reached on the way are dropped when the top rises.
+template <bool kFirstWord>
+void addScoresKeepingWinner(MatchCount* cells, PostingRun run, int times, Winner* winner) {
   int top = winner->top;
   Place first = winner->first;
   Place firstComplete = winner->firstComplete;
   for (const Posting* posting = run.first; posting != run.end; ++posting) {
-    const Place place = *posting;
-    const int score = cells[place] + times;
+    const Posting entry = *posting;
+    const Place place = placeIn(entry);
+    const int score = (kFirstWord ? 0 : cells[place]) + times * timesOf(entry);
     cells[place] = static_cast<MatchCount>(score);
     if (score < top) continue;
-    const bool complete = score == wordCounts[place];
+    const bool complete = score == wordsOf(entry);
     if (score > top) {
       top = score;
       first = place;
@@ -153,14 +157,13 @@ Place firstAtScore(const MatchCount* cells, Place from, Place to, MatchCount top
 // The first place whose score is top and is its variant's word count, or
 // kNone. Every variant that scores holds a counted word, so the block's
 // postings lead to each of them.
-Place firstCompleteAtScore(const MatchCount* cells, const int* wordCounts,
-                           std::span<const PostingRun> runs, int top) {
+Place firstCompleteAtScore(const MatchCount* cells, std::span<const PostingRun> runs, int top) {
   Place found = kNone;
   for (const PostingRun& run : runs) {
     for (const Posting* posting = run.first; posting != run.end; ++posting) {
-      const Place place = *posting;
+      const Place place = placeIn(*posting);
       if (place >= found) break;
-      if (cells[place] == top && wordCounts[place] == top) found = place;
+      if (cells[place] == top && wordsOf(*posting) == top) found = place;
     }
   }
   return found;
@@ -169,8 +172,8 @@ Place firstCompleteAtScore(const MatchCount* cells, const int* wordCounts,
 // Looks at the block [from, to) of final scores, after those of every lower
 // place: a higher top takes over, an equal one can only bring the first
 // complete variant. runs are the block's postings.
-void pickFromBlock(MatchCount* cells, const int* wordCounts, std::span<const PostingRun> runs,
-                   Place from, Place to, Winner* winner) {
+void pickFromBlock(MatchCount* cells, std::span<const PostingRun> runs, Place from, Place to,
+                   Winner* winner) {
   const MatchCount blockTop = topScore(cells, from, to);
   if (blockTop == 0 || blockTop < winner->top) return;
   if (blockTop > winner->top) {
@@ -180,7 +183,7 @@ void pickFromBlock(MatchCount* cells, const int* wordCounts, std::span<const Pos
   } else if (winner->firstComplete != kNone) {
     return;
   }
-  winner->firstComplete = firstCompleteAtScore(cells, wordCounts, runs, blockTop);
+  winner->firstComplete = firstCompleteAtScore(cells, runs, blockTop);
 }
 
 }  // namespace
@@ -219,12 +222,24 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
   if (clearing == MatchWay::clearPostings) {
     for (const WordId key : s.scoredKeys) {
       for (const Posting posting : index.postingsOf(key)) {
-        s.matchCounts[recordOf(posting)][variantOf(posting)] = 0;
+        const Place place = placeIn(posting);
+        s.matchCounts[recordOf(place)][variantOf(place)] = 0;
       }
     }
   }
   s.scoredKeys.clear();
   for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
+
+  // The first word of each block writes its scores without reading the
+  // table: let it be the word with the most postings.
+  const auto postingsOfCounted = [&index](const Counted& c) {
+    return index.postingsOf(c.key).size();
+  };
+  const auto most = std::max_element(counted.begin(), counted.begin() + countedKeys,
+                                     [&](const Counted& a, const Counted& b) {
+                                       return postingsOfCounted(a) < postingsOfCounted(b);
+                                     });
+  if (countedKeys > 0) std::iter_swap(counted.begin(), most);
 
   std::array<const Posting*, kMaxInputWords> next{};
   std::array<const Posting*, kMaxInputWords> end{};
@@ -259,10 +274,6 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
   static_assert(kPlaceVariants == kMaxVariants);
   static_assert(sizeof(std::array<MatchCount, kMaxVariants>) == kMaxVariants * sizeof(MatchCount));
   MatchCount* const cells = s.matchCounts.empty() ? nullptr : s.matchCounts.front().data();
-  // The variants' word counts, read by place in the same way.
-  static_assert(sizeof(std::array<int, kMaxVariants>) == kMaxVariants * sizeof(int));
-  const int* const wordCounts =
-      s.variantWordCounts.empty() ? nullptr : s.variantWordCounts.front().data();
   std::array<PostingRun, kMaxInputWords> runs{};
   const std::span<const PostingRun> blockRuns(runs.data(), countedKeys);
   Winner winner;
@@ -273,20 +284,26 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
     if (clearing == MatchWay::clearTable) std::fill(cells + from, cells + to, MatchCount{0});
     // The block's postings are those below the first place of the next block
     // (in the last block, of a record the table does not hold, if any).
-    const Posting limit = to;
+    const Posting limit = postingOf(to, 0, 0);
     for (std::size_t k = 0; k < countedKeys; ++k) {
       const Posting* const blockLast = std::lower_bound(next[k], end[k], limit);
       runs[k] = {next[k], blockLast};
       next[k] = blockLast;
       if (winnerWay == WinnerWay::perBlock) {
-        addScores(cells, runs[k], counted[k].times);
+        if (k == 0) {
+          addScores<true>(cells, runs[k], counted[k].times);
+        } else {
+          addScores<false>(cells, runs[k], counted[k].times);
+        }
       } else {
-        addScoresKeepingWinner(cells, wordCounts, runs[k], counted[k].times, &winner);
+        if (k == 0) {
+          addScoresKeepingWinner<true>(cells, runs[k], counted[k].times, &winner);
+        } else {
+          addScoresKeepingWinner<false>(cells, runs[k], counted[k].times, &winner);
+        }
       }
     }
-    if (winnerWay == WinnerWay::perBlock) {
-      pickFromBlock(cells, wordCounts, blockRuns, from, to, &winner);
-    }
+    if (winnerWay == WinnerWay::perBlock) pickFromBlock(cells, blockRuns, from, to, &winner);
   }
   if (winner.top <= 0) return std::nullopt;
   return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
