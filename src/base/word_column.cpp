@@ -3,13 +3,6 @@
 #include <algorithm>
 
 namespace zorvan {
-namespace {
-
-// The high bits of every id while none has any.
-constexpr std::uint16_t kNoHighBits = 0;
-
-}  // namespace
-
 void WordColumn::reserve(std::size_t count) {
   low_.reserve(count);
   if (wide_) high_.reserve(count);
@@ -35,18 +28,6 @@ void WordColumn::shrinkTo(std::size_t count) {
 
 std::size_t WordColumn::capacityBytes() const {
   return (low_.capacity() + high_.capacity()) * sizeof(std::uint16_t);
-}
-
-WordColumn::Slice WordColumn::from(std::size_t first) const {
-  Slice slice;
-  slice.low_ = low_.data() + first;
-  if (wide_) {
-    slice.high_ = high_.data() + first;
-    slice.highMask_ = ~std::size_t{0};
-  } else {
-    slice.high_ = &kNoHighBits;
-  }
-  return slice;
 }
 
 }  // namespace zorvan

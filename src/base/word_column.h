@@ -52,7 +52,13 @@ class WordColumn {
     const std::uint16_t* high_ = nullptr;
     std::size_t highMask_ = 0;
   };
-  Slice from(std::size_t first) const;
+  Slice from(std::size_t first) const {
+    Slice slice;
+    slice.low_ = low_.data() + first;
+    slice.high_ = wide_ ? high_.data() + first : &kNoHighBits;
+    slice.highMask_ = wide_ ? ~std::size_t{0} : 0;
+    return slice;
+  }
 
   // Calls visit with the ids as held, read as ids[k]: a plain pointer while
   // every id fits in 16 bits, so that loops over many of them stay simple.
@@ -63,6 +69,8 @@ class WordColumn {
 
  private:
   static constexpr WordId kNarrowIds = 1U << 16;
+  // The high bits of every id while none has any.
+  static constexpr std::uint16_t kNoHighBits = 0;
 
   std::vector<std::uint16_t> low_;
   // Once wide_, as many as low_.

@@ -29,9 +29,11 @@ std::optional<int> findBestRecordReference(ChatState* state) {
       int score = 0;
       const auto wordCount = static_cast<std::size_t>(s.variantWordCounts[i][v]);
       variants[v].forEachWord(wordCount, [&](std::string_view word) {
+        int pairs = 0;
         for (const std::string* input : counted) {
-          if (equalsIgnoringLatinCase(word, *input)) ++score;
+          if (equalsIgnoringLatinCase(word, *input)) ++pairs;
         }
+        score += pairs;
       });
       s.matchCounts[i][v] = static_cast<MatchCount>(score);
       if (score == s.variantWordCounts[i][v] && score > 0 && score > bestFullCount) {
