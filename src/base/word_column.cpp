@@ -3,6 +3,7 @@
 #include <algorithm>
 
 namespace zorvan {
+
 void WordColumn::reserve(std::size_t count) {
   low_.reserve(count);
   if (wide_) high_.reserve(count);

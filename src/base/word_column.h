@@ -32,31 +32,28 @@ class WordColumn {
     WordId operator[](std::size_t k) const { return low[k] | static_cast<WordId>(high[k]) << 16; }
   };
 
-  // The ids from position first on, read as slice[w] without a branch:
-  // valid until the column next changes.
+  // The ids from position first on, read as slice[w]: valid until the
+  // column next changes.
   class Slice {
    public:
     WordId operator[](std::size_t w) const {
-      return low_[w] | static_cast<WordId>(high_[w & highMask_]) << 16;
+      return high_ != nullptr ? WideIds{low_, high_}[w] : low_[w];
     }
     // Calls visit with the ids as held (see withIds).
     template <typename Visit>
     decltype(auto) visit(Visit&& visit) const {
-      return highMask_ != 0 ? visit(WideIds{low_, high_}) : visit(low_);
+      return high_ != nullptr ? visit(WideIds{low_, high_}) : visit(low_);
     }
 
    private:
     friend class WordColumn;
     const std::uint16_t* low_ = nullptr;
-    // While no id needs them, a single 0 read for every id.
-    const std::uint16_t* high_ = nullptr;
-    std::size_t highMask_ = 0;
+    const std::uint16_t* high_ = nullptr;  // nullptr while no id needs them
   };
   Slice from(std::size_t first) const {
     Slice slice;
     slice.low_ = low_.data() + first;
-    slice.high_ = wide_ ? high_.data() + first : &kNoHighBits;
-    slice.highMask_ = wide_ ? ~std::size_t{0} : 0;
+    if (wide_) slice.high_ = high_.data() + first;
     return slice;
   }
 
@@ -69,8 +66,6 @@ class WordColumn {
 
  private:
   static constexpr WordId kNarrowIds = 1U << 16;
-  // The high bits of every id while none has any.
-  static constexpr std::uint16_t kNoHighBits = 0;
 
   std::vector<std::uint16_t> low_;
   // Once wide_, as many as low_.
