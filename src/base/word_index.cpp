@@ -149,7 +149,9 @@ void WordIndex::dropRecordsFrom(int record) {
       firstVariant < variantStarts_.size() ? variantStarts_[firstVariant] : words_.size();
   // Postings are added in order, so the dropped words are counted in the
   // last posting of each key.
+  if (indexedWords_ > firstWord + kManyWords) allLengthsChanged_ = true;
   for (std::size_t k = indexedWords_; k > firstWord; --k) {
+    if (!allLengthsChanged_) lengthsChanged(k - 1);
     Known& entry = known_[keys_[words_[k - 1]]];
     Posting& last = postings_[entry.end - 1];
     if (timesOf(last) > 1) {
@@ -162,6 +164,7 @@ void WordIndex::dropRecordsFrom(int record) {
   words_.shrinkTo(firstWord);
   variantStarts_.resize(firstVariant);
   recordStarts_.resize(first);
+  refreshByLength();
 }
 
 void WordIndex::updatePlaces() {
@@ -182,7 +185,12 @@ void WordIndex::updatePlaces() {
   }
   // Many words at once (a whole base): every list is given its room in one
   // go, instead of moving lists that fill up.
-  const bool many = words_.size() - first > 4096;
+  const bool many = words_.size() - first > kManyWords;
+  if (many) {
+    allLengthsChanged_ = true;
+  } else {
+    for (std::size_t k = variantStarts_[g]; k < words_.size(); ++k) lengthsChanged(k);
+  }
   if (many) layOut();
   const std::size_t variants = variantStarts_.size();
   if (!(many && first == variantStarts_[g] && words_.size() - first >= kTwoThreadPlaces &&
@@ -194,6 +202,48 @@ void WordIndex::updatePlaces() {
   // Lists moved to the end leave gaps; once they are half the postings,
   // closing them is worth a pass.
   if (gaps_ > 4096 && gaps_ * 2 > postings_.size()) layOut();
+  refreshByLength();
+}
+
+void WordIndex::lengthsChanged(std::size_t k) {
+  const WordId key = keys_[words_[k]];
+  // Only keys with many postings are sorted by length: the others need no
+  // note unless they grew to have many.
+  const Known& entry = known_[key];
+  if (entry.end - entry.begin + marks_[key].postingsToAdd >= kByLengthPostings ||
+      byLength_.contains(key)) {
+    lengthsChanged_.push_back(key);
+  }
+}
+
+void WordIndex::refreshByLength() {
+  if (allLengthsChanged_) {
+    byLength_.clear();
+    for (std::size_t key = 0; key < known_.size(); ++key) {
+      if (keys_[key] == key) sortByLength(static_cast<WordId>(key));
+    }
+  } else {
+    std::sort(lengthsChanged_.begin(), lengthsChanged_.end());
+    lengthsChanged_.erase(std::unique(lengthsChanged_.begin(), lengthsChanged_.end()),
+                          lengthsChanged_.end());
+    for (const WordId key : lengthsChanged_) sortByLength(key);
+  }
+  lengthsChanged_.clear();
+  allLengthsChanged_ = false;
+}
+
+void WordIndex::sortByLength(WordId key) {
+  const std::span<const Posting> postings = postingsOf(key);
+  // Variants all of one length gain nothing from the order.
+  const bool oneLength =
+      postings.empty() || std::all_of(postings.begin(), postings.end(), [&](Posting p) {
+        return wordsOf(p) == wordsOf(postings.front());
+      });
+  if (postings.size() < kByLengthPostings || oneLength) {
+    byLength_.erase(key);
+    return;
+  }
+  byLength_[key].assign(postings);
 }
 
 std::size_t WordIndex::variantEnd(std::size_t variant) const {
@@ -405,9 +455,11 @@ void WordIndex::grow() {
 }
 
 std::size_t WordIndex::bytesHeld() const {
+  std::size_t byLengthBytes = 0;
+  for (const auto& [key, held] : byLength_) byLengthBytes += held.capacityBytes();
   return capacityBytes(known_) + capacityBytes(keys_) + capacityBytes(marks_) +
          capacityBytes(buckets_) + capacityBytes(postings_) + words_.capacityBytes() +
-         capacityBytes(variantStarts_) + capacityBytes(recordStarts_);
+         capacityBytes(variantStarts_) + capacityBytes(recordStarts_) + byLengthBytes;
 }
 
 bool operator==(const WordIndex& a, const WordIndex& b) {

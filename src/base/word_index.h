@@ -19,46 +19,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/held_word.h"
+#include "base/posting.h"
+#include "base/postings_by_length.h"
 #include "base/unzeroed_allocator.h"
 #include "base/word_column.h"
 
 namespace zorvan {
 
 inline constexpr WordId kNoWord = UINT32_MAX;
-
-// A record and one of its variants packed into one number:
-// record * kPlaceVariants + variant, the variant's position in a table of
-// kPlaceVariants entries per record.
-using Place = std::uint32_t;
-inline constexpr int kPlaceVariants = 20;
-constexpr Place placeOf(int record, int variant) {
-  return static_cast<Place>(record) * kPlaceVariants + static_cast<Place>(variant);
-}
-constexpr int recordOf(Place place) { return static_cast<int>(place / kPlaceVariants); }
-constexpr int variantOf(Place place) { return static_cast<int>(place % kPlaceVariants); }
-
-// A posting: a place, how many words its variant holds (at most 31), and
-// how many times the variant holds the word: place * 1024 + words * 32 +
-// times. The times are in the lowest bits so that a score is added up from
-// the postings with a mask and no shift.
-using Posting = std::uint32_t;
-inline constexpr int kPostingCountBits = 5;
-inline constexpr int kMaxVariantWordsHeld = (1 << kPostingCountBits) - 1;
-inline constexpr int kPlaceBits = 32 - 2 * kPostingCountBits;
-// What a posting grows by when its variant holds the word once more.
-inline constexpr Posting kOneMoreTime = 1;
-constexpr Posting postingOf(Place place, int times, int words) {
-  return (place << (2 * kPostingCountBits)) | (static_cast<Posting>(words) << kPostingCountBits) |
-         static_cast<Posting>(times);
-}
-constexpr Place placeIn(Posting posting) { return posting >> (2 * kPostingCountBits); }
-constexpr int timesOf(Posting posting) { return static_cast<int>(posting & kMaxVariantWordsHeld); }
-constexpr int wordsOf(Posting posting) {
-  return static_cast<int>((posting >> kPostingCountBits) & kMaxVariantWordsHeld);
-}
 
 class WordIndex {
  public:
@@ -147,6 +119,15 @@ class WordIndex {
     return std::span<const Posting>(postings_.data() + entry.begin, entry.end - entry.begin);
   }
 
+  // The same postings with the longest variants first, for keys with many
+  // postings (at least kByLengthPostings) of variants of more than one word
+  // count; nullptr for others. Up to date with postingsOf.
+  const PostingsByLength* byLengthOf(WordId key) const {
+    const auto held = byLength_.find(key);
+    return held == byLength_.end() ? nullptr : &held->second;
+  }
+  static constexpr std::size_t kByLengthPostings = 2048;
+
   // The key of a word: the id of its spelling with Latin capitals folded.
   WordId keyOf(WordId id) const { return keys_[id]; }
   std::string_view text(WordId id) const { return known_[id].text.view(); }
@@ -216,6 +197,14 @@ class WordIndex {
   static constexpr std::size_t kCachedBuckets = 8192;
   // Indexing this many words at once is worth a second thread.
   static constexpr std::size_t kTwoThreadPlaces = std::size_t{1} << 18;
+  // Notes that the postings of the word at words_[k] changed, or of every
+  // key when many words changed at once.
+  void lengthsChanged(std::size_t k);
+  // Sorts again by length the postings of the keys that changed.
+  void refreshByLength();
+  void sortByLength(WordId key);
+  // Changing this many words at once sorts every key again.
+  static constexpr std::size_t kManyWords = 4096;
   // Moves a key's full list to the end of postings_, with room to grow.
   void moveToEnd(Known* entry);
   // Lays the lists out afresh, key after key, each with room for the
@@ -246,6 +235,12 @@ class WordIndex {
   // The number of the variant begun last, counting every one ever begun.
   std::uint32_t variantSerial_ = 0;
   std::size_t indexedWords_ = 0;
+
+  // The lists of keys with many postings, longest variants first; the keys
+  // whose lists changed since they were sorted, or all of them.
+  std::unordered_map<WordId, PostingsByLength> byLength_;
+  std::vector<WordId> lengthsChanged_;
+  bool allLengthsChanged_ = false;
 
   // Every variant's word ids, variant after variant, record after record;
   // variantStarts_ holds each variant's first position in words_, and

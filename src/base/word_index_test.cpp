@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -219,6 +220,85 @@ TEST(WordIndexTest, MoreThanSixtyFiveThousandSpellings) {
   for (const std::string& word : words) {
     EXPECT_EQ(postings(index, word), postings(fresh, word)) << word;
   }
+}
+
+// What byLengthOf must give: the postings with the longest variants first,
+// in place order within each length; nothing for a short list or one of a
+// single length.
+void expectSortedByLength(const WordIndex& index, std::string_view word) {
+  SCOPED_TRACE(std::string(word));
+  const WordId key = index.findKey(word);
+  const std::span<const Posting> held = index.postingsOf(key);
+  std::vector<Posting> expected(held.begin(), held.end());
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](Posting a, Posting b) { return wordsOf(a) > wordsOf(b); });
+  const bool oneLength = expected.empty() || wordsOf(expected.front()) == wordsOf(expected.back());
+  const PostingsByLength* byLength = index.byLengthOf(key);
+  if (held.size() < WordIndex::kByLengthPostings || oneLength) {
+    EXPECT_EQ(byLength, nullptr);
+    return;
+  }
+  ASSERT_NE(byLength, nullptr);
+  std::vector<Posting> got;
+  for (int words = kMaxVariantWordsHeld; words >= 1; --words) {
+    const std::span<const Posting> level = byLength->withWords(words);
+    for (const Posting posting : level) EXPECT_EQ(wordsOf(posting), words);
+    got.insert(got.end(), level.begin(), level.end());
+  }
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i], expected[i]) << "posting " << i;
+  }
+  EXPECT_EQ(byLength->mostWords(), wordsOf(expected.front()));
+}
+
+// Records of 1 to 5 variants of 1 to 6 words from a small vocabulary, so
+// that its first words are in thousands of variants of every length.
+Records recordsOfFewWords(std::mt19937* random, int count, const std::vector<std::string>& words) {
+  Records records(static_cast<std::size_t>(count));
+  for (auto& record : records) {
+    record.resize(1 + (*random)() % 5);
+    for (auto& variant : record) {
+      variant.resize(1 + (*random)() % 6);
+      for (auto& word : variant) {
+        word = words[std::min({(*random)() % 40, (*random)() % 40, (*random)() % 40})];
+      }
+    }
+  }
+  return records;
+}
+
+TEST(WordIndexTest, ManyPostingsAreAlsoHeldLongestFirstThroughEveryChange) {
+  std::mt19937 random(7);
+  std::vector<std::string> words;
+  for (int w = 0; w < 40; ++w) words.push_back("w" + std::to_string(w));
+  WordIndex index;
+  // A whole base in one go, then records dropped and added back a few at a
+  // time (with other words), then many at once, then one word at a time.
+  Records records = recordsOfFewWords(&random, 5000, words);
+  addRecords(&index, 0, records);
+  for (const std::string& word : words) expectSortedByLength(index, word);
+  ASSERT_NE(index.byLengthOf(index.findKey("w0")), nullptr) << "the fixture has a sorted word";
+
+  for (int round = 0; round < 3; ++round) {
+    const int from = static_cast<int>(index.size()) - 1 - static_cast<int>(random() % 4);
+    index.dropRecordsFrom(from);
+    for (const std::string& word : words) expectSortedByLength(index, word);
+    addRecords(&index, from, recordsOfFewWords(&random, 3, words));
+    for (const std::string& word : words) expectSortedByLength(index, word);
+  }
+  index.dropRecordsFrom(1000);
+  index.updatePlaces();
+  for (const std::string& word : words) expectSortedByLength(index, word);
+  index.startRecord(1000);
+  for (int v = 0; v < 6; ++v) {
+    index.startVariant();
+    index.addWord("w0");
+    index.updatePlaces();
+    index.addWord("w1");
+    index.updatePlaces();
+  }
+  for (const std::string& word : words) expectSortedByLength(index, word);
 }
 
 }  // namespace

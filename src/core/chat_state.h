@@ -98,6 +98,10 @@ struct ChatState {
   // every other variant's entry in matchCounts is 0, so the next reply has
   // only these variants' entries to clear.
   std::vector<WordId> scoredKeys;
+  // When above 1, the latest reply scored only the variants of at least this
+  // many words (those of fewer could not reach its best score); the others'
+  // entries are 0.
+  int scoredFromWords = 0;
   std::vector<int> candidates;
 
   // Folder of the program, "/" separators, no trailing "/", as the system

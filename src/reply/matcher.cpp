@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/postings_by_length.h"
 #include "base/stop_words.h"
 
 namespace zorvan {
@@ -186,6 +187,82 @@ void pickFromBlock(MatchCount* cells, std::span<const PostingRun> runs, Place fr
   winner->firstComplete = firstCompleteAtScore(cells, runs, blockTop);
 }
 
+// The postings of a run up to limit (it is in place order), taken from it.
+PostingRun takeUpTo(PostingRun* run, Posting limit) {
+  const Posting* const last = std::lower_bound(run->first, run->end, limit);
+  const PostingRun taken{run->first, last};
+  run->first = last;
+  return taken;
+}
+
+// Scoring the variants a word count at a time, longest first, block by block
+// of records, keeping the winner on the way. It stops once no shorter
+// variant can reach the top score: a variant of n words scores at most n
+// times the most times the phrase holds a word.
+struct LongestFirst {
+  std::span<const Counted> counted;
+  // The counted words' postings by length.
+  std::span<const PostingsByLength* const> lists;
+  // The scores the latest reply left, cleared block by block just before
+  // the first scores are added there: the whole table, or these runs.
+  bool clearTable;
+  std::span<PostingRun> cleared;
+  int recordCount;
+  int blockRecords;
+  // Giving up after this many postings without being sure of the winner.
+  std::size_t budget;
+};
+
+// Gives the fewest words of the variants scored, or 0 when it gave up.
+int scoreLongestFirst(MatchCount* cells, const LongestFirst& way, Winner* winner) {
+  int mostTimes = 0;
+  int mostWords = 0;
+  for (std::size_t k = 0; k < way.counted.size(); ++k) {
+    mostTimes = std::max(mostTimes, way.counted[k].times);
+    mostWords = std::max(mostWords, way.lists[k]->mostWords());
+  }
+  std::array<PostingRun, kMaxInputWords> levels{};
+  std::size_t added = 0;
+  int fewest = mostWords + 1;
+  for (int words = mostWords; words >= 1; --words) {
+    if (winner->top > words * mostTimes) break;
+    if (added > way.budget) return 0;
+    const bool firstLevel = words == mostWords;
+    for (std::size_t k = 0; k < way.counted.size(); ++k) {
+      const std::span<const Posting> level = way.lists[k]->withWords(words);
+      levels[k] = {level.data(), level.data() + level.size()};
+    }
+    for (int blockStart = 0; blockStart < way.recordCount; blockStart += way.blockRecords) {
+      const int blockEnd = std::min(blockStart + way.blockRecords, way.recordCount);
+      const Posting limit = postingOf(placeOf(blockEnd, 0), 0, 0);
+      if (firstLevel && way.clearTable) {
+        std::fill(cells + placeOf(blockStart, 0), cells + placeOf(blockEnd, 0), MatchCount{0});
+      } else if (firstLevel) {
+        for (PostingRun& run : way.cleared) {
+          const PostingRun block = takeUpTo(&run, limit);
+          for (const Posting* p = block.first; p != block.end; ++p) cells[placeIn(*p)] = 0;
+        }
+      }
+      // Each variant has one word count, so the first word of a count in a
+      // block finds its variants' scores 0.
+      bool firstWord = true;
+      for (std::size_t k = 0; k < way.counted.size(); ++k) {
+        const PostingRun run = takeUpTo(&levels[k], limit);
+        if (run.first == run.end) continue;
+        if (firstWord) {
+          addScoresKeepingWinner<true>(cells, run, way.counted[k].times, winner);
+        } else {
+          addScoresKeepingWinner<false>(cells, run, way.counted[k].times, winner);
+        }
+        firstWord = false;
+        added += static_cast<std::size_t>(run.end - run.first);
+      }
+    }
+    fewest = words;
+  }
+  return fewest;
+}
+
 }  // namespace
 
 std::optional<int> findBestRecord(ChatState* state) { return findBestRecord(state, MatchWays{}); }
@@ -197,6 +274,12 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
   const WordIndex& index = s.variantWords;
   const auto recordCount = static_cast<std::size_t>(s.recordCount);
   s.matchCounts.resize(recordCount);
+
+  // A place is the position of its variant's score in the table read as one
+  // run of scores, record after record.
+  static_assert(kPlaceVariants == kMaxVariants);
+  static_assert(sizeof(std::array<MatchCount, kMaxVariants>) == kMaxVariants * sizeof(MatchCount));
+  MatchCount* const cells = s.matchCounts.empty() ? nullptr : s.matchCounts.front().data();
 
   // A word no variant holds cannot score, stop word or not.
   std::array<Counted, kMaxInputWords> counted;
@@ -212,18 +295,33 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
 
   // Every score is 0 but those of the variants holding a word scored last
   // time: clear those, or the whole table when they are many.
+  // The latest reply may have scored only its longer variants.
+  const auto scoredPostings = [&index, from = s.scoredFromWords](WordId key) {
+    const PostingsByLength* byLength = from > 1 ? index.byLengthOf(key) : nullptr;
+    return byLength != nullptr ? byLength->withAtLeast(from) : index.postingsOf(key);
+  };
   MatchWay clearing = ways.clearing;
   if (clearing == MatchWay::cheaper) {
     std::size_t postings = 0;
-    for (const WordId key : s.scoredKeys) postings += index.postingsOf(key).size();
+    for (const WordId key : s.scoredKeys) postings += scoredPostings(key).size();
     clearing =
         postings * 8 > recordCount * kMaxVariants ? MatchWay::clearTable : MatchWay::clearPostings;
   }
+  // The places to clear, in runs in place order: a key's postings, or those
+  // of each word count the latest reply scored.
+  std::array<PostingRun, kMaxInputWords * kMaxVariantWordsHeld> cleared{};
+  std::size_t clearedRuns = 0;
   if (clearing == MatchWay::clearPostings) {
     for (const WordId key : s.scoredKeys) {
-      for (const Posting posting : index.postingsOf(key)) {
-        const Place place = placeIn(posting);
-        s.matchCounts[recordOf(place)][variantOf(place)] = 0;
+      const PostingsByLength* byLength = s.scoredFromWords > 1 ? index.byLengthOf(key) : nullptr;
+      if (byLength == nullptr) {
+        const std::span<const Posting> list = index.postingsOf(key);
+        cleared[clearedRuns++] = {list.data(), list.data() + list.size()};
+        continue;
+      }
+      for (int words = byLength->mostWords(); words >= s.scoredFromWords; --words) {
+        const std::span<const Posting> level = byLength->withWords(words);
+        if (!level.empty()) cleared[clearedRuns++] = {level.data(), level.data() + level.size()};
       }
     }
   }
@@ -266,17 +364,59 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
     const bool dense = countedPostings * 4 >= recordCount * kMaxVariants;
     winnerWay = many && dense && countedKeys > 1 ? WinnerWay::perBlock : WinnerWay::onTheWay;
   }
+  Winner winner;
+
+  // Longest variants first, when the phrase's words are in many variants:
+  // the words with many postings have them sorted by length in the index,
+  // the others are sorted here. When the best score is not found before
+  // half the postings are added, the way by blocks is cheaper.
+  std::array<const PostingsByLength*, kMaxInputWords> byLength{};
+  thread_local std::array<PostingsByLength, kMaxInputWords> sortedHere;
+  bool longestFirst = ways.longestFirst == LengthWay::always && countedKeys > 0;
+  if (ways.longestFirst == LengthWay::cheaper && many && countedKeys > 1) {
+    std::size_t unsorted = 0;
+    for (std::size_t k = 0; k < countedKeys; ++k) {
+      if (index.byLengthOf(counted[k].key) == nullptr) unsorted += end[k] - next[k];
+    }
+    longestFirst = unsorted * 4 <= countedPostings;
+  }
+  if (longestFirst) {
+    for (std::size_t k = 0; k < countedKeys; ++k) {
+      byLength[k] = index.byLengthOf(counted[k].key);
+      if (byLength[k] == nullptr) {
+        sortedHere[k].assign(std::span<const Posting>(next[k], end[k]));
+        byLength[k] = &sortedHere[k];
+      }
+    }
+    const LongestFirst way{std::span<const Counted>(counted.data(), countedKeys),
+                           std::span<const PostingsByLength* const>(byLength.data(), countedKeys),
+                           clearing == MatchWay::clearTable,
+                           std::span<PostingRun>(cleared.data(), clearedRuns),
+                           s.recordCount,
+                           ways.blockRecords > 0 ? ways.blockRecords : kBlockRecords,
+                           ways.longestFirst == LengthWay::always ? SIZE_MAX : countedPostings / 2};
+    const int fewest = scoreLongestFirst(cells, way, &winner);
+    if (fewest > 0) {
+      s.scoredFromWords = fewest;
+      if (winner.top <= 0) return std::nullopt;
+      return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
+    }
+    // Given up: every score is added again, block by block.
+    clearing = MatchWay::clearTable;
+    winner = Winner{};
+  }
+  s.scoredFromWords = 0;
+  if (clearing == MatchWay::clearPostings) {
+    for (const PostingRun& run : std::span<const PostingRun>(cleared.data(), clearedRuns)) {
+      for (const Posting* p = run.first; p != run.end; ++p) cells[placeIn(*p)] = 0;
+    }
+  }
+
   int blockRecords = ways.blockRecords;
   if (blockRecords <= 0) blockRecords = many ? kBlockRecords : std::max(s.recordCount, 1);
 
-  // A place is the position of its variant's score in the table read as one
-  // run of scores, record after record.
-  static_assert(kPlaceVariants == kMaxVariants);
-  static_assert(sizeof(std::array<MatchCount, kMaxVariants>) == kMaxVariants * sizeof(MatchCount));
-  MatchCount* const cells = s.matchCounts.empty() ? nullptr : s.matchCounts.front().data();
   std::array<PostingRun, kMaxInputWords> runs{};
   const std::span<const PostingRun> blockRuns(runs.data(), countedKeys);
-  Winner winner;
   for (int blockStart = 0; blockStart < s.recordCount; blockStart += blockRecords) {
     const int blockEnd = std::min(blockStart + blockRecords, s.recordCount);
     const Place from = placeOf(blockStart, 0);

@@ -12,7 +12,8 @@ namespace zorvan {
 // pairs, stop words of the phrase left out. The highest score M wins: the
 // lowest record holding a complete variant (score equal to its word count)
 // that scores M, else the lowest record holding any variant that scores M.
-// Writes matchCounts for every record and variant, and scoredKeys.
+// Writes matchCounts for every record and variant, but for variants whose
+// word count keeps them below the highest score, and scoredKeys.
 //
 // The results are those of the plain loops over every word of every variant
 // (reference_matcher.h), reached by a shorter way.
@@ -29,11 +30,16 @@ enum class MatchWay { cheaper, clearPostings, clearTable };
 // words are in many variants, found afterwards in each block of records'
 // final scores.
 enum class WinnerWay { cheaper, onTheWay, perBlock };
+// Variants of many words can score more than those of few: the variants can
+// be scored longest first, stopping once no shorter variant can reach the
+// best score found, whose entries in matchCounts are then left 0.
+enum class LengthWay { cheaper, never, always };
 struct MatchWays {
   MatchWay clearing = MatchWay::cheaper;
   WinnerWay winner = WinnerWay::cheaper;
   // Records in a block of the table gone through at a time; 0: chosen.
   int blockRecords = 0;
+  LengthWay longestFirst = LengthWay::cheaper;
 };
 std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways);
 

@@ -184,15 +184,31 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     ways.winner = static_cast<WinnerWay>(below(3));
     const int blockSizes[] = {0, 1, 2 + below(30), 512};
     ways.blockRecords = blockSizes[below(4)];
+    ways.longestFirst = static_cast<LengthWay>(below(3));
     const std::optional<int> got = findBestRecord(&state, ways);
     ASSERT_EQ(got, expected) << "phrase: " << utf8(state.inputText)
                              << ", clearing: " << static_cast<int>(ways.clearing)
                              << ", winner: " << static_cast<int>(ways.winner)
-                             << ", block: " << ways.blockRecords;
+                             << ", block: " << ways.blockRecords
+                             << ", longest first: " << static_cast<int>(ways.longestFirst);
+    // Every score is as the reference's, but that a reply which took the
+    // longest variants first leaves 0 for the shorter ones it did not
+    // need, which score below the best.
+    int best = 0;
     for (int i = 0; i < state.recordCount; ++i) {
       for (int v = 0; v < state.variantCounts[i]; ++v) {
-        ASSERT_EQ(state.matchCounts[i][v], reference.matchCounts[i][v])
+        best = std::max<int>(best, reference.matchCounts[i][v]);
+      }
+    }
+    for (int i = 0; i < state.recordCount; ++i) {
+      for (int v = 0; v < state.variantCounts[i]; ++v) {
+        const auto words = static_cast<int>(state.variantWords[i][v].size());
+        const int expectedScore = words < state.scoredFromWords ? 0 : reference.matchCounts[i][v];
+        ASSERT_EQ(state.matchCounts[i][v], expectedScore)
             << "record " << i << " variant " << v << ", phrase: " << utf8(state.inputText);
+        if (words < state.scoredFromWords) {
+          ASSERT_LT(reference.matchCounts[i][v], best);
+        }
       }
     }
   }
@@ -370,9 +386,13 @@ TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
       for (const WinnerWay winner :
            {WinnerWay::cheaper, WinnerWay::onTheWay, WinnerWay::perBlock}) {
         for (const int blockRecords : {0, 1, 4}) {
-          EXPECT_EQ(findBestRecord(&state, {clearing, winner, blockRecords}).value_or(-1), c.record)
-              << static_cast<int>(clearing) << " " << static_cast<int>(winner) << " "
-              << blockRecords;
+          for (const LengthWay longestFirst : {LengthWay::never, LengthWay::always}) {
+            EXPECT_EQ(
+                findBestRecord(&state, {clearing, winner, blockRecords, longestFirst}).value_or(-1),
+                c.record)
+                << static_cast<int>(clearing) << " " << static_cast<int>(winner) << " "
+                << blockRecords << " " << static_cast<int>(longestFirst);
+          }
         }
       }
     }
