@@ -209,11 +209,9 @@ struct LongestFirst {
   std::span<PostingRun> cleared;
   int recordCount;
   int blockRecords;
-  // Giving up after this many postings without being sure of the winner.
-  std::size_t budget;
 };
 
-// Gives the fewest words of the variants scored, or 0 when it gave up.
+// Gives the fewest words of the variants scored.
 int scoreLongestFirst(MatchCount* cells, const LongestFirst& way, Winner* winner) {
   int mostTimes = 0;
   int mostWords = 0;
@@ -222,11 +220,9 @@ int scoreLongestFirst(MatchCount* cells, const LongestFirst& way, Winner* winner
     mostWords = std::max(mostWords, way.lists[k]->mostWords());
   }
   std::array<PostingRun, kMaxInputWords> levels{};
-  std::size_t added = 0;
   int fewest = mostWords + 1;
   for (int words = mostWords; words >= 1; --words) {
     if (winner->top > words * mostTimes) break;
-    if (added > way.budget) return 0;
     const bool firstLevel = words == mostWords;
     for (std::size_t k = 0; k < way.counted.size(); ++k) {
       const std::span<const Posting> level = way.lists[k]->withWords(words);
@@ -255,7 +251,6 @@ int scoreLongestFirst(MatchCount* cells, const LongestFirst& way, Winner* winner
           addScoresKeepingWinner<false>(cells, run, way.counted[k].times, winner);
         }
         firstWord = false;
-        added += static_cast<std::size_t>(run.end - run.first);
       }
     }
     fewest = words;
@@ -368,12 +363,14 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
 
   // Longest variants first, when the phrase's words are in many variants:
   // the words with many postings have them sorted by length in the index,
-  // the others are sorted here. When the best score is not found before
-  // half the postings are added, the way by blocks is cheaper.
+  // the others are sorted here, when they are few. Going through the table
+  // once for each word count touches only the scores of the variants of
+  // that count, and when the best score is found among the longest
+  // variants, the shorter ones are not gone through at all.
   std::array<const PostingsByLength*, kMaxInputWords> byLength{};
   thread_local std::array<PostingsByLength, kMaxInputWords> sortedHere;
   bool longestFirst = ways.longestFirst == LengthWay::always && countedKeys > 0;
-  if (ways.longestFirst == LengthWay::cheaper && many && countedKeys > 1) {
+  if (ways.longestFirst == LengthWay::cheaper && many) {
     std::size_t unsorted = 0;
     for (std::size_t k = 0; k < countedKeys; ++k) {
       if (index.byLengthOf(counted[k].key) == nullptr) unsorted += end[k] - next[k];
@@ -393,17 +390,10 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
                            clearing == MatchWay::clearTable,
                            std::span<PostingRun>(cleared.data(), clearedRuns),
                            s.recordCount,
-                           ways.blockRecords > 0 ? ways.blockRecords : kBlockRecords,
-                           ways.longestFirst == LengthWay::always ? SIZE_MAX : countedPostings / 2};
-    const int fewest = scoreLongestFirst(cells, way, &winner);
-    if (fewest > 0) {
-      s.scoredFromWords = fewest;
-      if (winner.top <= 0) return std::nullopt;
-      return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
-    }
-    // Given up: every score is added again, block by block.
-    clearing = MatchWay::clearTable;
-    winner = Winner{};
+                           ways.blockRecords > 0 ? ways.blockRecords : kBlockRecords};
+    s.scoredFromWords = scoreLongestFirst(cells, way, &winner);
+    if (winner.top <= 0) return std::nullopt;
+    return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
   }
   s.scoredFromWords = 0;
   if (clearing == MatchWay::clearPostings) {
