@@ -338,6 +338,13 @@ TEST_F(MatcherDifferentialTest, SameResultsOnPhrasesOfTheMostFrequentWords) {
       if (chance(10)) {
         teach(phrase, cp("Выучено") + std::to_string(step));
       }
+      if (chance(15)) {
+        // The reference on the live state scores every variant, also those
+        // a reply that took the longest first left at 0.
+        state.inputText = vocabulary()[below(3)];
+        tokenizeInput(&state);
+        findBestRecordReference(&state);
+      }
       state.inputText = phrase;
       expectSameAsReference("the " + std::to_string(n) + " most frequent words");
       if (HasFatalFailure()) return;

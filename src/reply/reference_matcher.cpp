@@ -60,6 +60,7 @@ std::optional<int> findBestRecordReference(ChatState* state) {
     const WordId key = s.variantWords.findKey(*input);
     if (key != kNoWord) s.scoredKeys.push_back(key);
   }
+  s.scoredFromWords = 0;
 
   if (bestPartialCount <= 0 && bestFullCount <= 0) return std::nullopt;
   return bestRecord;
