@@ -220,7 +220,8 @@ void WordIndex::refreshByLength() {
   if (allLengthsChanged_) {
     byLength_.clear();
     for (std::size_t key = 0; key < known_.size(); ++key) {
-      if (keys_[key] == key) sortByLength(static_cast<WordId>(key));
+      const Known& entry = known_[key];
+      if (entry.end - entry.begin >= kByLengthPostings) sortByLength(static_cast<WordId>(key));
     }
   } else {
     std::sort(lengthsChanged_.begin(), lengthsChanged_.end());
@@ -234,12 +235,17 @@ void WordIndex::refreshByLength() {
 
 void WordIndex::sortByLength(WordId key) {
   const std::span<const Posting> postings = postingsOf(key);
-  // Variants all of one length gain nothing from the order.
-  const bool oneLength =
-      postings.empty() || std::all_of(postings.begin(), postings.end(), [&](Posting p) {
-        return wordsOf(p) == wordsOf(postings.front());
-      });
-  if (postings.size() < kByLengthPostings || oneLength) {
+  if (postings.size() < kByLengthPostings) {
+    byLength_.erase(key);
+    return;
+  }
+  // Variants all of one length gain nothing from the order. (Tested without
+  // a branch, so that the compiler can take many postings a step: on a base
+  // of long variants every list is long and of one length.)
+  constexpr Posting kWordsBits = postingOf(0, 0, kMaxVariantWordsHeld);
+  Posting otherLengths = 0;
+  for (const Posting posting : postings) otherLengths |= (posting ^ postings.front()) & kWordsBits;
+  if (otherLengths == 0) {
     byLength_.erase(key);
     return;
   }
