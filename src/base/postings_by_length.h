@@ -21,10 +21,6 @@ class PostingsByLength {
     return std::span<const Posting>(postings_.data() + ends_[words + 1],
                                     ends_[words] - ends_[words + 1]);
   }
-  // The postings of variants of at least this many words.
-  std::span<const Posting> withAtLeast(int words) const {
-    return std::span<const Posting>(postings_.data(), ends_[words]);
-  }
   // The most words a variant of these postings holds, 0 when there are none.
   int mostWords() const { return mostWords_; }
   // How many different word counts the variants have.

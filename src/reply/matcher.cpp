@@ -219,11 +219,14 @@ int scoreLongestFirst(MatchCount* cells, const LongestFirst& way, Winner* winner
     mostTimes = std::max(mostTimes, way.counted[k].times);
     mostWords = std::max(mostWords, way.lists[k]->mostWords());
   }
+  // The first count gone through clears the table, even when no word has
+  // a posting.
+  const int first = std::max(mostWords, 1);
   std::array<PostingRun, kMaxInputWords> levels{};
-  int fewest = mostWords + 1;
-  for (int words = mostWords; words >= 1; --words) {
+  int fewest = first + 1;
+  for (int words = first; words >= 1; --words) {
     if (winner->top > words * mostTimes) break;
-    const bool firstLevel = words == mostWords;
+    const bool firstLevel = words == first;
     for (std::size_t k = 0; k < way.counted.size(); ++k) {
       const std::span<const Posting> level = way.lists[k]->withWords(words);
       levels[k] = {level.data(), level.data() + level.size()};
@@ -289,37 +292,33 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
   }
 
   // Every score is 0 but those of the variants holding a word scored last
-  // time: clear those, or the whole table when they are many.
-  // The latest reply may have scored only its longer variants.
-  const auto scoredPostings = [&index, from = s.scoredFromWords](WordId key) {
-    const PostingsByLength* byLength = from > 1 ? index.byLengthOf(key) : nullptr;
-    return byLength != nullptr ? byLength->withAtLeast(from) : index.postingsOf(key);
-  };
-  MatchWay clearing = ways.clearing;
-  if (clearing == MatchWay::cheaper) {
-    std::size_t postings = 0;
-    for (const WordId key : s.scoredKeys) postings += scoredPostings(key).size();
-    clearing =
-        postings * 8 > recordCount * kMaxVariants ? MatchWay::clearTable : MatchWay::clearPostings;
-  }
-  // The places to clear, in runs in place order: a key's postings, or those
-  // of each word count the latest reply scored.
+  // time (only the longer ones, when that reply took them first): clear
+  // those, or the whole table when they are many. They are found in runs in
+  // place order: a word's postings, or those of each word count it scored.
   std::array<PostingRun, kMaxInputWords * kMaxVariantWordsHeld> cleared{};
   std::size_t clearedRuns = 0;
-  if (clearing == MatchWay::clearPostings) {
-    for (const WordId key : s.scoredKeys) {
-      const PostingsByLength* byLength = s.scoredFromWords > 1 ? index.byLengthOf(key) : nullptr;
-      if (byLength == nullptr) {
-        const std::span<const Posting> list = index.postingsOf(key);
-        cleared[clearedRuns++] = {list.data(), list.data() + list.size()};
-        continue;
-      }
-      for (int words = byLength->mostWords(); words >= s.scoredFromWords; --words) {
-        const std::span<const Posting> level = byLength->withWords(words);
-        if (!level.empty()) cleared[clearedRuns++] = {level.data(), level.data() + level.size()};
-      }
+  std::size_t clearedPostings = 0;
+  const auto clear = [&](std::span<const Posting> postings) {
+    if (postings.empty()) return;
+    cleared[clearedRuns++] = {postings.data(), postings.data() + postings.size()};
+    clearedPostings += postings.size();
+  };
+  for (const WordId key : s.scoredKeys) {
+    const PostingsByLength* byLength = s.scoredFromWords > 1 ? index.byLengthOf(key) : nullptr;
+    if (byLength == nullptr) {
+      clear(index.postingsOf(key));
+      continue;
+    }
+    for (int words = byLength->mostWords(); words >= s.scoredFromWords; --words) {
+      clear(byLength->withWords(words));
     }
   }
+  MatchWay clearing = ways.clearing;
+  if (clearing == MatchWay::cheaper) {
+    clearing = clearedPostings * 8 > recordCount * kMaxVariants ? MatchWay::clearTable
+                                                                : MatchWay::clearPostings;
+  }
+  if (clearing == MatchWay::clearTable) clearedRuns = 0;
   s.scoredKeys.clear();
   for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
 
@@ -396,10 +395,8 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
     return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
   }
   s.scoredFromWords = 0;
-  if (clearing == MatchWay::clearPostings) {
-    for (const PostingRun& run : std::span<const PostingRun>(cleared.data(), clearedRuns)) {
-      for (const Posting* p = run.first; p != run.end; ++p) cells[placeIn(*p)] = 0;
-    }
+  for (const PostingRun& run : std::span<const PostingRun>(cleared.data(), clearedRuns)) {
+    for (const Posting* p = run.first; p != run.end; ++p) cells[placeIn(*p)] = 0;
   }
 
   int blockRecords = ways.blockRecords;
