@@ -187,11 +187,11 @@ void WordIndex::updatePlaces() {
   // go, instead of moving lists that fill up.
   const bool many = words_.size() - first > kManyWords;
   if (many) {
+    layOut();
     allLengthsChanged_ = true;
   } else {
     for (std::size_t k = variantStarts_[g]; k < words_.size(); ++k) lengthsChanged(k);
   }
-  if (many) layOut();
   const std::size_t variants = variantStarts_.size();
   if (!(many && first == variantStarts_[g] && words_.size() - first >= kTwoThreadPlaces &&
         placeOnTwoThreads(g, variants))) {

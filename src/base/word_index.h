@@ -12,6 +12,9 @@
 //
 // Records are added in increasing order, variant by variant and word by word;
 // records can be dropped from the end and added again.
+//
+// The lists of keys with many postings are also held sorted by their
+// variants' word counts, so that matching can take the longest variants first.
 #pragma once
 
 #include <cstddef>
@@ -197,8 +200,8 @@ class WordIndex {
   static constexpr std::size_t kCachedBuckets = 8192;
   // Indexing this many words at once is worth a second thread.
   static constexpr std::size_t kTwoThreadPlaces = std::size_t{1} << 18;
-  // Notes that the postings of the word at words_[k] changed, or of every
-  // key when many words changed at once.
+  // Notes that the postings of the key of the word at words_[k] change,
+  // when that key's list is sorted by length or is to be.
   void lengthsChanged(std::size_t k);
   // Sorts again by length the postings of the keys that changed.
   void refreshByLength();

@@ -13,7 +13,8 @@ namespace zorvan {
 // lowest record holding a complete variant (score equal to its word count)
 // that scores M, else the lowest record holding any variant that scores M.
 // Writes matchCounts for every record and variant, but for variants whose
-// word count keeps them below the highest score, and scoredKeys.
+// word count keeps them below the highest score (left 0), and scoredKeys and
+// scoredFromWords.
 //
 // The results are those of the plain loops over every word of every variant
 // (reference_matcher.h), reached by a shorter way.
