@@ -9,12 +9,9 @@ void PostingsByLength::assign(std::span<const Posting> postings) {
   for (const Posting posting : postings) ++counts[wordsOf(posting)];
   ends_[kMaxVariantWordsHeld + 1] = 0;
   mostWords_ = 0;
-  lengths_ = 0;
   for (int w = kMaxVariantWordsHeld; w >= 0; --w) {
     ends_[w] = ends_[w + 1] + counts[w];
-    if (counts[w] == 0) continue;
-    ++lengths_;
-    if (mostWords_ == 0) mostWords_ = w;
+    if (counts[w] != 0 && mostWords_ == 0) mostWords_ = w;
   }
   std::array<std::uint32_t, kMaxVariantWordsHeld + 1> next{};
   for (int w = 0; w <= kMaxVariantWordsHeld; ++w) next[w] = ends_[w + 1];

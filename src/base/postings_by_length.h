@@ -23,9 +23,6 @@ class PostingsByLength {
   }
   // The most words a variant of these postings holds, 0 when there are none.
   int mostWords() const { return mostWords_; }
-  // How many different word counts the variants have.
-  int lengths() const { return lengths_; }
-  std::size_t size() const { return postings_.size(); }
   std::size_t capacityBytes() const { return postings_.capacity() * sizeof(Posting); }
 
  private:
@@ -33,7 +30,6 @@ class PostingsByLength {
   // ends_[w]: how many postings are of variants of at least w words.
   std::array<std::uint32_t, kMaxVariantWordsHeld + 2> ends_{};
   int mostWords_ = 0;
-  int lengths_ = 0;
 };
 
 }  // namespace zorvan
