@@ -187,6 +187,13 @@ void pickFromBlock(MatchCount* cells, std::span<const PostingRun> runs, Place fr
   winner->firstComplete = firstCompleteAtScore(cells, runs, blockTop);
 }
 
+// The winner's record: its first complete variant's, else its first
+// variant's; nothing when no variant scores.
+std::optional<int> winningRecord(const Winner& winner) {
+  if (winner.top <= 0) return std::nullopt;
+  return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
+}
+
 // The postings of a run up to limit (it is in place order), taken from it.
 PostingRun takeUpTo(PostingRun* run, Posting limit) {
   const Posting* const last = std::lower_bound(run->first, run->end, limit);
@@ -391,8 +398,7 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
                            s.recordCount,
                            ways.blockRecords > 0 ? ways.blockRecords : kBlockRecords};
     s.scoredFromWords = scoreLongestFirst(cells, way, &winner);
-    if (winner.top <= 0) return std::nullopt;
-    return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
+    return winningRecord(winner);
   }
   s.scoredFromWords = 0;
   for (const PostingRun& run : std::span<const PostingRun>(cleared.data(), clearedRuns)) {
@@ -432,8 +438,7 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
     }
     if (winnerWay == WinnerWay::perBlock) pickFromBlock(cells, blockRuns, from, to, &winner);
   }
-  if (winner.top <= 0) return std::nullopt;
-  return recordOf(winner.firstComplete != kNone ? winner.firstComplete : winner.first);
+  return winningRecord(winner);
 }
 
 }  // namespace zorvan
