@@ -17,11 +17,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <string>
 
+#include "app/qt/modal_answerer.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "app/qt/zorvan_app.h"
@@ -269,19 +269,18 @@ class ZorvanWindowTest : public QObject {
     writeFile("program", "");
     start();
     QString filterShown;
-    QTimer::singleShot(0, this, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ModalAnswerer answerer(window_.get(), [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog) return;
       filterShown = dialog->findChild<QComboBox*>("fileTypeCombo")->currentText();
-      if (!confirm) {
+      if (confirm) {
+        ModalAnswerer::chooseFile(dialog, folder_->path(), "program");
+      } else {
         dialog->reject();
-        return;
       }
-      dialog->setDirectory(folder_->path());
-      dialog->selectFile(path("program"));
-      static_cast<QDialog*>(dialog)->accept();  // as the Open button does
     });
     choose({"Управление", "Вставить команду", "Запустить программу или файл"});
+    QVERIFY2(answerer.failure().isEmpty(), qPrintable(answerer.failure()));
     QCOMPARE(filterShown, QString("Выберите запускаемый файл (*.*)"));
     QCOMPARE(input()->text(), confirm
                                   ? "_ZAPYSK_" + path("program")
@@ -448,11 +447,16 @@ class ZorvanWindowTest : public QObject {
     say("что нового");
     say("хорошо");  // taught: the base is reordered when the window closes
     if (fileDialogOpen) {
-      QTimer::singleShot(0, this, [&] {
-        QVERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+      // The signal arrives while the file dialog is open; the window must
+      // close it itself, well before the answerer's limit.
+      bool dialogSeen = false;
+      ModalAnswerer answerer(window_.get(), [&](QWidget* modal) {
+        dialogSeen = qobject_cast<QFileDialog*>(modal) != nullptr;
         kill(getpid(), signalNumber);
       });
       choose({"Управление", "Вставить команду", "Запустить программу или файл"});
+      QVERIFY2(answerer.failure().isEmpty(), qPrintable(answerer.failure()));
+      QVERIFY(dialogSeen);
     } else {
       kill(getpid(), signalNumber);
     }
@@ -698,22 +702,17 @@ class ZorvanWindowTest : public QObject {
     say("привет");
     input()->setText("набрано");
     QString message;
-    QTimer answerer;
-    connect(&answerer, &QTimer::timeout, this, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
+    ModalAnswerer answerer(window_.get(), [&](QWidget* modal) {
       if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        dialog->setDirectory(folder_->path());
-        dialog->selectFile(path(name));
-        static_cast<QDialog*>(dialog)->accept();
+        ModalAnswerer::chooseFile(dialog, folder_->path(), name);
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         message = box->text();
         box->accept();
       }
     });
-    answerer.start(10);
     choose({"Управление", "Вставить команду", "Запустить программу или файл"});
-    answerer.stop();
-    QVERIFY(message.contains("нельзя записать в базу"));
+    QVERIFY2(answerer.failure().isEmpty(), qPrintable(answerer.failure()));
+    QVERIFY2(message.contains("нельзя записать в базу"), qPrintable("message shown: " + message));
     // Nothing inserted: the box keeps what it held, and Enter sends it as typed.
     QCOMPARE(input()->text(), QString("набрано"));
     QTest::keyClick(input(), Qt::Key_Return);

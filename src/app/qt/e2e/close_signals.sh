@@ -44,6 +44,13 @@ for signal in TERM HUP INT; do
     sleep 0.1
   done
   kill "-$signal" "$pid"
+  # Closing takes well under a second; a window that stays open fails here,
+  # not at the test runner's limit.
+  deadline=$((SECONDS + 30))
+  while kill -0 "$pid" 2>/dev/null && [ -z "$(awk '$3 == "Z"' "/proc/$pid/stat" 2>/dev/null)" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "SIG$signal: the window was still open 30 s after the signal"
+    sleep 0.1
+  done
   status=0
   wait "$pid" || status=$?
   pid=""
