@@ -21,8 +21,9 @@ void startUp(ChatState* state, std::string_view programFolder) {
   state->programFolder = programFolder;
   // A run killed while it rewrote a file leaves its temporary file, as large
   // as the file; a young one may be another running copy's.
-  for (const char* name : {kBaseFileName, kLogFileName, kHistoryFileName, kParamFileName}) {
-    removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge);
+  removeStaleTemporaries(dataFilePath(*state, kBaseFileName), kStaleTemporaryAge);
+  for (const char* name : {kLogFileName, kHistoryFileName, kParamFileName}) {
+    removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge, LinkRule::replaceLinks);
   }
   const std::size_t recordsNotHeld = loadKnowledgeBase(state);
   loadStopWords(state);
