@@ -177,7 +177,7 @@ TEST_F(DataFileLinksTest, OnlyTheBaseIsWrittenThroughALinkToItsOwnName) {
 
 #ifndef _WIN32
 // A folder the person may not change: a link cannot be replaced there, so
-// nothing goes through it.
+// nothing goes through it, as the status line says at the start.
 TEST_F(DataFileLinksTest, ALinkThatCannotBeReplacedIsNotWrittenThrough) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write any folder";
   int n = 200;
@@ -186,7 +186,13 @@ TEST_F(DataFileLinksTest, ALinkThatCannotBeReplacedIsNotWrittenThrough) {
     const fs::path target = makeLink(n++, name, Link::sameName);
     writeFile("Baza.bzk", cp("!Здравствуй.#Привет"));
     chmod(folder.c_str(), 0555);
-    run();
+    start();
+    EXPECT_EQ(testing::utf8(platform.statusLine),
+              " Не пишу в " + std::string(name) +
+                  ": это ссылки, а заменить их своими файлами в этой папке я не могу.");
+    EXPECT_EQ(platform.count("refresh"), 1);
+    say("привет");
+    stop();
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(bytesOf(target), outsideText);
     EXPECT_TRUE(fs::is_symlink(folder / name));
