@@ -20,6 +20,7 @@ namespace {
 
 using testing::cp;
 using testing::ProgramFolderTest;
+using testing::utf8;
 
 // The plain procedure: after every exchange of a longer entry with the one
 // before it, the scan starts again from the end. Slow, but obviously stable.
@@ -219,6 +220,71 @@ TEST_F(ReorderTest, InterruptedRewriteLeavesThePreviousBase) {
     EXPECT_EQ(readFile("Baza.bzk"), before);
     EXPECT_FALSE(temporaryFilesLeft());
   }
+}
+
+TEST_F(ReorderTest, ABaseBeyondTheLimitsIsLeftWhole) {
+  // Four records of 5 bytes on disk with their line breaks, 20 bytes in all.
+  const std::string base = "!a#b\r\n!cc\r\n!d\r\n!eeeee";
+  const std::string reordered = "!eeeee\r\n!a#b\r\n!cc\r\n!d";
+  struct Case {
+    const char* what;
+    std::string base;
+    ReorderLimits limits;
+    ReorderResult result;
+  } cases[] = {
+      {"at both limits", base, {base.size(), 4}, ReorderResult::done},
+      {"one byte over", base, {base.size() - 1, 4}, ReorderResult::tooLarge},
+      {"one record over", base, {base.size(), 3}, ReorderResult::tooLarge},
+      // Blank lines and indents count towards the size on disk.
+      {"white space over", "\r\n\r\n   " + base, {base.size() + 6, 4}, ReorderResult::tooLarge},
+      {"one line longer than the file may be",
+       "!" + std::string(40, 'x'),
+       {20, 4},
+       ReorderResult::tooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("Baza.bzk", c.base);
+    start();
+    state.baseReordered = 0;
+    EXPECT_EQ(reorderKnowledgeBase(&state, c.limits), c.result);
+    EXPECT_EQ(state.baseReordered, 1);
+    EXPECT_EQ(readFile("Baza.bzk"), c.result == ReorderResult::done ? reordered : c.base);
+    EXPECT_FALSE(temporaryFilesLeft());
+    stop();
+  }
+}
+
+// A base far past what reordering takes into memory (a few megabytes of
+// zeros here, sparse on disk, as such files come in archives): the menu says
+// so in the status line, and neither the menu, nor forgetting, nor closing
+// changes a byte of it.
+TEST_F(ReorderTest, AHugeBaseIsNeverRewrittenAndTheMenuSaysSo) {
+  const std::uintmax_t size = ReorderLimits{}.fileBytes + 1;
+  writeFile("Baza.bzk", "");
+  std::filesystem::resize_file(folder / "Baza.bzk", size);
+  start();
+  teach();
+  const std::string taught = readFile("Baza.bzk");
+  ASSERT_GT(taught.size(), size) << "the teaching was appended";
+
+  platform.calls.clear();
+  command(kCommandReorder);
+  EXPECT_EQ(platform.count("refresh"), 1);
+  EXPECT_EQ(utf8(platform.statusLine),
+            " Моя база слишком велика, упорядочить её я не могу: оставляю как есть.");
+  EXPECT_EQ(state.statusText, "");
+  EXPECT_EQ(state.displayText.find(cp("велика")), std::string::npos) << "not in the pane";
+  EXPECT_EQ(readFile("Baza.bzk"), taught);
+
+  say("пока");
+  say("до встречи");
+  command(kCommandForget);
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:  Не могу забыть: мою базу сейчас не получается переписать.");
+  const std::string twice = readFile("Baza.bzk");
+  stop();
+  EXPECT_EQ(readFile("Baza.bzk"), twice);
+  EXPECT_FALSE(temporaryFilesLeft());
 }
 
 }  // namespace

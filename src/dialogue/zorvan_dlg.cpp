@@ -1,9 +1,9 @@
 #include "dialogue/zorvan_dlg.h"
 
-#include "base/reorder.h"
 #include "dialogue/commands.h"
 #include "dialogue/lifecycle.h"
 #include "dialogue/menu.h"
+#include "dialogue/reorder_command.h"
 #include "dialogue/turn.h"
 #include "teach/forgetting.h"
 #include "teach/learning_mode.h"
@@ -65,7 +65,7 @@ void CZorvanDlg::onCommand(int commandId) {
 
 void CZorvanDlg::processTurn() { zorvan::processTurn(state_, platform_); }
 void CZorvanDlg::toggleLearningMode() { zorvan::toggleLearningMode(state_, platform_); }
-void CZorvanDlg::reorderKnowledgeBase() { zorvan::reorderKnowledgeBase(state_); }
+void CZorvanDlg::reorderKnowledgeBase() { reorderFromMenu(state_, platform_); }
 void CZorvanDlg::forgetLastTeaching() { zorvan::forgetLastTeaching(state_, platform_); }
 void CZorvanDlg::insertDirective(std::string_view directive) {
   zorvan::insertDirective(state_, platform_, directive);

@@ -57,7 +57,8 @@ void writeLog(const ChatState& state) {
   // longer what this run wrote (another program changed or replaced it, it
   // is a link, it went), or the log changed other than at its end.
   writtenLog.reset();
-  if (!rewriteFile(path, text, Durability::skipFlush)) return;
+  // A link is replaced by the folder's own log, never written through.
+  if (!rewriteFile(path, text, Durability::skipFlush, LinkRule::replaceLinks)) return;
   // The stamp is taken after the rename; a file of another size is not the
   // one just written.
   const std::optional<host::FileStamp> stamp = host::stampOf(hostPath(path));
@@ -84,8 +85,10 @@ void appendHistory(const ChatState& state) {
     i = end;
   }
   // One write for the whole block, so that two copies closing together never
-  // interleave their blocks.
-  appendTextFile(dataFilePath(state, kHistoryFileName), block);
+  // interleave their blocks. A history that is a link, or has other names, is
+  // replaced by the folder's own: another folder's history is never added to.
+  appendTextFile(dataFilePath(state, kHistoryFileName), block, AppendKind::oneWrite,
+                 LinkRule::replaceLinks);
 }
 
 }  // namespace zorvan

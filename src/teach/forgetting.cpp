@@ -51,7 +51,7 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
     // Nothing has reordered the file since the last teaching appended its
     // record, so that record is the file's last line.
     s.forgetLastRecord = 1;
-    const bool rewritten = reorderKnowledgeBase(state);
+    const bool rewritten = reorderKnowledgeBase(state) == ReorderResult::done;
     s.forgetLastRecord = 0;
     if (rewritten) {
       s.lastTeachingForgotten = 1;

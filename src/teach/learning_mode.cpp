@@ -197,8 +197,10 @@ void loadLearningCursor(ChatState* state) {
 
 void saveLearningCursor(const ChatState& state) {
   // A lost cursor only restarts the walk, so the file is not flushed to disk.
+  // A link is replaced by the folder's own file: it may lead to a file of
+  // another folder, or to any file of the person's.
   rewriteFile(dataFilePath(state, kParamFileName), std::to_string(state.learningCursor),
-              Durability::skipFlush);
+              Durability::skipFlush, LinkRule::replaceLinks);
 }
 
 }  // namespace zorvan

@@ -91,7 +91,9 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
                                 const std::filesystem::path& temporary, std::string_view bytes,
                                 bool flush) {
   struct stat old = {};
-  const bool replacing = ::stat(file.c_str(), &old) == 0;
+  // A symbolic link being replaced gives nothing: what it leads to is not
+  // the file's.
+  const bool replacing = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // Until its mode is set, only the person can open the temporary file.
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, replacing ? 0600 : 0666);

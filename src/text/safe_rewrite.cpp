@@ -41,8 +41,9 @@ bool isTemporaryOf(const std::string& name, const std::string& dataName) {
 
 }  // namespace
 
-bool rewriteFile(std::string_view path, std::string_view text, Durability durability) {
-  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path));
+bool rewriteFile(std::string_view path, std::string_view text, Durability durability,
+                 LinkRule rule) {
+  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);
   if (!target || writeOpensFail()) return false;
   const std::string bytes = toDiskText(text);
   switch (replaceFileBytes(*target, bytes, durability)) {
@@ -53,6 +54,8 @@ bool rewriteFile(std::string_view path, std::string_view text, Durability durabi
     case host::Replace::noTemporary:
       break;
   }
+  // Written in place, a link would carry the text to the file it leads to.
+  if (rule == LinkRule::replaceLinks && isLinked(*target)) return false;
   // The folder is not the person's (shared by several people), but the file
   // is theirs to write: written in place, as it would be without the
   // temporary file, rather than never. A missing file cannot be made here.
@@ -67,9 +70,30 @@ host::Replace replaceFileBytes(const std::filesystem::path& target, std::string_
                                        durability == Durability::flushToDisk);
 }
 
-void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge) {
+bool appendToOwnCopy(const std::filesystem::path& target, std::string_view bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    return host::replaceThroughTemporary(target, temporaryBeside(target), bytes, false) ==
+           host::Replace::done;
+  }
+  // The copy keeps the permission bits; a kill before the rename leaves the
+  // temporary file, removed at a later start.
+  const std::filesystem::path temporary = temporaryBeside(target);
+  bool ok = std::filesystem::copy_file(target, temporary, ec) && !ec &&
+            host::appendBytes(temporary, bytes);
+  if (ok) {
+    std::filesystem::rename(temporary, target, ec);
+    ok = !ec;
+  }
+  if (!ok) std::filesystem::remove(temporary, ec);
+  return ok;
+}
+
+void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge, LinkRule rule) {
   std::filesystem::path data = hostPath(path);
-  if (const std::optional<std::filesystem::path> target = writeTarget(data)) data = *target;
+  if (rule == LinkRule::followSameName) {
+    if (const std::optional<std::filesystem::path> target = writeTarget(data)) data = *target;
+  }
   const std::string dataName = data.filename().string();
   std::error_code ec;
   const auto oldest = std::filesystem::file_time_type::clock::now() - maxAge;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/host_file.h"
+#include "text/text_file.h"
 
 namespace zorvan {
 
@@ -22,17 +23,28 @@ enum class Durability {
 
 // Replaces the file at path (host form, see hostPath) with text, written in
 // text mode. The new file keeps the old one's permission bits and, where the
-// system allows, its owner. A link is written through, and anything else
-// left alone, as writeTarget says; a file the person may not write is left
-// as it is.
+// system allows, its owner. A link is written through, replaced or left
+// alone as writeTarget says for the rule; a file the person may not write is
+// left as it is.
 //
 // In a folder where the person may not create files but may write the data
 // file (a folder shared by several people), the file is written in place
 // instead: a crash in the middle may then leave a mixture of old and new.
+// A link that the rule replaces is never written in place: nothing is
+// written then.
 //
 // Returns false, leaving the old file as it was, when anything fails; the
 // temporary file is removed then.
-bool rewriteFile(std::string_view path, std::string_view text, Durability durability);
+bool rewriteFile(std::string_view path, std::string_view text, Durability durability,
+                 LinkRule rule = LinkRule::followSameName);
+
+// Replaces target, a symbolic link or a file with other names, by a regular
+// file of its own holding bytes (on disk form) added to what it held: a
+// symbolic link's file starts empty, as what it led to is none of this
+// folder's; a file with other names is copied first. The other names and
+// what a link led to keep their bytes. False, with nothing changed, when the
+// folder does not let the person create the new file or anything fails.
+bool appendToOwnCopy(const std::filesystem::path& target, std::string_view bytes);
 
 // The step of rewriteFile that does the writing: target is the file that
 // writeTarget gave, bytes are what it holds on disk afterwards (no line-end
@@ -47,8 +59,10 @@ host::Replace replaceFileBytes(const std::filesystem::path& target, std::string_
 inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
 
 // Removes the temporary files of rewriteFile beside the data file at path
-// (beside the file a link leads to, as rewriteFile writes there) whose last
-// change is older than maxAge. Touches no other name and no link.
-void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge);
+// (beside the file a link leads to when the rule follows it, as rewriteFile
+// writes there) whose last change is older than maxAge. Touches no other
+// name and no link.
+void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge,
+                            LinkRule rule = LinkRule::followSameName);
 
 }  // namespace zorvan

@@ -60,11 +60,13 @@ std::filesystem::path hostPath(std::string_view path) {
 #endif
 }
 
-std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& file) {
+std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& file, LinkRule rule) {
   std::error_code ec;
   const std::filesystem::file_status own = std::filesystem::symlink_status(file, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) return std::nullopt;
   if (!std::filesystem::exists(own)) return file;
+  // The link itself is what gets replaced; where it leads does not matter.
+  if (rule == LinkRule::replaceLinks && std::filesystem::is_symlink(own)) return file;
   std::filesystem::path target = file;
   if (std::filesystem::is_symlink(own)) {
     // A base shared by several program folders is a link to a file of the
@@ -78,6 +80,15 @@ std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& fi
     return std::nullopt;
   }
   return target;
+}
+
+bool isLinked(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::file_status own = std::filesystem::symlink_status(file, ec);
+  if (ec) return false;
+  if (std::filesystem::is_symlink(own)) return true;
+  return std::filesystem::is_regular_file(own) && std::filesystem::hard_link_count(file, ec) > 1 &&
+         !ec;
 }
 
 bool startsWithByteOrderMark(std::string_view text) {
@@ -128,13 +139,17 @@ FileStatus readTextFile(std::string_view path, std::string* text) {
   return FileStatus::ok;
 }
 
-bool appendTextFile(std::string_view path, std::string_view text, AppendKind kind) {
-  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path));
+bool appendTextFile(std::string_view path, std::string_view text, AppendKind kind, LinkRule rule) {
+  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);
   if (!target || writeOpensFail()) return false;
-  std::string head;
-  if (readHead(*target, 3, &head) && startsWithByteOrderMark(head)) return false;
-  const std::string bytes = toDiskText(text);
+  const bool replaceLink = rule == LinkRule::replaceLinks && isLinked(*target);
   std::error_code ec;
+  // What a symbolic link leads to is not this folder's file: not even read.
+  const bool symbolic = std::filesystem::is_symlink(*target, ec);
+  std::string head;
+  if (!symbolic && readHead(*target, 3, &head) && startsWithByteOrderMark(head)) return false;
+  const std::string bytes = toDiskText(text);
+  if (replaceLink) return appendToOwnCopy(*target, bytes);
   const std::uintmax_t size = std::filesystem::exists(*target, ec) ? file_size(*target, ec) : 0;
   if (kind == AppendKind::wholeOrNone && !ec && size <= kLargestWholeRewrite &&
       size % kWriteBoundary + bytes.size() > kWriteBoundary) {

@@ -17,13 +17,31 @@ enum class FileStatus { ok, missing, failed };
 // on POSIX systems, UTF-8 turned into UTF-16 on Windows.
 std::filesystem::path hostPath(std::string_view path);
 
+// How a write treats a data file that is a link.
+enum class LinkRule {
+  // A symbolic link to a regular file of the same name is written through:
+  // a base shared by several program folders. Any other symbolic link is
+  // left alone. A file with other names (hard links) is written as it is.
+  followSameName,
+  // The file belongs to this program folder alone: a symbolic link of any
+  // kind, or a file that has other names, is replaced by a regular file of
+  // its own, never written through; the file it led to stays as it was.
+  replaceLinks,
+};
+
 // Where a write to the data file at path goes: the file itself, or, when it
-// is a symbolic link to a regular file of the same name (a base shared by
-// several program folders), that file. Nothing when the file must not be
-// written: a link to anything else or to nothing, something that is not a
-// file, or a file the person may not write. A missing file is its own
+// is a symbolic link to a regular file of the same name and the rule
+// follows such links, that file. Nothing when the file must not be written:
+// with followSameName a link to anything else or to nothing; something that
+// is not a file (a link with replaceLinks is replaced, so it counts as
+// a file); a file the person may not write. A missing file is its own
 // target, to be created.
-std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& file);
+std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& file,
+                                                 LinkRule rule = LinkRule::followSameName);
+
+// Whether the file itself is a symbolic link, or a regular file with other
+// names (hard links); not following a link. False when it is missing.
+bool isLinked(const std::filesystem::path& file);
 
 // Whether text begins with a UTF-8 or UTF-16 byte-order mark: a file saved
 // in another encoding by a text editor, which Windows-1251 bytes added to
@@ -57,8 +75,12 @@ enum class AppendKind {
 // write fails part-way (a full disk), the file is cut back to its old
 // length, so it never ends in half a line. Writes through a link only as
 // writeTarget allows, and never to a file that begins with a byte-order
-// mark. Returns false when nothing was appended.
+// mark. With replaceLinks a linked file is replaced safely by a file of its
+// own: a symbolic link by one holding text alone (what it led to is not
+// copied into the folder), a file with other names by a copy of it with
+// text added. Returns false when nothing was appended.
 bool appendTextFile(std::string_view path, std::string_view text,
-                    AppendKind kind = AppendKind::oneWrite);
+                    AppendKind kind = AppendKind::oneWrite,
+                    LinkRule rule = LinkRule::followSameName);
 
 }  // namespace zorvan

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -63,19 +66,17 @@ class SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-  // Runs program with the one argument; searchPath looks a bare name up on
-  // PATH. Returns posix_spawn's result: 0 or an errno value.
-  int spawn(const std::string& program, const std::string& argument, bool searchPath) {
-    std::string name = program;
+  // Runs the program at path (never looked up) with the one argument.
+  // Returns posix_spawn's result: 0 or an errno value.
+  int spawn(const std::string& path, const std::string& argument) {
+    std::string name = path;
     std::string only = argument;
     std::vector<char*> argv = {name.data()};
     if (!only.empty()) argv.push_back(only.data());
     argv.push_back(nullptr);
     pid_t child = 0;
     const int result =
-        searchPath
-            ? posix_spawnp(&child, name.c_str(), &actions_, &attributes_, argv.data(), environ)
-            : posix_spawn(&child, name.c_str(), &actions_, &attributes_, argv.data(), environ);
+        posix_spawn(&child, name.c_str(), &actions_, &attributes_, argv.data(), environ);
     if (result == 0) launchedPrograms().push_back(child);
     return result;
   }
@@ -85,10 +86,39 @@ class SpawnSetup {
   posix_spawnattr_t attributes_;
 };
 
+// The search path when PATH is not set, as the C library has it.
+constexpr const char* kDefaultSearchPath = "/bin:/usr/bin";
+
+// The executable regular file that a bare name names on the search path, or
+// nothing. Only entries that are absolute folders count: an empty entry, "."
+// or any other relative one would mean the current folder, wherever the
+// program happens to have been started from, as posix_spawnp and execvp
+// take them.
+std::optional<std::string> findOnSearchPath(const std::string& name) {
+  const char* variable = std::getenv("PATH");
+  const std::string_view searchPath = variable != nullptr ? variable : kDefaultSearchPath;
+  std::size_t start = 0;
+  while (start <= searchPath.size()) {
+    const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
+    const std::string_view entry = searchPath.substr(start, end - start);
+    start = end + 1;
+    if (entry.empty() || entry.front() != '/') continue;
+    const std::string candidate = std::string(entry) + "/" + name;
+    struct stat info = {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
 // Hands path to the desktop's handler for its type.
 bool openWithDesktop(const std::string& path, const std::string& workingDirectory) {
+  const std::optional<std::string> handler = findOnSearchPath("xdg-open");
+  if (!handler) return false;
   SpawnSetup setup(workingDirectory);
-  return setup.spawn("xdg-open", path, true) == 0;
+  return setup.spawn(*handler, path) == 0;
 }
 
 }  // namespace
@@ -103,8 +133,10 @@ bool launchDetached(const std::string& file, const std::string& folder) {
     // A bare name: the search path alone, as a shell finds a command. A file
     // of the current folder is not taken, as a shell would not take it either.
     if (name.has_parent_path()) return false;
+    const std::optional<std::string> program = findOnSearchPath(name.string());
+    if (!program) return false;
     SpawnSetup setup("");
-    return setup.spawn(name.string(), "", true) == 0;
+    return setup.spawn(*program, "") == 0;
   }
 
   std::error_code error;
@@ -117,7 +149,7 @@ bool launchDetached(const std::string& file, const std::string& folder) {
   const std::string path = target.string();
   if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
     SpawnSetup setup(directory.string());
-    const int result = setup.spawn(path, "", false);
+    const int result = setup.spawn(path, "");
     // A file marked executable that the system cannot run (a document that
     // came from another system with its mode bits) is opened as a document.
     if (result != ENOEXEC) return result == 0;

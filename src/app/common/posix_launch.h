@@ -9,7 +9,10 @@ namespace zorvan {
 // Starts file, a name inside folder (both Windows-1251), with folder as its
 // working directory: exactly folder/file, so a file of the root folder ("/")
 // is never taken from the current folder. An empty folder makes file a bare
-// name, looked up on the search path (PATH) as a shell looks up a command.
+// name, looked up on the search path (PATH) as a shell looks up a command,
+// in its absolute entries alone: an empty or relative entry, which would
+// mean the current folder, is passed over. xdg-open is looked up the same
+// way.
 //
 // The program runs in a session of its own, with default signal handling and
 // its standard streams on /dev/null, so it neither draws over a terminal nor

@@ -98,6 +98,33 @@ TEST_F(PosixLaunchTest, ABareNameIsLookedUpOnThePathAlone) {
   EXPECT_FALSE(markAppears("local"));
 }
 
+TEST_F(PosixLaunchTest, EmptyAndRelativePathEntriesNeverMeanTheCurrentFolder) {
+  // "x" lies only in the current folder (and in its "bin" below); the
+  // absolute entry that holds "zorvan-probe" comes last, after the entries
+  // that must be passed over.
+  fs::current_path(root_ / "work");
+  fs::create_directories(root_ / "work" / "bin");
+  writeScript(root_ / "work" / "x", "local");
+  writeScript(root_ / "work" / "bin" / "x", "relative");
+  writeScript(root_ / "bin" / "zorvan-probe", "found");
+  const std::string bin = (root_ / "bin").string();
+  const std::string paths[] = {
+      bin + ":",    ":" + bin,      "/usr/bin::" + bin, "." + std::string(":") + bin,
+      "bin:" + bin, "./bin:" + bin, "../work:" + bin,   "",
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE("PATH=" + path);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(launchDetached("x", ""));
+    EXPECT_FALSE(markAppears("local"));
+    EXPECT_FALSE(fs::exists(root_ / "relative"));
+    if (path.empty()) continue;
+    ASSERT_TRUE(launchDetached("zorvan-probe", ""));
+    EXPECT_EQ(awaitMark("found"), (root_ / "work").string() + " ");
+    fs::remove(root_ / "found");
+  }
+}
+
 TEST_F(PosixLaunchTest, FailuresOtherThanAMissingFileAreFailures) {
   const std::string work = (root_ / "work").string();
   writeFile(root_ / "work" / "notes.txt", "text");

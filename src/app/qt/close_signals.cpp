@@ -10,7 +10,7 @@
 namespace zorvan::qt {
 namespace {
 
-constexpr int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kSignals[kCloseSignalCount] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // The pipe's write end, for the handler.
 volatile sig_atomic_t writeEnd = -1;
@@ -37,13 +37,13 @@ CloseSignals::CloseSignals(QObject* parent) : QObject(parent) {
   sigemptyset(&action.sa_mask);
   // System calls interrupted by the signal carry on as if nothing happened.
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  for (int i = 0; i < kCloseSignalCount; ++i) sigaction(kSignals[i], &action, &previous_[i]);
   installed_ = true;
 }
 
 CloseSignals::~CloseSignals() {
   if (installed_) {
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    for (int i = 0; i < kCloseSignalCount; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   }
   writeEnd = -1;
   for (int fd : pipe_) {

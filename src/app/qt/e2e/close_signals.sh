@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program `zorvan` on Qt's offscreen platform, ended by SIGTERM,
-# SIGHUP and SIGINT in turn: each closes the window through its cancel path,
+# SIGHUP, SIGINT and SIGQUIT in turn: each closes the window through its cancel path,
 # which saves the log, the history and the learning position once.
 # Usage: close_signals.sh <path of zorvan>
 set -euo pipefail
@@ -29,7 +29,7 @@ catches() {
 # The line that opens each run's block in the history.
 separator="$(printf '=%.0s' {1..57})"
 
-for signal in TERM HUP INT; do
+for signal in TERM HUP INT QUIT; do
   folder="$work/$signal"
   mkdir -p "$folder"
   cp "$program" "$folder/zorvan"

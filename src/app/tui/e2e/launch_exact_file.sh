@@ -2,7 +2,8 @@
 # A launch directive starts exactly the file it names. "/zorvan-probe" is a
 # file of the root, missing there: the "zorvan-probe" of the current folder
 # must not run in its place. A bare name is looked up on PATH, never in the
-# current folder.
+# current folder, even when PATH has an empty entry, "." or a relative one
+# (each of which would mean the current folder to the system's lookup).
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$folder/bin"
@@ -15,7 +16,7 @@ write_data_file Baza.bzk "!_ZAPYSK_/zorvan-probe#корень
 !_ZAPYSK_zorvan-probe#здесь"
 
 # The program runs from $work, where ./zorvan-probe is.
-PATH="$folder/bin:$PATH" start_program
+PATH="$folder/bin:$PATH::.:bin:" start_program
 say "здесь"
 wait_for "Гомбрик:  Я не могу запустить zorvan-probe, так как не нашел его по адресу"
 say "корень"
