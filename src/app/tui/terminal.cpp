@@ -5,9 +5,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "app/tui/palette.h"
@@ -36,6 +38,9 @@ constexpr short kLightGrey256 = 251;
 constexpr int kKeyPasteStart = KEY_MAX + 1;
 constexpr int kKeyPasteEnd = KEY_MAX + 2;
 constexpr int kKeySgrMouse = KEY_MAX + 3;
+// Ctrl+Left and Ctrl+Right as xterm and its followers send them.
+constexpr int kKeyCtrlLeft = KEY_MAX + 4;
+constexpr int kKeyCtrlRight = KEY_MAX + 5;
 
 // Terminals known to take xterm's sequences (the title, bracketed paste)
 // even when their terminfo entry does not say so.
@@ -126,6 +131,18 @@ Terminal::Terminal() {
     define_key("\033[200~", kKeyPasteStart);
     define_key("\033[201~", kKeyPasteEnd);
   }
+  // The description's names first; xterm's sequences for terminals whose
+  // description has none.
+  wordLeftCode_ = std::max(key_defined("\033[1;5D"), 0);
+  wordRightCode_ = std::max(key_defined("\033[1;5C"), 0);
+  if (wordLeftCode_ == 0) define_key("\033[1;5D", kKeyCtrlLeft);
+  if (wordRightCode_ == 0) define_key("\033[1;5C", kKeyCtrlRight);
+  for (const char* name : {"kLFT5", "kRIT5"}) {
+    const std::string_view sequence = capability(name);
+    if (sequence.empty()) continue;
+    const int code = key_defined(std::string(sequence).c_str());
+    if (code > 0) (name[1] == 'L' ? wordLeftCode_ : wordRightCode_) = code;
+  }
   refresh();
   if (sgrMouseOfOurOwn_) writeAll("\033[?1006h");
   if (pastes_) writeAll("\033[?2004h");
@@ -162,6 +179,12 @@ KeyEvent Terminal::readKey(int timeoutMs) {
         return readCursesMouse();
       default:
         break;
+    }
+    if (code == kKeyCtrlLeft || (wordLeftCode_ != 0 && code == wordLeftCode_)) {
+      return {KeyEvent::Kind::function, kKeyWordLeft, {}};
+    }
+    if (code == kKeyCtrlRight || (wordRightCode_ != 0 && code == wordRightCode_)) {
+      return {KeyEvent::Kind::function, kKeyWordRight, {}};
     }
     if (code > 0xFF) return {KeyEvent::Kind::function, static_cast<unsigned>(code), {}};
     const Utf8Input::Step step = utf8_.feed(static_cast<unsigned char>(code));
