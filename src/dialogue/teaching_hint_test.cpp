@@ -39,8 +39,7 @@ TEST_F(TeachingHintTest, FollowsTheConversation) {
   command(kCommandLearningMode);
   EXPECT_EQ(teachingStage(state), TeachingStage::learning);
   EXPECT_EQ(hint(),
-            "Следующая фраза станет ответом на вопрос «Привет#Здравствуй». Пустая строка — "
-            "пропустить.");
+            "Фраза станет ответом на вопрос «Привет#Здравствуй». Пустая строка — пропустить.");
   say("с # решёткой");  // refused: the same question stays
   EXPECT_EQ(teachingStage(state), TeachingStage::learning);
   command(kCommandLearningMode);
