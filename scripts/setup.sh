@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n libncurses-dev
+  qt6-base-dev qt6-translations-l10n libncurses-dev ncurses-term
   tmux xxd xvfb xauth locales fonts-dejavu-core strace
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine xdotool zip unzip
   python3-markdown

@@ -24,13 +24,14 @@ constexpr int kEscapeDelayMs = 25;
 // bounds the wait for a sequence cut short.
 constexpr int kSequenceMs = 50;
 
-// Brown and light grey: the exact colours where the terminal takes any, the
-// nearest of 256 otherwise, and the classic 8-colour brown (dark yellow) and
-// white (light grey) on the Linux console.
-constexpr int kBrownRgb = (134 << 16) | (62 << 8) | 34;
-constexpr int kLightGreyRgb = (200 << 16) | (200 << 8) | 200;
-constexpr short kBrown256 = 94;
-constexpr short kLightGrey256 = 251;
+// Brown and light grey as direct colour numbers.
+constexpr int rgbNumber(Rgb c) { return (c.red << 16) | (c.green << 8) | c.blue; }
+
+// A palette entry redefined to an exact colour; curses counts 0..1000.
+void redefineEntry(int entry, Rgb c) {
+  const auto scale = [](int channel) { return static_cast<short>((channel * 1000 + 127) / 255); };
+  init_color(static_cast<short>(entry), scale(c.red), scale(c.green), scale(c.blue));
+}
 
 // Key codes of our own for sequences the terminal description may not name:
 // the start and end of a bracketed paste, and the start of an SGR mouse
@@ -73,12 +74,22 @@ void setColours(Palette palette, int* normal) {
   switch (palette) {
     case Palette::brownDirect:
       start_color();
-      init_extended_pair(1, kLightGreyRgb, kBrownRgb);
+      init_extended_pair(1, rgbNumber(kLightGrey), rgbNumber(kBrown));
       break;
-    case Palette::brown256:
+    case Palette::brownRedefined: {
       start_color();
-      init_pair(1, kLightGrey256, kBrown256);
+      const ColourPair pair = redefinedPair();
+      redefineEntry(pair.foreground, kLightGrey);
+      redefineEntry(pair.background, kBrown);
+      init_pair(1, static_cast<short>(pair.foreground), static_cast<short>(pair.background));
       break;
+    }
+    case Palette::brown256: {
+      start_color();
+      const ColourPair pair = nearestReadablePair();
+      init_pair(1, static_cast<short>(pair.foreground), static_cast<short>(pair.background));
+      break;
+    }
     case Palette::brown8:
       start_color();
       init_pair(1, COLOR_WHITE, COLOR_YELLOW);
@@ -95,7 +106,13 @@ void setColours(Palette palette, int* normal) {
 }  // namespace
 
 Terminal::Terminal() {
-  initscr();
+  const char* colorTerm = std::getenv("COLORTERM");
+  const std::string direct =
+      directColourTerm(std::getenv("TERM") != nullptr ? std::getenv("TERM") : "",
+                       colorTerm != nullptr ? colorTerm : "");
+  // A terminal that takes 24-bit colour under a 256-colour description is
+  // driven by the description of its direct colours, where the system has it.
+  if (direct.empty() || newterm(direct.c_str(), stdout, stdin) == nullptr) initscr();
   cbreak();
   noecho();
   nonl();
@@ -110,7 +127,7 @@ Terminal::Terminal() {
     start_color();
     colours = COLORS;
   }
-  setColours(choosePalette(colours, term), &normal_);
+  setColours(choosePalette({colours, colours > 0 && can_change_color(), term}), &normal_);
   bkgdset(static_cast<chtype>(' ') | static_cast<chtype>(normal_));
   titles_ = knownXtermLike(term);
 
