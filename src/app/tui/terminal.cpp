@@ -27,9 +27,11 @@ constexpr int kSequenceMs = 50;
 // Brown and light grey as direct colour numbers.
 constexpr int rgbNumber(Rgb c) { return (c.red << 16) | (c.green << 8) | c.blue; }
 
-// A palette entry redefined to an exact colour; curses counts 0..1000.
+// A palette entry redefined to an exact colour. Curses counts 0..1000, and
+// the terminal description turns that back into 0..255 truncating, so the
+// value is rounded up: 134 becomes 526, which comes back as 134.
 void redefineEntry(int entry, Rgb c) {
-  const auto scale = [](int channel) { return static_cast<short>((channel * 1000 + 127) / 255); };
+  const auto scale = [](int channel) { return static_cast<short>((channel * 1000 + 254) / 255); };
   init_color(static_cast<short>(entry), scale(c.red), scale(c.green), scale(c.blue));
 }
 
