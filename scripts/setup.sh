@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n libncurses-dev
-  tmux ncurses-term procps xxd xvfb xauth locales fonts-dejavu-core strace
+  qt6-base-dev qt6-translations-l10n libncurses-dev ncurses-term
+  tmux procps xxd xvfb xauth locales fonts-dejavu-core strace
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine xdotool zip unzip
   python3-markdown
 )

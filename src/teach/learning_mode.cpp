@@ -133,7 +133,12 @@ void learningTurn(ChatState* state, Platform* platform) {
   if (s.commandInserted != 1) capitalisePhrase(&s.inputText);
   s.commandInserted = 0;
   s.awaitingAnswer = 1;
-  teachAnswer(state, platform);
+  if (teachAnswer(state, platform) == TeachOutcome::refused) {
+    // The same question stays open for a reply the base can hold, and the
+    // status line keeps the reason; outside learning mode nothing is awaited.
+    s.awaitingAnswer = 0;
+    return;
+  }
   platform->refresh(s);
   s.statusText.clear();
   platform->focusInput();

@@ -20,7 +20,8 @@ void toggleLearningMode(ChatState* state, Platform* platform);
 void askNextQuestion(ChatState* state, Platform* platform);
 
 // A turn while learning mode is on: an empty phrase skips the question,
-// anything else is taught as an answer to it; then the next question.
+// anything else is taught as an answer to it; then the next question. A
+// reply holding "#" is refused and the same question stays open.
 void learningTurn(ChatState* state, Platform* platform);
 
 // The cursor held by the text of "par.ini": after white space, an optional

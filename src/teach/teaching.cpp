@@ -13,6 +13,9 @@ namespace {
 constexpr std::string_view kUnderstood = "Понятно... Запомнил..."_cp;
 constexpr std::string_view kNotSaved =
     "Понятно... Запомнил, но только до выхода: записать в базу не получилось."_cp;
+constexpr std::string_view kRefusedHash =
+    "Знак \"#\" в ответе я запомнить не могу: он разделяет вопросы в базе. Напиши ответ "
+    "без него или отправь пустую строку."_cp;
 constexpr std::string_view kMemoryFull =
     "Моя память заполнена, больше ничего запомнить не могу..."_cp;
 // Appends "\n!" + record to "Baza.bzk", holding the base's lock when it can
@@ -32,7 +35,9 @@ bool appendToBase(const ChatState& state, std::string_view record) {
 
 }  // namespace
 
-void teachAnswer(ChatState* state, Platform* platform) {
+std::string_view refusedAnswerText() { return kRefusedHash; }
+
+TeachOutcome teachAnswer(ChatState* state, Platform* platform) {
   ChatState& s = *state;
   if (s.recordCount >= kMaxRecords) {
     // Saying "Запомнил" here would report a failure as success.
@@ -41,7 +46,17 @@ void teachAnswer(ChatState* state, Platform* platform) {
     sayBot(state, platform, kMemoryFull);
     s.awaitingAnswer = 0;
     platform->focusInput();
-    return;
+    return TeachOutcome::memoryFull;
+  }
+  // The record's first "#" ends its answer: "Птица # из Австралии" would be
+  // stored as the answer "Птица " to a new question "из Австралии". The
+  // question part keeps its "#", which separate its variants.
+  if (s.inputText.find('#') != std::string::npos) {
+    appendPersonLine(state, s.inputText);
+    s.inputText.clear();
+    sayBot(state, platform, kRefusedHash);
+    platform->focusInput();
+    return TeachOutcome::refused;
   }
   std::string record = s.inputText + "#" + s.lastPhrase;
   // One record is one line of the file; a line feed pasted into the phrase
@@ -67,6 +82,7 @@ void teachAnswer(ChatState* state, Platform* platform) {
   sayBot(state, platform, saved ? kUnderstood : kNotSaved);
   s.awaitingAnswer = 0;
   platform->focusInput();
+  return TeachOutcome::taught;
 }
 
 }  // namespace zorvan

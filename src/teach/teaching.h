@@ -1,10 +1,19 @@
 // Teaching: the person's phrase becomes the answer to lastPhrase.
 #pragma once
 
+#include <string_view>
+
 #include "core/chat_state.h"
 #include "core/platform.h"
 
 namespace zorvan {
+
+// What became of an answer given to teachAnswer.
+enum class TeachOutcome {
+  taught,      // remembered, in the file too unless the bot said otherwise
+  memoryFull,  // nothing taught; the bot no longer waits for an answer
+  refused,     // the answer holds "#"; the bot still waits for an answer
+};
 
 // Appends the record inputText + "#" + lastPhrase to "Baza.bzk" and to the
 // tables, parses it, shows the person's line and "Понятно... Запомнил...",
@@ -17,8 +26,15 @@ namespace zorvan {
 // mark), it is still taught for this run, but the bot says it could not save
 // it, and lastAppendedRecord is left empty: forgetting then takes it out of
 // memory only. When 10000 records are held, nothing is taught: the bot says
-// its memory is full instead, and the flags stay as they were.
+// its memory is full instead, and the flags stay as they were. Otherwise an
+// answer holding "#" is refused: "#" ends a record's answer, so the answer
+// would not come back whole. The person's line and the bot's reason are
+// shown, awaitingAnswer stays 1 and lastPhrase as it was, so the next phrase
+// is taught to the same question; nothing is written and no flag changes.
 // Precondition: inputText is not empty.
-void teachAnswer(ChatState* state, Platform* platform);
+TeachOutcome teachAnswer(ChatState* state, Platform* platform);
+
+// The bot's words when an answer holding "#" is refused.
+std::string_view refusedAnswerText();
 
 }  // namespace zorvan

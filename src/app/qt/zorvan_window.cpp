@@ -29,6 +29,7 @@
 #include "core/pane.h"
 #include "core/program_folder.h"
 #include "dialogue/menu.h"
+#include "dialogue/teaching_hint.h"
 
 namespace zorvan::qt {
 namespace {
@@ -132,6 +133,7 @@ ZorvanWindow::ZorvanWindow(std::string commandLine, QWidget* parent)
   const std::string ownFolder = executableFolder();
   dialogue_.onInitDialog(utf8ToCp1251(ownFolder) == namedFolder ? ownFolder
                                                                 : cp1251ToUtf8(namedFolder));
+  showTeachingHint();
 }
 
 ZorvanWindow::~ZorvanWindow() { finish(); }
@@ -214,7 +216,9 @@ void ZorvanWindow::applyColours() {
        {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button}) {
     colours.setColor(role, kBackground);
   }
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+  // The input box's hint as readable as its text.
+  for (QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
     colours.setColor(role, kForeground);
   }
   setPalette(colours);
@@ -254,7 +258,23 @@ void ZorvanWindow::runCommand(int commandId) {
   ++commandDepth_;
   dialogue_.onCommand(commandId);
   --commandDepth_;
+  // After the command: the stage can change after its last refresh.
+  showTeachingHint();
   if (commandDepth_ == 0 && ended_) finish();
+}
+
+void ZorvanWindow::showTeachingHint() {
+  // As much of the hint as the box shows, shortened by the dialogue's rules
+  // rather than clipped mid-word at the edge.
+  const QFontMetrics metrics = input_->fontMetrics();
+  const int room = input_->contentsRect().width() - 2 * metrics.averageCharWidth();
+  QString hint;
+  for (std::size_t columns = static_cast<std::size_t>(kInputMaxLength); columns > 0;) {
+    hint = toQt(teachingHint(state_, columns));
+    if (hint.isEmpty() || metrics.horizontalAdvance(hint) <= room) break;
+    columns = std::min(columns, static_cast<std::size_t>(hint.size())) - 1;
+  }
+  input_->setPlaceholderText(hint);
 }
 
 void ZorvanWindow::refresh(const ChatState& state) {

@@ -92,6 +92,10 @@ class ZorvanWindow : public QDialog, public Platform {
   void applyColours();
   // Runs one command of the dialogue (Enter, a menu item).
   void runCommand(int commandId);
+  // The input box's placeholder: what Enter does with the next phrase while
+  // the box is empty (how to begin, an answer to be taught). Changes nothing
+  // that the dialogue reads back.
+  void showTeachingHint();
   // SIGTERM, SIGHUP or SIGINT: whatever dialog is open over the window is
   // cancelled, then the window takes its cancel path.
   void closeOnSignal();

@@ -729,6 +729,45 @@ class ZorvanWindowTest : public QObject {
     QVERIFY(launchThroughWindow("started.sh", folder_->path()));
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes("started.txt").trimmed(), folder_->path().toUtf8(), 10000);
   }
+
+  // The input box's placeholder says what Enter does next; the pane, the
+  // status line and the files are those of the same turns without it.
+  void placeholderTellsTheTeachingStage() {
+    start();
+    QCOMPARE(input()->placeholderText(), QString("Напишите фразу и нажмите Enter"));
+    say("что нового");
+    QCOMPARE(input()->placeholderText(),
+             QString("Следующая фраза станет ответом на «Что нового.». Пустая строка — не учить."));
+    say("всё # хорошо");
+    QCOMPARE(status()->text(),
+             QString(" Знак \"#\" в ответе я запомнить не могу: он разделяет вопросы в базе. "
+                     "Напиши ответ без него или отправь пустую строку."));
+    QVERIFY(input()->placeholderText().startsWith("Следующая фраза станет ответом на «Что"));
+    say("хорошо");
+    QCOMPARE(input()->placeholderText(), QString());
+    QCOMPARE(status()->text(), QString(" Понятно... Запомнил..."));
+    choose({"Управление", "Режим обучения"});
+    QVERIFY2(input()->placeholderText().contains("«привет#здравствуй»"),
+             qPrintable(input()->placeholderText()));
+    QVERIFY(input()->placeholderText().contains("пропустить"));
+    choose({"Управление", "Режим обучения"});
+    QCOMPARE(input()->placeholderText(), QString());
+    QCOMPARE(pane()->text(),
+             QString(" Человек:  Что нового.\n"
+                     " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - "
+                     "отправь пустую строку.\n"
+                     " Человек:  Всё # хорошо.\n"
+                     " Гомбрик:  Знак \"#\" в ответе я запомнить не могу: он разделяет вопросы в "
+                     "базе. Напиши ответ без него или отправь пустую строку.\n"
+                     " Человек:  Хорошо.\n"
+                     " Гомбрик:  Понятно... Запомнил...\n"
+                     " Гомбрик:  Включен режим обучения. Теперь я буду задавать вопросы.\n"
+                     "\n Вопрос:  привет#здравствуй\n"
+                     " Ответ №1:  Привет, человек!\n"));
+    QCOMPARE(fileBytes("Baza.bzk"), cp("!Привет, человек!#привет#здравствуй\r\n"
+                                       "!Меня зовут Гомбрик.#как тебя зовут\r\n"
+                                       "!Хорошо.#Что нового."));
+  }
 };
 
 }  // namespace zorvan::qt

@@ -8,10 +8,8 @@ const std::vector<KeyHint>& keyHints(HintSet set) {
       {L"↑↓", L"прежние фразы"}, {L"Enter", L"сказать"},
   };
   static const std::vector<KeyHint> scrolled = {
-      {L"End", L"к концу"},
-      {L"PgUp/PgDn", L"прокрутка"},
-      {L"F9", L"меню"},
-      {L"Esc", L"выход"},
+      {L"End", L"к концу"}, {L"Home", L"к началу"}, {L"PgUp/PgDn", L"прокрутка"},
+      {L"F9", L"меню"},     {L"Esc", L"выход"},
   };
   static const std::vector<KeyHint> menu = {
       {L"Enter", L"выбрать"}, {L"Esc", L"назад"},       {L"↑↓", L"пункт"},

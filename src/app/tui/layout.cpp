@@ -10,7 +10,54 @@ constexpr int kGapColumns = 3;
 // An arrow and a blank after the text of an item that opens a submenu.
 constexpr int kSubmenuMarkColumns = 2;
 
+// text wrapped into lines of at most width characters at its blanks; a word
+// longer than a line is cut.
+std::vector<std::wstring> wrapWords(std::wstring_view text, std::size_t width) {
+  std::vector<std::wstring> lines;
+  std::wstring line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(L' ', at), text.size());
+    std::wstring_view word = text.substr(at, end - at);
+    at = end + 1;
+    while (!word.empty()) {
+      const std::size_t needed = (line.empty() ? 0 : 1) + word.size();
+      if (line.size() + needed <= width) {
+        if (!line.empty()) line += L' ';
+        line += word;
+        word = {};
+      } else if (!line.empty()) {
+        lines.push_back(std::move(line));
+        line.clear();
+      } else {
+        lines.emplace_back(word.substr(0, width));
+        word.remove_prefix(std::min(width, word.size()));
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 }  // namespace
+
+std::vector<std::wstring> tooSmallNotice(int rows, int columns) {
+  const std::wstring size = std::to_wstring(kMinColumns) + L"×" + std::to_wstring(kMinRows);
+  const std::wstring wordings[] = {
+      L"Окно терминала слишком мало. Нужно не меньше " + size + L" (столбцов × строк).",
+      L"Окно терминала слишком мало: нужно не меньше " + size,
+      L"Мало места: нужно " + size,
+      L"Нужно " + size,
+  };
+  const auto width = static_cast<std::size_t>(std::max(columns, 1));
+  for (const std::wstring& wording : wordings) {
+    std::vector<std::wstring> lines = wrapWords(wording, width);
+    if (static_cast<int>(lines.size()) <= rows) return lines;
+  }
+  std::vector<std::wstring> lines = wrapWords(wordings[std::size(wordings) - 1], width);
+  lines.resize(static_cast<std::size_t>(std::max(rows, 1)));
+  return lines;
+}
 
 std::optional<ScreenLayout> layoutScreen(int rows, int columns) {
   if (rows < kMinRows || columns < kMinColumns) return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/tui/menu_navigator.h"
@@ -31,6 +32,11 @@ struct ScreenLayout {
   int paneInnerRows() const { return paneBottom - paneTop - 1; }
   int paneInnerColumns() const { return columns - 2; }
 };
+
+// The notice a terminal smaller than the layout gets: what is wrong and the
+// smallest size that works, wrapped at blanks into `columns`, the longest
+// wording whose lines fit in `rows`; the shortest, cut, when none does.
+std::vector<std::wstring> tooSmallNotice(int rows, int columns);
 
 // Nothing when the terminal is smaller than kMinRows x kMinColumns.
 std::optional<ScreenLayout> layoutScreen(int rows, int columns);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dialogue/menu.h"
 
@@ -14,6 +15,38 @@ TEST(Layout, TooSmallATerminalGetsNoLayout) {
   EXPECT_FALSE(layoutScreen(24, kMinColumns - 1));
   EXPECT_FALSE(layoutScreen(0, 0));
   ASSERT_TRUE(layoutScreen(kMinRows, kMinColumns));
+}
+
+TEST(Layout, TooSmallNoticeFitsAndNamesTheSmallestSize) {
+  static const struct {
+    int rows;
+    int columns;
+    std::vector<std::wstring> lines;
+  } cases[] = {
+      {3, 10, {L"Мало", L"места:", L"нужно 40×8"}},
+      {6,
+       20,
+       {L"Окно терминала", L"слишком мало. Нужно", L"не меньше 40×8", L"(столбцов × строк)."}},
+      {7, 39, {L"Окно терминала слишком мало. Нужно не", L"меньше 40×8 (столбцов × строк)."}},
+      {1, 10, {L"Нужно 40×8"}},
+      {1, 5, {L"Нужно"}},  // below every wording: cut to what fits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    EXPECT_EQ(tooSmallNotice(c.rows, c.columns), c.lines);
+  }
+  for (int rows = 3; rows < kMinRows; ++rows) {
+    for (int columns = 10; columns < 100; ++columns) {
+      const std::vector<std::wstring> lines = tooSmallNotice(rows, columns);
+      ASSERT_LE(static_cast<int>(lines.size()), rows);
+      std::wstring joined;
+      for (const std::wstring& line : lines) {
+        ASSERT_LE(static_cast<int>(line.size()), columns);
+        joined += line + L" ";
+      }
+      ASSERT_NE(joined.find(L"40×8"), std::wstring::npos) << rows << "x" << columns;
+    }
+  }
 }
 
 TEST(Layout, StacksMenuPaneStatusInputAndHints) {

@@ -38,6 +38,33 @@ void LineEditor::deleteForward() {
   if (cursor_ < text_.size()) text_.erase(cursor_, 1);
 }
 
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+void LineEditor::moveWordLeft() {
+  while (cursor_ > 0 && isBlank(text_[cursor_ - 1])) --cursor_;
+  while (cursor_ > 0 && !isBlank(text_[cursor_ - 1])) --cursor_;
+}
+
+void LineEditor::moveWordRight() {
+  while (cursor_ < text_.size() && isBlank(text_[cursor_])) ++cursor_;
+  while (cursor_ < text_.size() && !isBlank(text_[cursor_])) ++cursor_;
+}
+
+void LineEditor::killToStart() {
+  text_.erase(0, cursor_);
+  cursor_ = 0;
+}
+
+void LineEditor::killToEnd() { text_.erase(cursor_); }
+
+void LineEditor::killWordBefore() {
+  const std::size_t end = cursor_;
+  moveWordLeft();
+  text_.erase(cursor_, end - cursor_);
+}
+
 std::size_t LineEditor::scrollFor(std::size_t width) {
   if (width == 0) return scroll_ = cursor_;
   if (cursor_ < scroll_) scroll_ = cursor_;

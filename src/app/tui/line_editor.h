@@ -31,6 +31,16 @@ class LineEditor {
   void backspace();
   // Removes the character under the cursor.
   void deleteForward();
+  // Words are runs of characters other than blanks, as a shell's line editor
+  // takes them. To the start of the word before the cursor (Ctrl+Left), and
+  // to the end of the word after it (Ctrl+Right).
+  void moveWordLeft();
+  void moveWordRight();
+  // Removes the text before the cursor (Ctrl+U), after it (Ctrl+K), or the
+  // word before it with the blanks that follow that word (Ctrl+W).
+  void killToStart();
+  void killToEnd();
+  void killWordBefore();
 
   // The part of the text shown in a field `width` columns wide: the index of
   // the first character shown. The field scrolls only as far as it must to

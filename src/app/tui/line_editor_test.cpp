@@ -9,7 +9,8 @@ namespace zorvan::tui {
 namespace {
 
 // Runs a little key script on an editor: a letter types itself, and
-// < > H E B D are Left, Right, Home, End, Backspace and Delete.
+// < > H E B D are Left, Right, Home, End, Backspace and Delete; [ ] are
+// Ctrl+Left and Ctrl+Right, U K W are Ctrl+U, Ctrl+K and Ctrl+W.
 void play(LineEditor* editor, const std::string& keys) {
   for (char key : keys) {
     switch (key) {
@@ -30,6 +31,21 @@ void play(LineEditor* editor, const std::string& keys) {
         break;
       case 'D':
         editor->deleteForward();
+        break;
+      case '[':
+        editor->moveWordLeft();
+        break;
+      case ']':
+        editor->moveWordRight();
+        break;
+      case 'U':
+        editor->killToStart();
+        break;
+      case 'K':
+        editor->killToEnd();
+        break;
+      case 'W':
+        editor->killWordBefore();
         break;
       default:
         editor->insert(key);
@@ -58,6 +74,23 @@ TEST(LineEditor, EditsAsPeopleExpect) {
       {"abc<<D", "ac", 1},
       {"ab<<<<<>", "ab", 1},   // the cursor stops at the ends
       {"ab>>>", "ab", 2},
+      // Words, as a shell's line editor takes them: runs of non-blanks.
+      {"ab cd  ef[", "ab cd  ef", 7},
+      {"ab cd  ef[[", "ab cd  ef", 3},
+      {"ab cd  ef[[[[", "ab cd  ef", 0},
+      {"ab cd  efH]", "ab cd  ef", 2},
+      {"ab cd  efH]]", "ab cd  ef", 5},
+      {"ab cd  efH]]]]", "ab cd  ef", 9},
+      {"ab cd  ef[x", "ab cd  xef", 8},
+      {"ab cdW", "ab ", 3},
+      {"ab cd  W", "ab ", 3},     // the blanks after the word go with it
+      {"ab cd<W", "ab d", 3},    // only what is before the cursor
+      {"abHW", "ab", 0},
+      {"ab cd<<U", "cd", 0},
+      {"ab cdHU", "ab cd", 0},
+      {"ab cd<<K", "ab ", 3},
+      {"ab cdK", "ab cd", 5},
+      {"ab cdHKx", "x", 1},
   };
   // clang-format on
 
@@ -111,7 +144,7 @@ TEST(LineEditor, ScrollsOnlyAsFarAsTheCursorNeeds) {
 
 TEST(LineEditor, CursorStaysInViewThroughRandomEditing) {
   std::mt19937 random(12345);
-  const std::string keys = "abc<>HEBD";
+  const std::string keys = "abc <>HEBD[]UKW";
   for (std::size_t width : {1u, 2u, 7u, 40u}) {
     LineEditor editor(60);
     std::size_t lastScroll = 0;

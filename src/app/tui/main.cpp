@@ -1,10 +1,13 @@
 // zorvan-tui: the bot in a terminal. The program folder, where the knowledge
 // files live, is the folder of this executable.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "app/common/usage.h"
 #include "app/tui/close_request.h"
 #include "app/tui/screen_check.h"
 #include "app/tui/terminal.h"
@@ -14,8 +17,15 @@
 #include "core/program_folder.h"
 #include "dialogue/zorvan_dlg.h"
 
-int main() {
+int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // --help and --version answer without a terminal and touch no file.
+  if (const std::optional<int> status = zorvan::handleCommandLine(
+          zorvan::FrontEnd::terminal, "zorvan-tui",
+          std::span<const char* const>(argv + 1, static_cast<std::size_t>(std::max(argc - 1, 0))),
+          zorvan::executableFolder(), stdout, stderr)) {
+    return *status;
+  }
   // A terminal that cannot show the program gets one line on why, before
   // any file is read or written.
   if (const std::optional<std::string> problem = zorvan::tui::prepareScreen()) {

@@ -65,4 +65,10 @@ std::vector<std::string> scrolledPaneLines(std::string_view earlier, std::string
           std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end))};
 }
 
+std::size_t furthestScrollBack(std::string_view earlier, std::string_view pane, std::size_t width,
+                               std::size_t height) {
+  const std::size_t lines = wrapPaneText(earlier, width).size() + wrapPaneText(pane, width).size();
+  return lines > height ? lines - height : 0;
+}
+
 }  // namespace zorvan::tui

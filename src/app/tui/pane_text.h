@@ -26,4 +26,9 @@ std::vector<std::string> visiblePaneLines(std::string_view text, std::size_t wid
 std::vector<std::string> scrolledPaneLines(std::string_view earlier, std::string_view pane,
                                            std::size_t width, std::size_t height, std::size_t* up);
 
+// How far back (in lines above the newest) scrolledPaneLines can go: the
+// lines of earlier and pane together beyond the pane's height.
+std::size_t furthestScrollBack(std::string_view earlier, std::string_view pane, std::size_t width,
+                               std::size_t height);
+
 }  // namespace zorvan::tui

@@ -8,12 +8,12 @@
 #include "app/tui/layout.h"
 #include "app/tui/pane_text.h"
 #include "dialogue/menu.h"
+#include "dialogue/teaching_hint.h"
 #include "text/cp1251.h"
 
 namespace zorvan::tui {
 namespace {
 
-constexpr std::wstring_view kTooSmallNotice = L"Окно терминала слишком мало";
 constexpr std::wstring_view kInputMark = L"> ";
 constexpr wchar_t kSubmenuArrow = L'►';
 
@@ -61,13 +61,22 @@ void drawFrameTitle(int top, int left, int width, std::wstring_view title, int a
 }
 
 // The keys that matter now, along the bottom line: keys in reverse video,
-// what they do beside them.
-void drawHints(const ScreenLayout& layout, HintSet set, int normal) {
+// what they do beside them. What Enter does with the next phrase (teaching)
+// comes first, in bold, and the keys that fit after it.
+void drawHints(const ScreenLayout& layout, HintSet set, std::string_view teaching, int normal) {
   putBlank(layout.hintRow, 0, layout.columns, normal);
   // The last column stays free: writing there may scroll some terminals.
   const int room = layout.columns - 1;
   int column = 0;
-  for (const KeyHint& hint : fittingHints(keyHints(set), room)) {
+  std::vector<KeyHint> shown = fittingHints(keyHints(set), room);
+  if (!teaching.empty()) {
+    putText(layout.hintRow, 0, screenText(teaching), room, normal | static_cast<int>(A_BOLD));
+    column = static_cast<int>(teaching.size());
+    shown = fittingHints(keyHints(set), room - column - kHintGap);
+    // No key is cut here: the teaching text says what matters.
+    if (!shown.empty() && column + kHintGap + hintColumns(shown.front()) > room) shown.clear();
+  }
+  for (const KeyHint& hint : shown) {
     if (column > 0) column += kHintGap;
     putText(layout.hintRow, column, hint.keys, room - column, normal | static_cast<int>(A_REVERSE));
     column += static_cast<int>(hint.keys.size());
@@ -124,6 +133,14 @@ void drawPane(const ScreenLayout& layout, const ScreenView& view, int normal) {
   if (lines.empty()) lines = visiblePaneLines(view.pane, columns, rows);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     putText(layout.paneTop + 1 + static_cast<int>(i), 1, screenText(lines[i]), width, normal);
+  }
+  if (view.scrolledUp != nullptr && *view.scrolledUp > 0) {
+    // How far back the view is, on the pane's lower border.
+    const std::size_t furthest = furthestScrollBack(view.earlier, view.pane, columns, rows);
+    const std::wstring mark =
+        L" ↑ " + std::to_wstring(*view.scrolledUp) + L" из " + std::to_wstring(furthest) + L" ";
+    const int markColumn = layout.columns - 2 - static_cast<int>(mark.size());
+    if (markColumn > 1) putText(layout.paneBottom, markColumn, mark, width, normal);
   }
 }
 
@@ -204,7 +221,10 @@ void drawScreen(const ScreenView& view) {
   const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
   if (!layout) {
     curs_set(0);
-    putText(0, 0, kTooSmallNotice, COLS, normal);
+    const std::vector<std::wstring> lines = tooSmallNotice(LINES, COLS);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      putText(static_cast<int>(i), 0, lines[i], COLS, normal);
+    }
     refresh();
     return;
   }
@@ -215,7 +235,11 @@ void drawScreen(const ScreenView& view) {
   if (hints == HintSet::conversation && view.scrolledUp != nullptr && *view.scrolledUp > 0) {
     hints = HintSet::scrolled;
   }
-  drawHints(*layout, hints, normal);
+  std::string teaching;
+  if (hints == HintSet::conversation && view.teaching != nullptr) {
+    teaching = teachingHint(*view.teaching, static_cast<std::size_t>(layout->columns - 1));
+  }
+  drawHints(*layout, hints, teaching, normal);
 
   const int markWidth = static_cast<int>(kInputMark.size());
   putText(layout->inputRow, 0, kInputMark, markWidth, normal);

@@ -7,6 +7,7 @@
 #include "app/tui/key_hints.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
+#include "core/chat_state.h"
 
 namespace zorvan::tui {
 
@@ -33,6 +34,9 @@ struct ScreenView {
   // A message in a box over the lower pane, until the next key; none if empty.
   std::string_view notice;
   HintSet hints = HintSet::conversation;
+  // The dialogue's state, whose teaching stage leads the hint row while the
+  // person types; none shows the keys alone.
+  const ChatState* teaching = nullptr;
   int normalAttribute = 0;
 };
 

@@ -5,9 +5,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "app/tui/palette.h"
@@ -22,13 +24,16 @@ constexpr int kEscapeDelayMs = 25;
 // bounds the wait for a sequence cut short.
 constexpr int kSequenceMs = 50;
 
-// Brown and light grey: the exact colours where the terminal takes any, the
-// nearest of 256 otherwise, and the classic 8-colour brown (dark yellow) and
-// white (light grey) on the Linux console.
-constexpr int kBrownRgb = (134 << 16) | (62 << 8) | 34;
-constexpr int kLightGreyRgb = (200 << 16) | (200 << 8) | 200;
-constexpr short kBrown256 = 94;
-constexpr short kLightGrey256 = 251;
+// Brown and light grey as direct colour numbers.
+constexpr int rgbNumber(Rgb c) { return (c.red << 16) | (c.green << 8) | c.blue; }
+
+// A palette entry redefined to an exact colour. Curses counts 0..1000, and
+// the terminal description turns that back into 0..255 truncating, so the
+// value is rounded up: 134 becomes 526, which comes back as 134.
+void redefineEntry(int entry, Rgb c) {
+  const auto scale = [](int channel) { return static_cast<short>((channel * 1000 + 254) / 255); };
+  init_color(static_cast<short>(entry), scale(c.red), scale(c.green), scale(c.blue));
+}
 
 // Key codes of our own for sequences the terminal description may not name:
 // the start and end of a bracketed paste, and the start of an SGR mouse
@@ -36,6 +41,9 @@ constexpr short kLightGrey256 = 251;
 constexpr int kKeyPasteStart = KEY_MAX + 1;
 constexpr int kKeyPasteEnd = KEY_MAX + 2;
 constexpr int kKeySgrMouse = KEY_MAX + 3;
+// Ctrl+Left and Ctrl+Right as xterm and its followers send them.
+constexpr int kKeyCtrlLeft = KEY_MAX + 4;
+constexpr int kKeyCtrlRight = KEY_MAX + 5;
 
 // Terminals known to take xterm's sequences (the title, bracketed paste)
 // even when their terminfo entry does not say so.
@@ -68,12 +76,22 @@ void setColours(Palette palette, int* normal) {
   switch (palette) {
     case Palette::brownDirect:
       start_color();
-      init_extended_pair(1, kLightGreyRgb, kBrownRgb);
+      init_extended_pair(1, rgbNumber(kLightGrey), rgbNumber(kBrown));
       break;
-    case Palette::brown256:
+    case Palette::brownRedefined: {
       start_color();
-      init_pair(1, kLightGrey256, kBrown256);
+      const ColourPair pair = redefinedPair();
+      redefineEntry(pair.foreground, kLightGrey);
+      redefineEntry(pair.background, kBrown);
+      init_pair(1, static_cast<short>(pair.foreground), static_cast<short>(pair.background));
       break;
+    }
+    case Palette::brown256: {
+      start_color();
+      const ColourPair pair = nearestReadablePair();
+      init_pair(1, static_cast<short>(pair.foreground), static_cast<short>(pair.background));
+      break;
+    }
     case Palette::brown8:
       start_color();
       init_pair(1, COLOR_WHITE, COLOR_YELLOW);
@@ -90,7 +108,13 @@ void setColours(Palette palette, int* normal) {
 }  // namespace
 
 Terminal::Terminal() {
-  initscr();
+  const char* colorTerm = std::getenv("COLORTERM");
+  const std::string direct =
+      directColourTerm(std::getenv("TERM") != nullptr ? std::getenv("TERM") : "",
+                       colorTerm != nullptr ? colorTerm : "");
+  // A terminal that takes 24-bit colour under a 256-colour description is
+  // driven by the description of its direct colours, where the system has it.
+  if (direct.empty() || newterm(direct.c_str(), stdout, stdin) == nullptr) initscr();
   cbreak();
   noecho();
   nonl();
@@ -105,7 +129,7 @@ Terminal::Terminal() {
     start_color();
     colours = COLORS;
   }
-  setColours(choosePalette(colours, term), &normal_);
+  setColours(choosePalette({colours, colours > 0 && can_change_color(), term}), &normal_);
   bkgdset(static_cast<chtype>(' ') | static_cast<chtype>(normal_));
   titles_ = knownXtermLike(term);
 
@@ -125,6 +149,18 @@ Terminal::Terminal() {
   if (pastes_) {
     define_key("\033[200~", kKeyPasteStart);
     define_key("\033[201~", kKeyPasteEnd);
+  }
+  // The description's names first; xterm's sequences for terminals whose
+  // description has none.
+  wordLeftCode_ = std::max(key_defined("\033[1;5D"), 0);
+  wordRightCode_ = std::max(key_defined("\033[1;5C"), 0);
+  if (wordLeftCode_ == 0) define_key("\033[1;5D", kKeyCtrlLeft);
+  if (wordRightCode_ == 0) define_key("\033[1;5C", kKeyCtrlRight);
+  for (const char* name : {"kLFT5", "kRIT5"}) {
+    const std::string_view sequence = capability(name);
+    if (sequence.empty()) continue;
+    const int code = key_defined(std::string(sequence).c_str());
+    if (code > 0) (name[1] == 'L' ? wordLeftCode_ : wordRightCode_) = code;
   }
   refresh();
   if (sgrMouseOfOurOwn_) writeAll("\033[?1006h");
@@ -162,6 +198,12 @@ KeyEvent Terminal::readKey(int timeoutMs) {
         return readCursesMouse();
       default:
         break;
+    }
+    if (code == kKeyCtrlLeft || (wordLeftCode_ != 0 && code == wordLeftCode_)) {
+      return {KeyEvent::Kind::function, kKeyWordLeft, {}};
+    }
+    if (code == kKeyCtrlRight || (wordRightCode_ != 0 && code == wordRightCode_)) {
+      return {KeyEvent::Kind::function, kKeyWordRight, {}};
     }
     if (code > 0xFF) return {KeyEvent::Kind::function, static_cast<unsigned>(code), {}};
     const Utf8Input::Step step = utf8_.feed(static_cast<unsigned char>(code));

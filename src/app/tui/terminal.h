@@ -17,6 +17,11 @@ struct MouseEvent {
   int column = 0;
 };
 
+// Function codes of our own, beyond every curses KEY_ code: Ctrl+Left and
+// Ctrl+Right, which curses names only where the terminal description does.
+inline constexpr unsigned kKeyWordLeft = 0x110000;
+inline constexpr unsigned kKeyWordRight = 0x110001;
+
 struct KeyEvent {
   enum class Kind {
     none,        // nothing came in time (or a signal cut the wait short)
@@ -69,6 +74,10 @@ class Terminal {
   KeyEvent readCursesMouse();
 
   int normal_ = 0;
+  // The codes curses gives Ctrl+Left and Ctrl+Right by the terminal's
+  // description, or 0.
+  int wordLeftCode_ = 0;
+  int wordRightCode_ = 0;
   bool titles_ = false;
   bool pastes_ = false;
   bool mouse_ = false;

@@ -2,6 +2,8 @@
 // terminal, the key hints for a width, and reading UTF-8 typing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,29 +14,89 @@
 namespace zorvan::tui {
 namespace {
 
+// Contrast as WCAG 2 defines it, worked out here apart from the program's
+// own choice.
+double relativeLuminance(Rgb c) {
+  const auto channel = [](int value) {
+    const double v = value / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+}
+
+double contrastRatio(Rgb text, Rgb background) {
+  const double a = relativeLuminance(text);
+  const double b = relativeLuminance(background);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 TEST(Palette, BrownOnlyWhereTheTerminalShowsBrown) {
   struct Case {
     const char* term;
     int colours;  // what terminfo gives for it
+    bool canChange;
     Palette palette;
   };
   static const Case kCases[] = {
-      {"xterm", 8, Palette::terminalDefault},  // colour 3 is bright yellow there
-      {"xterm-256color", 256, Palette::brown256},
-      {"linux", 8, Palette::brown8},
-      {"linux-16color", 16, Palette::brown8},
-      {"vt100", 0, Palette::terminalDefault},
-      {"screen", 8, Palette::terminalDefault},
-      {"tmux-256color", 256, Palette::brown256},
-      {"xterm-direct", 1 << 24, Palette::brownDirect},
-      {"xterm-88color", 88, Palette::terminalDefault},
-      {"", 0, Palette::terminalDefault},
-      {"linuxish", 8, Palette::terminalDefault},
+      {"xterm", 8, true, Palette::terminalDefault},  // colour 3 is bright yellow there
+      {"xterm-256color", 256, true, Palette::brownRedefined},
+      {"xterm-256color", 256, false, Palette::brown256},
+      {"linux", 8, false, Palette::brown8},
+      {"linux-16color", 16, true, Palette::brown8},
+      {"vt100", 0, false, Palette::terminalDefault},
+      {"screen", 8, false, Palette::terminalDefault},
+      {"tmux-256color", 256, false, Palette::brown256},
+      {"xterm-direct", 1 << 24, true, Palette::brownDirect},
+      {"xterm-88color", 88, true, Palette::terminalDefault},
+      {"", 0, false, Palette::terminalDefault},
+      {"linuxish", 8, false, Palette::terminalDefault},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.term);
-    EXPECT_EQ(choosePalette(c.colours, c.term), c.palette);
+    SCOPED_TRACE(std::string(c.term) + (c.canChange ? ", can change colours" : ""));
+    EXPECT_EQ(choosePalette({c.colours, c.canChange, c.term}), c.palette);
   }
+}
+
+TEST(Palette, TwentyFourBitColourByColortermTakesTheDirectDescription) {
+  static const struct {
+    const char* term;
+    const char* colorTerm;
+    const char* description;
+  } kCases[] = {
+      {"xterm-256color", "truecolor", "xterm-direct"},
+      {"xterm-256color", "24bit", "xterm-direct"},
+      {"xterm", "truecolor", "xterm-direct"},
+      {"xterm-256color", "", ""},
+      {"xterm-256color", "yes", ""},
+      {"xterm-direct", "truecolor", ""},  // already direct
+      {"tmux-256color", "truecolor", ""},
+      {"linux", "truecolor", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + c.colorTerm);
+    EXPECT_EQ(directColourTerm(c.term, c.colorTerm), c.description);
+  }
+}
+
+TEST(Palette, FixedPaletteKeepsTheTextReadable) {
+  // The exact colours: 4.6:1; the old fixed pair, 251 on 94: 3.4:1.
+  EXPECT_NEAR(contrastRatio(kLightGrey, kBrown), 4.60, 0.01);
+  EXPECT_NEAR(contrastRatio(xtermColour(251), xtermColour(94)), 3.35, 0.01);
+  EXPECT_EQ(xtermColour(94), (Rgb{135, 95, 0}));
+  EXPECT_EQ(xtermColour(251), (Rgb{198, 198, 198}));
+
+  const ColourPair pair = nearestReadablePair();
+  SCOPED_TRACE(std::to_string(pair.foreground) + " on " + std::to_string(pair.background));
+  EXPECT_GE(contrastRatio(xtermColour(pair.foreground), xtermColour(pair.background)), 4.5);
+  // Light grey on a dark red-brown: 251 on 52, RGB(198, 198, 198) on
+  // RGB(95, 0, 0), 8.3:1.
+  EXPECT_EQ(pair, (ColourPair{251, 52}));
+  EXPECT_NEAR(contrastRatio(xtermColour(251), xtermColour(52)), 8.27, 0.01);
+  // Where entries are redefined, a terminal that ignores it still shows a
+  // readable pair.
+  EXPECT_GE(contrastRatio(xtermColour(redefinedPair().foreground),
+                          xtermColour(redefinedPair().background)),
+            4.5);
 }
 
 std::wstring hintLine(HintSet set, int columns) {

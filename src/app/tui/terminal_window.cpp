@@ -14,6 +14,7 @@
 #include "app/tui/close_request.h"
 #include "app/tui/launcher.h"
 #include "app/tui/layout.h"
+#include "app/tui/pane_text.h"
 #include "app/tui/screen.h"
 #include "dialogue/menu.h"
 #include "text/cp1251.h"
@@ -32,6 +33,11 @@ constexpr char32_t kEscape = 0x1B;
 constexpr char32_t kCtrlC = 0x03;
 constexpr char32_t kBackspaceCtrlH = 0x08;
 constexpr char32_t kDeleteChar = 0x7F;
+constexpr char32_t kCtrlA = 0x01;
+constexpr char32_t kCtrlE = 0x05;
+constexpr char32_t kCtrlK = 0x0B;
+constexpr char32_t kCtrlU = 0x15;
+constexpr char32_t kCtrlW = 0x17;
 
 // Lines the mouse wheel scrolls the pane by.
 constexpr long kWheelLines = 3;
@@ -104,6 +110,7 @@ void TerminalWindow::redraw() {
   view.menu = &menu_;
   view.notice = notice_;
   view.normalAttribute = terminal_->normalAttribute();
+  view.teaching = shownState_;
   if (menu_.isOpen()) view.hints = HintSet::menu;
   PromptView prompt;
   if (pathAnswer_) {
@@ -125,6 +132,7 @@ void TerminalWindow::refresh(const ChatState& state) {
   if (state.displayText != pane_) scrolledUp_ = 0;
   pane_ = state.displayText;
   earlier_ = state.logBuffer;
+  shownState_ = &state;
   status_ = state.statusText;
   redraw();
 }
@@ -233,14 +241,40 @@ bool TerminalWindow::editLine(LineEditor* editor, const KeyEvent& key, char unma
       case KEY_DC:
         editor->deleteForward();
         return true;
+      case static_cast<int>(kKeyWordLeft):
+        editor->moveWordLeft();
+        return true;
+      case static_cast<int>(kKeyWordRight):
+        editor->moveWordRight();
+        return true;
       default:
         return false;
     }
   }
   if (key.kind != KeyEvent::Kind::character) return false;
-  if (key.code == kBackspaceCtrlH || key.code == kDeleteChar) {
-    editor->backspace();
-    return true;
+  // The keys of a shell's line editor.
+  switch (key.code) {
+    case kBackspaceCtrlH:
+    case kDeleteChar:
+      editor->backspace();
+      return true;
+    case kCtrlA:
+      editor->moveHome();
+      return true;
+    case kCtrlE:
+      editor->moveEnd();
+      return true;
+    case kCtrlU:
+      editor->killToStart();
+      return true;
+    case kCtrlK:
+      editor->killToEnd();
+      return true;
+    case kCtrlW:
+      editor->killWordBefore();
+      return true;
+    default:
+      break;
   }
   if (key.code < 0x20 || (key.code >= 0x80 && key.code < 0xA0)) return false;
   const auto c = static_cast<char32_t>(key.code);
@@ -293,6 +327,13 @@ bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
   return false;
 }
 
+std::size_t TerminalWindow::furthestScroll() const {
+  const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
+  if (!layout) return 0;
+  return furthestScrollBack(earlier_, pane_, static_cast<std::size_t>(layout->paneInnerColumns()),
+                            static_cast<std::size_t>(layout->paneInnerRows()));
+}
+
 long TerminalWindow::pageLines() const {
   const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
   return layout ? std::max(1, layout->paneInnerRows() - 1) : 1;
@@ -326,7 +367,10 @@ void TerminalWindow::handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog) {
   }
   const int command = menuKey ? menu_.press(*menuKey) : 0;
   redraw();
-  if (command != 0) dialog->onCommand(command);
+  if (command != 0) {
+    dialog->onCommand(command);
+    dirty_ = true;
+  }
 }
 
 void TerminalWindow::handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog) {
@@ -365,7 +409,10 @@ void TerminalWindow::handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog) {
       break;
   }
   redraw();
-  if (command != 0) dialog->onCommand(command);
+  if (command != 0) {
+    dialog->onCommand(command);
+    dirty_ = true;
+  }
 }
 
 void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog) {
@@ -376,8 +423,9 @@ void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dial
     // Sent as typed: the dialogue reads the line back as for any phrase.
     recall_.remember(input_.text());
     scrolledUp_ = 0;
-    dirty_ = true;
     dialog->onCommand(kCommandSay);
+    // The teaching stage may change after the last refresh of the turn.
+    dirty_ = true;
   } else if (isCharacter(key, kEscape)) {
     if (terminal_->escapeIsAlone()) dialog->onCancel();
   } else if (isFunction(key, KEY_UP) || isFunction(key, KEY_DOWN)) {
@@ -389,6 +437,11 @@ void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dial
     scrollBy(pageLines());
   } else if (isFunction(key, KEY_NPAGE)) {
     scrollBy(-pageLines());
+  } else if (isFunction(key, KEY_HOME) && scrolledUp_ > 0) {
+    // In the scrolled view Home goes to the first line; drawing cuts the
+    // distance to how far back there is to go.
+    scrolledUp_ = furthestScroll();
+    dirty_ = true;
   } else {
     // End also brings the pane back to its newest lines.
     if (isFunction(key, KEY_END)) scrolledUp_ = 0;

@@ -58,6 +58,8 @@ class TerminalWindow : public Platform {
   void handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog);
   // Scrolls the pane back (positive) or forward by lines.
   void scrollBy(long lines);
+  // How many lines back the first line of the conversation is.
+  std::size_t furthestScroll() const;
   // Lines a PgUp or PgDn moves: the pane's height less one line kept.
   long pageLines() const;
 
@@ -68,6 +70,9 @@ class TerminalWindow : public Platform {
   std::string earlier_;
   std::size_t scrolledUp_ = 0;
   std::string status_;
+  // The state of the last refresh, which outlives the window: the hint row
+  // reads its teaching stage.
+  const ChatState* shownState_ = nullptr;
   LineEditor input_;
   PhraseRecall recall_;
   MenuNavigator menu_;

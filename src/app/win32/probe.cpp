@@ -5,6 +5,7 @@
 //   zorvan_probe wait SECONDS   waits until the window is shown; prints the
 //                               time then, in milliseconds since 1970
 //   zorvan_probe caption|pane|status|input
+//   zorvan_probe cuebanner      the input box's cue banner
 //   zorvan_probe window         the window's rectangle: WIDTHxHEIGHT+LEFT+TOP
 //   zorvan_probe inputbox       the centre of the input box (screen pixels)
 //   zorvan_probe menubar        a point on the first item of the menu bar
@@ -13,8 +14,11 @@
 //                               menu of COUNT items (screen pixels)
 //   zorvan_probe closed SECONDS waits until the window is gone
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,32 @@ std::string textOf(HWND window) {
   return plain;
 }
 
+// The cue banner of an edit box of another process: EM_GETCUEBANNER writes
+// into memory of the box's own process, which is read back from there.
+std::string cueBannerOf(HWND edit) {
+  constexpr std::size_t kChars = 4096;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(edit, &processId);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (process == nullptr) return {};
+  void* remote = VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t),
+                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  std::wstring text(kChars, L'\0');
+  if (remote != nullptr) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(remote), kChars,
+                        SMTO_ABORTIFHUNG, 5000, &result);
+    SIZE_T read = 0;
+    ReadProcessMemory(process, remote, text.data(), kChars * sizeof(wchar_t), &read);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  text.resize(std::wcslen(text.c_str()));
+  return zorvan::win32::utf16ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
 long long nowMilliseconds() {
   FILETIME time;
   GetSystemTimeAsFileTime(&time);
@@ -102,6 +132,8 @@ int wmain(int argc, wchar_t** argv) {
     print(textOf(GetDlgItem(dialog, 1003)));
   } else if (what == L"input") {
     print(textOf(GetDlgItem(dialog, 1000)));
+  } else if (what == L"cuebanner") {
+    print(cueBannerOf(GetDlgItem(dialog, 1000)));
   } else if (what == L"window") {
     RECT r;
     GetWindowRect(dialog, &r);

@@ -1,5 +1,6 @@
 #include "app/win32/zorvan_dialog.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
@@ -12,6 +13,7 @@
 #include "app/win32/wide_text.h"
 #include "core/pane.h"
 #include "dialogue/menu.h"
+#include "dialogue/teaching_hint.h"
 #include "text/cp1251.h"
 
 namespace zorvan::win32 {
@@ -85,6 +87,9 @@ ZorvanDialog::~ZorvanDialog() {
 }
 
 void ZorvanDialog::run() {
+  // The edit control of common controls 6, which has the cue banner.
+  INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_ZORVAN), nullptr, &ZorvanDialog::dialogProc,
                   reinterpret_cast<LPARAM>(this));
   // Closing has saved the files already. A dialog that could not be made
@@ -182,6 +187,31 @@ void ZorvanDialog::onInitDialog() {
 
   const std::string folder = programFolderFromCommandLine(utf16(GetCommandLineW()));
   dialogue_.onInitDialog(folder);
+  showTeachingHint();
+}
+
+void ZorvanDialog::showTeachingHint() {
+  // As much of the hint as the box shows, shortened by the dialogue's rules
+  // rather than clipped at the edge.
+  RECT box;
+  GetClientRect(input_, &box);
+  HDC dc = GetDC(input_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(input_, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const LONG room = box.right - 2 * metrics.tmAveCharWidth;
+  std::wstring hint;
+  for (std::size_t columns = kInputMaxLength; columns > 0;) {
+    hint = fromCp1251(teachingHint(state_, columns));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, hint.c_str(), static_cast<int>(hint.size()), &size);
+    if (hint.empty() || size.cx <= room) break;
+    columns = std::min(columns, hint.size()) - 1;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(input_, dc);
+  // TRUE: shown while the box has the focus too, which it nearly always has.
+  SendMessageW(input_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
 }
 
 void ZorvanDialog::buildMenuBar() {
@@ -213,6 +243,8 @@ void ZorvanDialog::onCommand(int id, int notification) {
     recall_.remember(utf16ToUtf8(utf16(inputTextW())));
   }
   dialogue_.onCommand(id);
+  // After the command: the stage can change after its last refresh.
+  if (IsWindow(input_)) showTeachingHint();
 }
 
 void ZorvanDialog::onPaint() {

@@ -63,6 +63,9 @@ class ZorvanDialog : public Platform {
   void scrollPane(int lines);  // < 0: back; 0: to the newest lines
   void showPane();
   void setInputText(const std::wstring& text);
+  // The input box's cue banner: what Enter does with the next phrase while
+  // the box is empty. Changes nothing that the dialogue reads back.
+  void showTeachingHint();
   std::wstring inputTextW() const;
 
   HINSTANCE instance_;

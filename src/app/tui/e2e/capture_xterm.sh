@@ -29,7 +29,7 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 # key after a pause is sometimes lost: a blank and its erasure go first.
 say() {
   xdotool key --window "$window" --delay 150 space BackSpace
-  xdotool type --window "$window" --delay 150 "$1"
+  xdotool type --window "$window" --delay 400 "$1"
   xdotool key --window "$window" Return
   sleep 0.5
 }
@@ -38,6 +38,8 @@ say "как тебя зовут"
 say "жираф"
 say "жираф большой, ему видней"
 say "жираф?"
+# Left waiting for an answer: the hint row says so.
+say "кукабарра"
 xdotool key --window "$window" --delay 150 space BackSpace
 xdotool type --window "$window" --delay 150 "пока"
 sleep 0.5

@@ -21,7 +21,11 @@ expect_bottom_line() {
 # A left click at a column and row counted from 1, as press and release.
 click() { send_bytes $'\e[<0;'"$1;$2"$'M\e[<0;'"$1;$2"'m'; }
 
+write_data_file Baza.bzk "!Да.#Ну"
 start_program 80 24
+# Before the first phrase, how to begin leads the line.
+expect_bottom_line "Напишите фразу и нажмите Enter  F9 меню  Esc выход  PgUp/PgDn прокрутка"
+say "ну"
 expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка  ↑↓ прежние фразы  Enter сказать"
 tm resize-window -t "$session" -x 40 -y 24
 expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка"

@@ -2,7 +2,7 @@
 # The screen in different terminals: light grey on brown with 256 colours
 # and on the Linux console, the terminal's own colours on other 8-colour
 # terminals (whose colour 3 is bright yellow) and without colours; a terminal
-# resized below the layout shows a one-line notice and ignores every key but
+# resized below the layout shows a notice that fits and ignores every key but
 # closing, and growing it again brings the conversation back; the menus
 # still fit on the smallest terminal the layout takes.
 source "$(dirname "$0")/lib.sh"
@@ -10,7 +10,8 @@ source "$(dirname "$0")/lib.sh"
 coloured() { tm capture-pane -e -p -t "$session"; }
 
 TERM_NAME=tmux-256color start_program
-coloured | grep -qF $'\e[38;5;251m\e[48;5;94m' || fail "not light grey on brown with 256 colours"
+# tmux takes no redefined palette entry: the nearest readable pair, 251 on 52.
+coloured | grep -qF $'\e[38;5;251m\e[48;5;52m' || fail "not light grey on brown with 256 colours"
 press Escape
 wait_for_exit
 
@@ -41,7 +42,7 @@ wait_for "Не понял"
 for size in "30 6" "79 7" "10 1"; do
   read -r columns rows <<< "$size"
   tm resize-window -t "$session" -x "$columns" -y "$rows"
-  wait_for "Окно терми"  # "Окно терминала слишком мало", cut at the width
+  wait_for "40×8"  # the smallest size that works, in any wording that fits
   wait_for_gone "Человек:"
   # Keys no one can see act on nothing: the menu, typing, Enter, recall.
   press F9 Right Enter

@@ -31,6 +31,8 @@ cp1251 $'!и\r\n!а' > "$folder/Iskluchenie.txt"
 
 start_zorvan "$folder"
 [ "$(probe caption)" = "Гомбрик" ] || fail "caption: '$(probe caption)'"
+# The input box's cue banner tells what Enter does next.
+[ "$(probe cuebanner)" = "Напишите фразу и нажмите Enter" ] || fail "cue banner at start: '$(probe cuebanner)'"
 
 say() {
   type_text "$1"
@@ -40,7 +42,10 @@ say() {
 
 say "привет" " Гомбрик:   Здравствуй, человек!"
 say "жираф" " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
+banner=$(probe cuebanner)
+[[ "$banner" == *"«Жираф.»"*"не учить"* ]] || fail "cue banner while waiting for an answer: '$banner'"
 say "жираф большой, ему видней" " Гомбрик:  Понятно... Запомнил..."
+[ -z "$(probe cuebanner)" ] || fail "cue banner after teaching: '$(probe cuebanner)'"
 want_base=$(cp1251 "$base"$'\r\n!Жираф большой, ему видней.#Жираф.' | od -An -tx1)
 [ "$(od -An -tx1 < "$folder/Baza.bzk")" = "$want_base" ] || fail "Baza.bzk after teaching: $(iconv -f WINDOWS-1251 -t UTF-8 < "$folder/Baza.bzk")"
 # A launch the desktop cannot carry out is told, with the folder in "/" form.
