@@ -8,16 +8,6 @@
 # and the wheel scrolls the conversation back and forth.
 source "$(dirname "$0")/lib.sh"
 
-bottom_line() { screen | tail -n 1 | sed 's/ *$//'; }
-
-expect_bottom_line() {
-  local expected="$1" deadline=$((SECONDS + timeout_seconds))
-  until [ "$(bottom_line)" = "$expected" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the bottom line is '$(bottom_line)', not '$expected'"
-    sleep 0.1
-  done
-}
-
 # A left click at a column and row counted from 1, as press and release.
 click() { send_bytes $'\e[<0;'"$1;$2"$'M\e[<0;'"$1;$2"'m'; }
 

@@ -90,6 +90,18 @@ wait_for() {
   done
 }
 
+# The screen's bottom row (the hint row), without trailing blanks.
+bottom_line() { screen | tail -n 1 | sed 's/ *$//'; }
+
+# Waits until the bottom row is exactly the text.
+expect_bottom_line() {
+  local expected="$1" deadline=$((SECONDS + timeout_seconds))
+  until [ "$(bottom_line)" = "$expected" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the bottom line is '$(bottom_line)', not '$expected'"
+    sleep 0.1
+  done
+}
+
 # Waits until the screen no longer shows text.
 wait_for_gone() {
   local text="$1" deadline=$((SECONDS + timeout_seconds))

@@ -8,16 +8,6 @@
 # Then the line editor's keys, and the too-small notice at 10x3, 20x6, 39x7.
 source "$(dirname "$0")/lib.sh"
 
-bottom_line() { screen | tail -n 1 | sed 's/ *$//'; }
-
-expect_bottom_line() {
-  local expected="$1" deadline=$((SECONDS + timeout_seconds))
-  until [ "$(bottom_line)" = "$expected" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the bottom line is '$(bottom_line)', not '$expected'"
-    sleep 0.1
-  done
-}
-
 # The hint row at 80 columns, then at 40, back at 80.
 expect_hints() {
   expect_bottom_line "$1"
