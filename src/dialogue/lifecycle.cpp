@@ -5,6 +5,7 @@
 #include "base/knowledge_base.h"
 #include "base/reorder.h"
 #include "base/stop_words.h"
+#include "dialogue/settings.h"
 #include "log/log_files.h"
 #include "teach/learning_mode.h"
 #include "text/cp1251.h"
@@ -21,13 +22,21 @@ void startUp(ChatState* state, std::string_view programFolder) {
   state->programFolder = programFolder;
   // A run killed while it rewrote a file leaves its temporary file, as large
   // as the file; a young one may be another running copy's.
-  for (const char* name : {kBaseFileName, kLogFileName, kHistoryFileName, kParamFileName}) {
+  for (const char* name :
+       {kBaseFileName, kLogFileName, kHistoryFileName, kParamFileName, kSettingsFileName}) {
     removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge);
   }
   const std::size_t recordsNotHeld = loadKnowledgeBase(state);
   loadStopWords(state);
   state->initialRecordCount = state->recordCount;
   loadLearningCursor(state);
+  loadSettings(state);
+  // The second look's index is built with the word index, so that the first
+  // phrase it looks at again is as quick as the others.
+  if (state->understandSimilar == 1) {
+    state->variantWords.updatePlaces();
+    state->nearMissIndex.update(state->variantWords);
+  }
   // Said once, in the status line only; the dialog shows it (onInitDialog).
   if (recordsNotHeld > 0) state->statusText = " " + std::string(kBaseOverCapacity);
 }

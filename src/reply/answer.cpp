@@ -6,6 +6,7 @@
 #include "core/pane.h"
 #include "core/time_text.h"
 #include "reply/matcher.h"
+#include "reply/near_miss.h"
 #include "reply/random_pick.h"
 #include "text/cp1251.h"
 #include "text/latin_case.h"
@@ -56,7 +57,8 @@ int pickAmongSameQuestion(ChatState* state, Platform* platform, int bestRecord) 
 
 void replyToPhrase(ChatState* state, Platform* platform) {
   ChatState& s = *state;
-  const std::optional<int> best = findBestRecord(state);
+  std::optional<int> best = findBestRecord(state);
+  if (!best && s.understandSimilar == 1) best = findNearMissRecord(state);
   if (!best) {
     s.statusText = kNotUnderstood;
     sayStatusLine(state, platform, true);

@@ -132,6 +132,7 @@ ZorvanWindow::ZorvanWindow(std::string commandLine, QWidget* parent)
   const std::string ownFolder = executableFolder();
   dialogue_.onInitDialog(utf8ToCp1251(ownFolder) == namedFolder ? ownFolder
                                                                 : cp1251ToUtf8(namedFolder));
+  showChecks();
 }
 
 ZorvanWindow::~ZorvanWindow() { finish(); }
@@ -204,6 +205,16 @@ void ZorvanWindow::buildMenu(QMenu* menu, const MenuItem& item) {
     }
     QAction* action = menu->addAction(toQt(child.text));
     connect(action, &QAction::triggered, this, [this, id = child.command] { runCommand(id); });
+    if (child.checkable) {
+      action->setCheckable(true);
+      checkable_.push_back({action, child.command});
+    }
+  }
+}
+
+void ZorvanWindow::showChecks() {
+  for (const CheckableItem& item : checkable_) {
+    item.action->setChecked(menuItemChecked(dialogue_.state(), item.command));
   }
 }
 
@@ -254,6 +265,7 @@ void ZorvanWindow::runCommand(int commandId) {
   ++commandDepth_;
   dialogue_.onCommand(commandId);
   --commandDepth_;
+  showChecks();
   if (commandDepth_ == 0 && ended_) finish();
 }
 

@@ -102,6 +102,7 @@ void TerminalWindow::redraw() {
   view.status = status_;
   view.input = &input_;
   view.menu = &menu_;
+  view.state = state_;
   view.notice = notice_;
   view.normalAttribute = terminal_->normalAttribute();
   if (menu_.isOpen()) view.hints = HintSet::menu;
@@ -422,6 +423,7 @@ void TerminalWindow::handleKey(const KeyEvent& key, CZorvanDlg* dialog) {
 }
 
 void TerminalWindow::run(CZorvanDlg* dialog) {
+  state_ = &dialog->state();
   redraw();
   while (!ended_) {
     reapLaunchedPrograms();

@@ -70,6 +70,16 @@ HMENU buildMenu(const std::vector<MenuItem>& items, bool bar) {
   return menu;
 }
 
+// Puts the check marks of the checkable items in line with the state.
+void showChecks(HMENU menu, const std::vector<MenuItem>& items, const ChatState& state) {
+  for (const MenuItem& item : items) {
+    showChecks(menu, item.items, state);
+    if (!item.checkable) continue;
+    const UINT mark = menuItemChecked(state, item.command) ? MF_CHECKED : MF_UNCHECKED;
+    CheckMenuItem(menu, static_cast<UINT>(item.command), MF_BYCOMMAND | mark);
+  }
+}
+
 }  // namespace
 
 ZorvanDialog::ZorvanDialog(HINSTANCE instance) : instance_(instance), dialogue_(&state_, this) {
@@ -182,6 +192,7 @@ void ZorvanDialog::onInitDialog() {
 
   const std::string folder = programFolderFromCommandLine(utf16(GetCommandLineW()));
   dialogue_.onInitDialog(folder);
+  showChecks(GetMenu(window_), menuBar(), state_);
 }
 
 void ZorvanDialog::buildMenuBar() {
@@ -213,6 +224,7 @@ void ZorvanDialog::onCommand(int id, int notification) {
     recall_.remember(utf16ToUtf8(utf16(inputTextW())));
   }
   dialogue_.onCommand(id);
+  if (window_ != nullptr) showChecks(GetMenu(window_), menuBar(), state_);
 }
 
 void ZorvanDialog::onPaint() {
