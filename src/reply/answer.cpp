@@ -55,10 +55,15 @@ int pickAmongSameQuestion(ChatState* state, Platform* platform, int bestRecord) 
 
 }  // namespace
 
+std::optional<int> findAnsweringRecord(ChatState* state) {
+  const std::optional<int> best = findBestRecord(state);
+  if (best || state->understandSimilar != 1) return best;
+  return findNearMissRecord(state);
+}
+
 void replyToPhrase(ChatState* state, Platform* platform) {
   ChatState& s = *state;
-  std::optional<int> best = findBestRecord(state);
-  if (!best && s.understandSimilar == 1) best = findNearMissRecord(state);
+  const std::optional<int> best = findAnsweringRecord(state);
   if (!best) {
     s.statusText = kNotUnderstood;
     sayStatusLine(state, platform, true);
