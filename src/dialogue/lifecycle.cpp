@@ -30,13 +30,9 @@ void startUp(ChatState* state, std::string_view programFolder) {
   loadStopWords(state);
   state->initialRecordCount = state->recordCount;
   loadLearningCursor(state);
+  // The second look's index is built by the first phrase it looks at, not
+  // here: start-up stays as quick as without it.
   loadSettings(state);
-  // The second look's index is built with the word index, so that the first
-  // phrase it looks at again is as quick as the others.
-  if (state->understandSimilar == 1) {
-    state->variantWords.updatePlaces();
-    state->nearMissIndex.update(state->variantWords);
-  }
   // Said once, in the status line only; the dialog shows it (onInitDialog).
   if (recordsNotHeld > 0) state->statusText = " " + std::string(kBaseOverCapacity);
 }
