@@ -47,6 +47,8 @@ void NearMissIndex::forEachWithHash(const Entries& entries, std::uint32_t hash, 
 void NearMissIndex::update(const WordIndex& words) {
   const std::size_t known = words.wordCount();
   if (done_ == known) return;
+  // A word index that was made afresh numbers its words anew.
+  if (known < done_) *this = NearMissIndex();
   const std::size_t oldForms = forms_.size();
   const std::size_t oldStems = stems_.size();
   const std::size_t oldShortened = shortened_.size();
