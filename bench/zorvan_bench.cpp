@@ -443,7 +443,7 @@ void registerAll() {
       }
     }
     if (words == 5) {
-      // Misses: the design's matching alone, and with the second look.
+      // Misses: the plain matching alone, and with the second look.
       for (const bool secondLook : {false, true}) {
         const std::string name =
             std::string("reply/realistic/5w/miss/") + (secondLook ? "second_look" : "plain");

@@ -323,7 +323,7 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
 
 // The second look by the plain loops: every variant word against every
 // phrase word (stop words and words of smileys alone left out) by the plain
-// rule of likeness; at least half of a variant's words, then the design's
+// rule of likeness; at least half of a variant's words, then the matcher's
 // order.
 std::optional<int> nearMissReference(const ChatState& s) {
   std::vector<std::string> forms;
@@ -361,11 +361,11 @@ std::optional<int> nearMissReference(const ChatState& s) {
   return winner;
 }
 
-// With the switch off, and on every phrase the design's matching answers,
+// With the switch off, and on every phrase the plain matching answers,
 // the reply's record is the reference matcher's; on the others, the second
 // look's is the plain second look's. Matching goes on turn after turn on the
 // same state, so the second look must leave the matcher what it needs.
-TEST_F(MatcherDifferentialTest, TheSecondLookChangesNoReplyTheDesignGives) {
+TEST_F(MatcherDifferentialTest, TheSecondLookChangesNoReplyThePlainMatchingGives) {
   int secondLooks = 0;
   int understood = 0;
   for (unsigned seed = 1; seed <= 80; ++seed) {
@@ -381,7 +381,7 @@ TEST_F(MatcherDifferentialTest, TheSecondLookChangesNoReplyTheDesignGives) {
       if (chance(10)) teach(phrase(), cp("Выучено") + std::to_string(step));
       state.inputText = chance(40) ? mutatedPhrase() : phrase();
       if (chance(20)) {
-        expectSameAsReference("the design's matcher in between");
+        expectSameAsReference("the plain matcher in between");
         continue;
       }
       tokenizeInput(&state);

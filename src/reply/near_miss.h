@@ -14,8 +14,8 @@ namespace zorvan {
 // left out and "ё" is read as "е", or of the same Russian stem, or, for words
 // of at least five letters, one typo apart (lookalike.h). A variant's score
 // counts such (variant word, phrase word) pairs. Only variants whose score
-// is at least half their word count take part; of those the design of
-// findBestRecord decides: the highest score, a complete variant before an
+// is at least half their word count take part; of those findBestRecord's
+// rule decides: the highest score, a complete variant before an
 // incomplete one, the lowest record. Nothing when no variant takes part.
 //
 // Reads inputWords as tokenizeInput left them; brings nearMissIndex up to

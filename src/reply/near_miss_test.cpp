@@ -18,7 +18,7 @@ using testing::cp;
 class NearMissTest : public testing::ProgramFolderTest {
  protected:
   // The record a phrase is answered from with the switch on, -1 for «Не
-  // понял...», -2 when the design's matching answers it already.
+  // понял...», -2 when the plain matching answers it already.
   int recordFor(const std::string& phraseUtf8) {
     state.inputText = cp(phraseUtf8);
     tokenizeInput(&state);
@@ -45,7 +45,7 @@ TEST_F(NearMissTest, NearMissesReachTheirRecordOrNothing) {
     int record;
   };
   static const Case kCases[] = {
-      {"жираф", -2},  // the design's own match: the second look never runs
+      {"жираф", -2},  // the plain match: the second look never runs
       // Russian word forms.
       {"жирафа?", 0},
       {"Жирафу", 0},
@@ -78,7 +78,7 @@ TEST_F(NearMissTest, NearMissesReachTheirRecordOrNothing) {
       {"кт", -1},
       {"кит", -1},
       // Less than half of a variant's words.
-      {"как поживаешь", -2},     // "как" is the design's own match
+      {"как поживаешь", -2},     // "как" matches as it is
       {"дело сигодня", -1},      // two of five words
       {"дело сигодня тебе", 4},  // three of five
       {"делишки", -1},
@@ -91,9 +91,9 @@ TEST_F(NearMissTest, NearMissesReachTheirRecordOrNothing) {
   }
 }
 
-// The design's rule picks among the variants the second look scores: more
+// findBestRecord's rule picks among the variants the second look scores: more
 // words matched first, then a complete variant, then the lowest record.
-TEST_F(NearMissTest, TheDesignsRulePicksTheRecord) {
+TEST_F(NearMissTest, TheMatchersRulePicksTheRecord) {
   writeFile("Baza.bzk", cp("!Один.#большой жираф\r\n"
                            "!Два.#жираф\r\n"
                            "!Три.#большой жираф гуляет\r\n"
