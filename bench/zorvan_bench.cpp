@@ -62,6 +62,11 @@ class Bases {
     writeBase(realistic, realisticFolder());
     writeBase(frequent, frequentFolder());
     writeBase(worst, worstFolder());
+    // The same realistic base in a folder whose settings turn the second
+    // look on.
+    writeBase(realistic, realisticSimilarFolder());
+    std::ofstream(realisticSimilarFolder() / "Nastroyki.ini", std::ios::binary)
+        << "PonimatPohozhie=1\r\n";
     fs::create_directories(reorderFolder());
   }
   ~Bases() {
@@ -70,11 +75,15 @@ class Bases {
   }
 
   fs::path realisticFolder() const { return root_ / "realistic"; }
+  fs::path realisticSimilarFolder() const { return root_ / "realistic-similar"; }
   fs::path worstFolder() const { return root_ / "worst"; }
   fs::path reorderFolder() const { return root_ / "reorder"; }
   fs::path frequentFolder() const { return root_ / "frequent"; }
 
   ChatState* realisticState() { return loaded(&realisticState_, realisticFolder()); }
+  ChatState* realisticSimilarState() {
+    return loaded(&realisticSimilarState_, realisticSimilarFolder());
+  }
   ChatState* worstState() { return loaded(&worstState_, worstFolder()); }
   ChatState* frequentState() { return loaded(&frequentState_, frequentFolder()); }
 
@@ -93,6 +102,7 @@ class Bases {
 
   fs::path root_;
   std::unique_ptr<ChatState> realisticState_;
+  std::unique_ptr<ChatState> realisticSimilarState_;
   std::unique_ptr<ChatState> worstState_;
   std::unique_ptr<ChatState> frequentState_;
 };
@@ -182,6 +192,82 @@ void wholeTurns(benchmark::State& run, ChatState* state, const std::string& phra
   state->awaitingAnswer = 0;
 }
 
+// Phrases the base's matching does not understand, as people mistype: the
+// realistic phrases with each word changed (an ending added, two letters
+// swapped, a smiley after it), kept only where nothing matches them.
+std::vector<std::string> missedPhrases(ChatState* state, const std::vector<std::string>& phrases) {
+  std::vector<std::string> missed;
+  int k = 0;
+  for (const std::string& phrase : phrases) {
+    std::string changed;
+    std::size_t start = 0;
+    while (start <= phrase.size()) {
+      std::size_t end = phrase.find(' ', start);
+      if (end == std::string::npos) end = phrase.size();
+      std::string word = phrase.substr(start, end - start);
+      switch (k++ % 3) {
+        case 0:
+          word += static_cast<char>(0xF3);  // у
+          break;
+        case 1:
+          if (word.size() >= 3) std::swap(word[1], word[2]);
+          break;
+        default:
+          word += ")";
+      }
+      changed.append(changed.empty() ? "" : " ").append(word);
+      start = end + 1;
+    }
+    state->inputText = changed;
+    tokenizeInput(state);
+    if (!findBestRecord(state)) missed.push_back(changed);
+  }
+  return missed;
+}
+
+// One reply to a phrase nothing matches per iteration, with the second look
+// on or off; the phrases are taken in turn.
+void missedReplies(benchmark::State& run, ChatState* state, const std::vector<std::string>& phrases,
+                   bool secondLook) {
+  if (phrases.empty()) {
+    run.SkipWithError("no phrase was missed");
+    return;
+  }
+  state->understandSimilar = secondLook ? 1 : 0;
+  std::size_t next = 0;
+  double understood = 0;
+  for (auto _ : run) {
+    state->inputText = phrases[next];
+    next = (next + 1) % phrases.size();
+    tokenizeInput(state);
+    const std::optional<int> record = findAnsweringRecord(state);
+    if (record) ++understood;
+    benchmark::DoNotOptimize(record);
+  }
+  run.counters["understood"] = understood / static_cast<double>(run.iterations());
+  run.counters["phrases"] = static_cast<double>(phrases.size());
+  run.counters["near_miss_index_MB"] = static_cast<double>(state->nearMissIndex.bytesHeld()) / 1e6;
+}
+
+// The first phrase nothing matches after start-up, with the second look on:
+// it builds the second look's index.
+void firstMisses(benchmark::State& run, const fs::path& folder, const std::string& phrase) {
+  const std::string programFolder = programFolderOf(folder);
+  for (auto _ : run) {
+    run.PauseTiming();
+    auto state = std::make_unique<ChatState>();
+    startUp(state.get(), programFolder);
+    state->understandSimilar = 1;
+    run.ResumeTiming();
+    state->inputText = phrase;
+    tokenizeInput(state.get());
+    benchmark::DoNotOptimize(findAnsweringRecord(state.get()));
+    run.PauseTiming();
+    state.reset();
+    run.ResumeTiming();
+  }
+}
+
 void startUps(benchmark::State& run, const fs::path& folder, const GeneratedBase& base) {
   const std::string programFolder = programFolderOf(folder);
   std::unique_ptr<ChatState> state;
@@ -237,6 +323,13 @@ int holdBase(const char* folder) {
   const std::clock_t cpuStarted = std::clock();
   auto state = std::make_unique<ChatState>();
   startUp(state.get(), programFolderOf(folder));
+  // With the second look on, its index is built by the first phrase nothing
+  // matches: one such phrase, so that its memory is counted.
+  if (state->understandSimilar == 1) {
+    state->inputText = "\xE1\xE5\xE3\xE5\xEC\xEE\xF2\xE8\xEA";  // бегемотик
+    tokenizeInput(state.get());
+    benchmark::DoNotOptimize(findAnsweringRecord(state.get()));
+  }
   const double cpuMs = 1e3 * static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
   const long after = statusKb("VmRSS");
@@ -350,6 +443,31 @@ void registerAll() {
       }
     }
     if (words == 5) {
+      // Misses: the plain matching alone, and with the second look.
+      for (const bool secondLook : {false, true}) {
+        const std::string name =
+            std::string("reply/realistic/5w/miss/") + (secondLook ? "second_look" : "plain");
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [phrases, secondLook](benchmark::State& run) {
+                                       ChatState* state = bases().realisticSimilarState();
+                                       static const std::vector<std::string> missed =
+                                           missedPhrases(state, *phrases);
+                                       missedReplies(run, state, missed, secondLook);
+                                     })
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+      }
+      benchmark::RegisterBenchmark(
+          "reply/realistic/5w/miss/second_look/first_after_startup",
+          [phrases](benchmark::State& run) {
+            ChatState* state = bases().realisticSimilarState();
+            static const std::vector<std::string> missed = missedPhrases(state, *phrases);
+            firstMisses(run, bases().realisticSimilarFolder(), missed.at(0));
+          })
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
       benchmark::RegisterBenchmark("reply/realistic/5w/indexed/whole_reply",
                                    [phrases](benchmark::State& run) {
                                      wholeReplies(run, bases().realisticState(), *phrases);
@@ -385,6 +503,13 @@ void registerAll() {
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(5)
       ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("startup/realistic/second_look",
+                               [](benchmark::State& run) {
+                                 startUps(run, bases().realisticSimilarFolder(), bases().realistic);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark(
       "startup/worst",
       [](benchmark::State& run) { startUps(run, bases().worstFolder(), bases().worst); })
@@ -398,6 +523,13 @@ void registerAll() {
   benchmark::RegisterBenchmark(
       "memory/realistic",
       [](benchmark::State& run) { residentMemory(run, bases().realisticFolder()); })
+      ->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "memory/realistic/second_look",
+      [](benchmark::State& run) { residentMemory(run, bases().realisticSimilarFolder()); })
       ->Iterations(1)
       ->Repetitions(5)
       ->ReportAggregatesOnly(true)
@@ -489,6 +621,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("  start-up, realistic base: %.1f ms (%.1f)  [< 100 ms: %s]\n", startup->wallMs,
                   startup->cpuMs, verdict(startup->wallMs < 100));
     }
+    if (const Figure* startup = find("startup/realistic")) {
+      if (const Figure* similar = find("startup/realistic/second_look")) {
+        const double slower = 100.0 * (similar->wallMs / startup->wallMs - 1.0);
+        std::printf(
+            "  start-up with the second look's index: %.1f ms (%.1f), %+.1f %%  [<= 15 %%: %s]\n",
+            similar->wallMs, similar->cpuMs, slower, verdict(slower <= 15));
+      }
+    }
+    if (const Figure* miss = find("reply/realistic/5w/miss/second_look")) {
+      std::printf("  5-word miss, realistic base, second look: %.4f ms (%.4f)  [< 1 ms: %s]\n",
+                  miss->wallMs, miss->cpuMs, verdict(miss->wallMs < 1));
+    }
     if (const Figure* startup = find("startup/worst")) {
       std::printf("  start-up, worst-case base: %.1f ms (%.1f)\n", startup->wallMs, startup->cpuMs);
     }
@@ -500,6 +644,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       double rssTarget;
       const char* rssTargetText;
     } fresh[] = {{"memory/realistic", "realistic", 40, 13.9, "<= 13.9 MB, as before"},
+                 {"memory/realistic/second_look", "realistic (second look on)", 46, 16.7,
+                  "<= 16.7 MB: 20 % over 13.9"},
                  {"memory/worst", "worst-case", 150, 48, "< 48 MB"}};
     for (const Fresh& f : fresh) {
       const auto memory = counters_.find(f.row);

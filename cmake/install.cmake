@@ -6,6 +6,8 @@
 # own), and beside them:
 #   - the starter files "Baza.bzk" and "Iskluchenie.txt", copied only where
 #     no such file exists yet, so what a person taught is never overwritten;
+#   - the settings file "Nastroyki.ini", only into a new folder (one without
+#     "Baza.bzk" before): an old folder given a new program keeps its ways;
 #   - "zorvan.png", the icon, and "zorvan.desktop", a desktop entry that
 #     starts the program of this folder.
 # When the prefix is /usr or /usr/local, the desktop entry and the icon are
@@ -51,7 +53,14 @@ install(CODE "
 install(CODE [[
   set(zorvan_folder "${CMAKE_INSTALL_PREFIX}")
 
-  # The knowledge files: only where the folder has none yet.
+  # The settings only into a new folder; the knowledge files only where the
+  # folder has none yet.
+  set(base "$ENV{DESTDIR}${zorvan_folder}/Baza.bzk")
+  set(settings "$ENV{DESTDIR}${zorvan_folder}/Nastroyki.ini")
+  if(NOT EXISTS "${base}" AND NOT IS_SYMLINK "${base}" AND NOT EXISTS "${settings}"
+     AND NOT IS_SYMLINK "${settings}")
+    file(INSTALL DESTINATION "${zorvan_folder}" TYPE FILE FILES "${zorvan_starter_dir}/Nastroyki.ini")
+  endif()
   foreach(name Baza.bzk Iskluchenie.txt)
     set(installed "$ENV{DESTDIR}${zorvan_folder}/${name}")
     if(EXISTS "${installed}" OR IS_SYMLINK "${installed}")

@@ -10,6 +10,7 @@ packages=(
   tmux procps xxd xvfb xauth locales fonts-dejavu-core strace
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine xdotool zip unzip
   python3-markdown
+  libstemmer-dev hunspell-ru
 )
 
 missing=()

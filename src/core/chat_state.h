@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/near_miss_index.h"
 #include "base/word_index.h"
 
 namespace zorvan {
@@ -37,6 +38,8 @@ inline constexpr const char* kStopWordFileName = "/Iskluchenie.txt";
 inline constexpr const char* kLogFileName = "/Log.txt";
 inline constexpr const char* kHistoryFileName = "/Log_Istoriya.txt";
 inline constexpr const char* kParamFileName = "/par.ini";
+// The program's own settings, apart from the files above.
+inline constexpr const char* kSettingsFileName = "/Nastroyki.ini";
 
 struct ChatState {
   // Texts of the three controls: the input box, the conversation pane and the
@@ -103,6 +106,15 @@ struct ChatState {
   // entries are 0.
   int scoredFromWords = 0;
   std::vector<int> candidates;
+
+  // The second look at a phrase nothing matched (1: on): words like the
+  // phrase's words count too (see reply/near_miss.h). The index of what the
+  // variants' words are like, and the second look's scores, by place, with
+  // the places it wrote, all 0 again after each look.
+  int understandSimilar = 0;
+  NearMissIndex nearMissIndex;
+  std::vector<MatchCount> nearMissCounts;
+  std::vector<Place> nearMissPlaces;
 
   // Folder of the program, "/" separators, no trailing "/", as the system
   // names it: the bytes of the name on POSIX systems, UTF-8 on Windows. It is

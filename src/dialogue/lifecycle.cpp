@@ -5,6 +5,7 @@
 #include "base/knowledge_base.h"
 #include "base/reorder.h"
 #include "base/stop_words.h"
+#include "dialogue/settings.h"
 #include "log/log_files.h"
 #include "teach/learning_mode.h"
 #include "text/cp1251.h"
@@ -43,13 +44,16 @@ void startUp(ChatState* state, std::string_view programFolder) {
   // A run killed while it rewrote a file leaves its temporary file, as large
   // as the file; a young one may be another running copy's.
   removeStaleTemporaries(dataFilePath(*state, kBaseFileName), kStaleTemporaryAge);
-  for (const char* name : {kLogFileName, kHistoryFileName, kParamFileName}) {
+  for (const char* name : {kLogFileName, kHistoryFileName, kParamFileName, kSettingsFileName}) {
     removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge, LinkRule::replaceLinks);
   }
   const std::size_t recordsNotHeld = loadKnowledgeBase(state);
   loadStopWords(state);
   state->initialRecordCount = state->recordCount;
   loadLearningCursor(state);
+  // The second look's index is built by the first phrase it looks at, not
+  // here: start-up stays as quick as without it.
+  loadSettings(state);
   // Said once, in the status line only; the dialog shows it (onInitDialog).
   if (recordsNotHeld > 0) state->statusText = " " + std::string(kBaseOverCapacity);
   const std::string links = linksNotReplaceable(*state);

@@ -10,7 +10,7 @@ namespace zorvan {
 // Takes programFolder (in the host's narrow form, as ChatState holds it),
 // removes the temporary files that a killed run's rewrites left there long
 // enough ago, loads the knowledge base and the stop words, notes the record
-// count and reads the learning position. Creates no file.
+// count, reads the learning position and the settings file. Creates no file.
 void startUp(ChatState* state, std::string_view programFolder);
 
 // Moves the pane into the log, writes "Log.txt", appends the log to the history,

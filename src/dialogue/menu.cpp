@@ -12,6 +12,7 @@ constexpr std::string_view kLaunch = "Запустить программу ил
 constexpr std::string_view kLastPhrase = "Последняя фраза"_cp;
 constexpr std::string_view kReorder = "Упорядочить базу"_cp;
 constexpr std::string_view kLearningMode = "Режим обучения"_cp;
+constexpr std::string_view kUnderstandSimilar = "Понимать похожие слова"_cp;
 constexpr std::string_view kEditor = "Редактор"_cp;
 constexpr std::string_view kForget = "Отменить (запомнил)"_cp;
 
@@ -33,11 +34,16 @@ const std::vector<MenuItem>& menuBar() {
            {kLastPhrase, kCommandLastPhrase, {}},
            {kReorder, kCommandReorder, {}},
            {kLearningMode, kCommandLearningMode, {}},
+           {kUnderstandSimilar, kCommandUnderstandSimilar, {}, true},
        }},
       {"", kCommandEmptyItem, {}},
       {kEditor, 0, {{kForget, kCommandForget, {}}}},
   };
   return kMenuBar;
+}
+
+bool menuItemChecked(const ChatState& state, int command) {
+  return command == kCommandUnderstandSimilar && state.understandSimilar == 1;
 }
 
 }  // namespace zorvan

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/chat_state.h"
 #include "text/cp1251.h"
 
 namespace zorvan {
@@ -22,15 +23,21 @@ enum CommandId : int {
   kCommandInsertFolder = 32783,
   kCommandInsertLaunch = 32785,
   kCommandLearningMode = 32787,
+  kCommandUnderstandSimilar = 32789,
 };
 
 struct MenuItem {
   std::string_view text;  // Windows-1251
   int command = 0;        // 0 for a menu or a submenu
   std::vector<MenuItem> items;
+  // Shown with a check mark while the setting it switches is on.
+  bool checkable = false;
 };
 
 // The menu bar, left to right: "Управление", the empty item, "Редактор".
 const std::vector<MenuItem>& menuBar();
+
+// Whether the checkable item of this command shows its check mark now.
+bool menuItemChecked(const ChatState& state, int command);
 
 }  // namespace zorvan

@@ -359,6 +359,34 @@ TEST_F(StarterConversationTest, FirstPhrasesOfANewUserGetSensibleAnswers) {
   }
 }
 
+// With "Понимать похожие слова" on, as a new program folder has it, what
+// people commonly mistype to a new bot is answered from the record it
+// meant; the plain matching does not understand these phrases.
+TEST_F(StarterConversationTest, NearMissesOfCommonPhrasesAreUnderstoodWithTheSwitchOn) {
+  struct Case {
+    const char* phrase;
+    const char* question;  // a variant of the records that must answer
+  };
+  static const Case kCases[] = {
+      {"привет)", "Привет."},          {"Привет:)", "Привет."}, {"прифет", "Привет."},
+      {"спасибо)))", "Спасибо."},      {"спасиба", "Спасибо."}, {"досвиданя", "Досвидания."},
+      {"здраствуйтe", "Здраствуйте."}, {"пака)", "Пака."},
+  };
+  startWithStarterFiles();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.phrase);
+    state.understandSimilar = 0;
+    say(c.phrase);
+    EXPECT_EQ(state.awaitingAnswer, 1) << "the plain matching understood it: " << lastAnswer();
+    if (state.awaitingAnswer == 1) say("");
+    state.understandSimilar = 1;
+    say(c.phrase);
+    EXPECT_EQ(state.awaitingAnswer, 0) << "the bot asked to be taught";
+    EXPECT_TRUE(expectedLines(questionWith(c.question)).contains(lastAnswer())) << lastAnswer();
+    if (state.awaitingAnswer == 1) say("");
+  }
+}
+
 TEST_F(StarterConversationTest, EveryQuestionVariantIsAnsweredFromItsOwnRecords) {
   // Two records answering the same words from different question parts, or
   // a longer variant that outscores the right one, would show up here.

@@ -4,6 +4,7 @@
 #include "dialogue/lifecycle.h"
 #include "dialogue/menu.h"
 #include "dialogue/reorder_command.h"
+#include "dialogue/settings.h"
 #include "dialogue/turn.h"
 #include "teach/forgetting.h"
 #include "teach/learning_mode.h"
@@ -57,6 +58,9 @@ void CZorvanDlg::onCommand(int commandId) {
       break;
     case kCommandForget:
       forgetLastTeaching();
+      break;
+    case kCommandUnderstandSimilar:
+      toggleUnderstandSimilar(state_);
       break;
     default:
       break;

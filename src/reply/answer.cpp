@@ -6,6 +6,7 @@
 #include "core/pane.h"
 #include "core/time_text.h"
 #include "reply/matcher.h"
+#include "reply/near_miss.h"
 #include "reply/random_pick.h"
 #include "text/cp1251.h"
 #include "text/latin_case.h"
@@ -54,9 +55,15 @@ int pickAmongSameQuestion(ChatState* state, Platform* platform, int bestRecord) 
 
 }  // namespace
 
+std::optional<int> findAnsweringRecord(ChatState* state) {
+  const std::optional<int> best = findBestRecord(state);
+  if (best || state->understandSimilar != 1) return best;
+  return findNearMissRecord(state);
+}
+
 void replyToPhrase(ChatState* state, Platform* platform) {
   ChatState& s = *state;
-  const std::optional<int> best = findBestRecord(state);
+  const std::optional<int> best = findAnsweringRecord(state);
   if (!best) {
     s.statusText = kNotUnderstood;
     sayStatusLine(state, platform, true);

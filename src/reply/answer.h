@@ -1,6 +1,7 @@
 // The bot's half of an ordinary turn: the answer, or a request to be taught.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/chat_state.h"
@@ -8,12 +9,17 @@
 
 namespace zorvan {
 
-// Matches the words left by tokenizeInput. No match: asks to be taught and
-// sets awaitingAnswer. Otherwise picks at random one of the records whose
-// question part equals the best record's and says its answer, or carries out
-// its directive ("_TIME_", "_EXIT_", "_PYT_", "_ZAPYSK_" + path). Adds one bot
-// line to the pane and refreshes exactly once on every path.
+// Matches the words left by tokenizeInput; when nothing matches and
+// understandSimilar is 1, takes the second look (findNearMissRecord). No
+// match: asks to be taught and sets awaitingAnswer. Otherwise picks at random one of the records
+// whose question part equals the best record's and says its answer, or carries out its directive
+// ("_TIME_", "_EXIT_", "_PYT_", "_ZAPYSK_" + path). Adds one bot line to the pane and refreshes
+// exactly once on every path.
 void replyToPhrase(ChatState* state, Platform* platform);
+
+// The record replyToPhrase answers from: findBestRecord's, or, when that
+// finds nothing and understandSimilar is 1, findNearMissRecord's.
+std::optional<int> findAnsweringRecord(ChatState* state);
 
 // Launches the path after "_ZAPYSK_" in answer: the name after its last "/"
 // (or "\") in the folder before it, the folder without that separator unless

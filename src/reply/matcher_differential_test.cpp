@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "base/knowledge_base.h"
+#include "base/lookalike.h"
 #include "base/reorder.h"
+#include "base/russian_stem.h"
+#include "base/stop_words.h"
+#include "reply/answer.h"
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
 #include "reply/tokenize.h"
@@ -70,6 +74,20 @@ const std::vector<std::string>& vocabulary() {
         "абвгдеёжзийклмнопрсХЫ",  // differs from the one above only after the cut
         "ABCDEFGHIJKLMNOPQRSTU",
         "abcdefghijklmnopqrsXY",
+        // Near misses of each other, for the second look: word forms,
+        // smileys, typos, "ё" for "е".
+        "жираф",
+        "жирафа",
+        "жирафу)",
+        "Жирафом",
+        "жирфа",
+        "привет)",
+        "превет",
+        "приветт",
+        "ёжик",
+        "ежики",
+        ":)",
+        ")))",
     };
     std::vector<std::string> out;
     for (const char* w : utf8Words) out.push_back(cp(w));
@@ -269,12 +287,119 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     return word;
   }
 
+  // A stored variant with its words changed as people mistype them: an
+  // ending added, a smiley after, a letter dropped, changed or swapped with
+  // the next.
+  std::string mutatedPhrase() {
+    if (state.recordCount == 0) return phrase();
+    const int i = below(state.recordCount);
+    const std::string variant = state.questions[i].substr(0, state.questions[i].find('#'));
+    std::string out;
+    std::size_t start = 0;
+    while (start <= variant.size()) {
+      std::size_t end = variant.find(' ', start);
+      if (end == std::string::npos) end = variant.size();
+      std::string w = variant.substr(start, end - start);
+      const int how = below(6);
+      const std::size_t at =
+          w.empty() ? 0 : static_cast<std::size_t>(below(static_cast<int>(w.size())));
+      if (how == 0) w += cp("у");
+      if (how == 1) w += ")";
+      if (how == 2 && !w.empty()) w.erase(at, 1);
+      if (how == 3 && !w.empty()) w[at] = cp("о")[0];
+      if (how == 4 && at + 1 < w.size()) std::swap(w[at], w[at + 1]);
+      out += (out.empty() ? "" : " ") + w;
+      start = end + 1;
+    }
+    return out;
+  }
+
   void teach(const std::string& question, const std::string& answer) {
     state.lastPhrase = question;
     state.inputText = answer;
     teachAnswer(&state, &platform);
   }
 };
+
+// The second look by the plain loops: every variant word against every
+// phrase word (stop words and words of smileys alone left out) by the plain
+// rule of likeness; at least half of a variant's words, then the matcher's
+// order.
+std::optional<int> nearMissReference(const ChatState& s) {
+  std::vector<std::string> forms;
+  for (int j = 0; j < s.inputWordCount; ++j) {
+    const std::string form = lookalikeForm(s.inputWords[j]);
+    if (isStopWord(s, s.inputWords[j]) || form.empty() || isStopWord(s, form)) continue;
+    forms.push_back(form);
+  }
+  int top = 0;
+  bool topComplete = false;
+  int winner = -1;
+  for (int i = 0; i < s.recordCount; ++i) {
+    for (int v = 0; v < s.variantCounts[i]; ++v) {
+      const int words = s.variantWordCounts[i][v];
+      int score = 0;
+      for (int w = 0; w < words; ++w) {
+        const std::string stored = lookalikeForm(s.variantWords[i][v][w]);
+        if (stored.empty()) continue;
+        for (const std::string& form : forms) {
+          if (stored == form || russianStem(stored) == russianStem(form) ||
+              withinOneTypo(stored, form))
+            ++score;
+        }
+      }
+      if (score == 0 || score * 2 < words) continue;
+      const bool complete = score == words;
+      if (score > top || (score == top && complete && !topComplete)) {
+        top = score;
+        topComplete = complete;
+        winner = i;
+      }
+    }
+  }
+  if (winner < 0) return std::nullopt;
+  return winner;
+}
+
+// With the switch off, and on every phrase the plain matching answers,
+// the reply's record is the reference matcher's; on the others, the second
+// look's is the plain second look's. Matching goes on turn after turn on the
+// same state, so the second look must leave the matcher what it needs.
+TEST_F(MatcherDifferentialTest, TheSecondLookChangesNoReplyThePlainMatchingGives) {
+  int secondLooks = 0;
+  int understood = 0;
+  for (unsigned seed = 1; seed <= 80; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random.seed(seed);
+    writeFile("Baza.bzk", baseFile(below(4) == 0 ? below(3) : 1 + below(60)));
+    std::filesystem::remove(folder / "Iskluchenie.txt");
+    if (chance(80)) writeFile("Iskluchenie.txt", stopFile());
+    start();
+    for (int step = 0; step < 60; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      state.understandSimilar = chance(70) ? 1 : 0;
+      if (chance(10)) teach(phrase(), cp("Выучено") + std::to_string(step));
+      state.inputText = chance(40) ? mutatedPhrase() : phrase();
+      if (chance(20)) {
+        expectSameAsReference("the plain matcher in between");
+        continue;
+      }
+      tokenizeInput(&state);
+      ChatState reference = state;
+      std::optional<int> expected = findBestRecordReference(&reference);
+      if (!expected && state.understandSimilar == 1) {
+        ++secondLooks;
+        expected = nearMissReference(reference);
+        if (expected) ++understood;
+      }
+      ASSERT_EQ(findAnsweringRecord(&state), expected)
+          << "phrase: " << utf8(state.inputText) << ", switch " << state.understandSimilar;
+    }
+  }
+  // The random phrases reach the second look, and it answers some of them.
+  EXPECT_GT(secondLooks, 200);
+  EXPECT_GT(understood, 50);
+}
 
 TEST_F(MatcherDifferentialTest, SameResultsAsTheReferenceOnRandomBases) {
   for (unsigned seed = 1; seed <= 150; ++seed) {

@@ -134,6 +134,7 @@ ZorvanWindow::ZorvanWindow(std::string commandLine, QWidget* parent)
   dialogue_.onInitDialog(utf8ToCp1251(ownFolder) == namedFolder ? ownFolder
                                                                 : cp1251ToUtf8(namedFolder));
   showTeachingHint();
+  showChecks();
 }
 
 ZorvanWindow::~ZorvanWindow() { finish(); }
@@ -206,6 +207,16 @@ void ZorvanWindow::buildMenu(QMenu* menu, const MenuItem& item) {
     }
     QAction* action = menu->addAction(toQt(child.text));
     connect(action, &QAction::triggered, this, [this, id = child.command] { runCommand(id); });
+    if (child.checkable) {
+      action->setCheckable(true);
+      checkable_.push_back({action, child.command});
+    }
+  }
+}
+
+void ZorvanWindow::showChecks() {
+  for (const CheckableItem& item : checkable_) {
+    item.action->setChecked(menuItemChecked(dialogue_.state(), item.command));
   }
 }
 
@@ -260,6 +271,7 @@ void ZorvanWindow::runCommand(int commandId) {
   --commandDepth_;
   // After the command: the stage can change after its last refresh.
   showTeachingHint();
+  showChecks();
   if (commandDepth_ == 0 && ended_) finish();
 }
 

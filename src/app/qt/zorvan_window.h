@@ -10,6 +10,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/common/phrase_recall.h"
 #include "app/qt/dialog_units.h"
@@ -17,6 +18,7 @@
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
 
+class QAction;
 class QEvent;
 class QLineEdit;
 class QMenu;
@@ -96,6 +98,8 @@ class ZorvanWindow : public QDialog, public Platform {
   // the box is empty (how to begin, an answer to be taught). Changes nothing
   // that the dialogue reads back.
   void showTeachingHint();
+  // Puts the check marks of the checkable menu items in line with the state.
+  void showChecks();
   // SIGTERM, SIGHUP or SIGINT: whatever dialog is open over the window is
   // cancelled, then the window takes its cancel path.
   void closeOnSignal();
@@ -116,6 +120,11 @@ class ZorvanWindow : public QDialog, public Platform {
   DialogBaseUnits units_;
 
   QMenuBar* menuBar_ = nullptr;
+  struct CheckableItem {
+    QAction* action;
+    int command;
+  };
+  std::vector<CheckableItem> checkable_;
   StaticText* pane_ = nullptr;
   StaticText* status_ = nullptr;
   QLineEdit* input_ = nullptr;

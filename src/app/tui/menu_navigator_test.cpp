@@ -71,8 +71,10 @@ TEST(MenuNavigator, ReachesEveryCommand) {
       {"DN", kCommandLastPhrase},
       {"DDN", kCommandReorder},
       {"DDDN", kCommandLearningMode},
-      {"UN", kCommandLearningMode},
-      {"DDDDDN", kCommandLastPhrase},  // Down wraps to the first item
+      {"DDDDN", kCommandUnderstandSimilar},
+      {"UN", kCommandUnderstandSimilar},
+      {"UUN", kCommandLearningMode},
+      {"DDDDDDN", kCommandLastPhrase},  // Down wraps to the first item
       {"RN", kCommandInsertTime},
       {"LN", kCommandForget},   // Left from the first menu wraps to the last, over the gap
       {"NRN", kCommandForget},  // Right on a command item of a submenu goes to the next menu

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::wstring_view kInputMark = L"> ";
 constexpr wchar_t kSubmenuArrow = L'►';
+constexpr wchar_t kCheckMark = L'√';
 
 // Writes text at row, column, cut at maxColumns and at the screen's edge.
 void putText(int row, int column, std::wstring_view text, int maxColumns, int attribute) {
@@ -100,7 +101,8 @@ void drawMenuBar(const ScreenLayout& layout, const MenuNavigator& menu, int norm
   }
 }
 
-void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, int normal) {
+void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, const ChatState* state,
+                   int normal) {
   const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), layout.hintRow, layout.columns);
   const std::vector<std::size_t>& levels = menu.openLevels();
   for (std::size_t depth = 0; depth < boxes.size(); ++depth) {
@@ -114,6 +116,10 @@ void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, int no
       std::wstring line(static_cast<std::size_t>(std::max(inner, 0)), L' ');
       line.replace(0, std::min(text.size(), line.size()), text.substr(0, line.size()));
       if (!items[i].items.empty() && inner >= 2) line[line.size() - 2] = kSubmenuArrow;
+      // A checked item's mark stands in the blank before its text.
+      if (items[i].checkable && state != nullptr && menuItemChecked(*state, items[i].command) &&
+          !line.empty())
+        line[0] = kCheckMark;
       putText(box.top + 1 + static_cast<int>(i), box.left + 1, line, inner,
               lit ? (normal | static_cast<int>(A_REVERSE)) : normal);
     }
@@ -249,7 +255,7 @@ void drawScreen(const ScreenView& view) {
 
   if (view.prompt != nullptr) drawPrompt(*layout, *view.prompt, normal, &cursorRow, &cursorColumn);
   if (!view.notice.empty()) drawNotice(*layout, view.notice, normal);
-  if (view.menu->isOpen()) drawDropDowns(*layout, *view.menu, normal);
+  if (view.menu->isOpen()) drawDropDowns(*layout, *view.menu, view.state, normal);
 
   curs_set(view.menu->isOpen() ? 0 : 1);
   move(cursorRow, cursorColumn);

@@ -30,6 +30,8 @@ struct ScreenView {
   std::string_view status;
   LineEditor* input = nullptr;
   const MenuNavigator* menu = nullptr;
+  // The dialogue's state, for the check marks of the menu; none: no marks.
+  const ChatState* state = nullptr;
   const PromptView* prompt = nullptr;  // none while no question is asked
   // A message in a box over the lower pane, until the next key; none if empty.
   std::string_view notice;

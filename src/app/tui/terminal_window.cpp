@@ -108,6 +108,7 @@ void TerminalWindow::redraw() {
   view.status = status_;
   view.input = &input_;
   view.menu = &menu_;
+  view.state = state_;
   view.notice = notice_;
   view.normalAttribute = terminal_->normalAttribute();
   view.teaching = shownState_;
@@ -475,6 +476,7 @@ void TerminalWindow::handleKey(const KeyEvent& key, CZorvanDlg* dialog) {
 }
 
 void TerminalWindow::run(CZorvanDlg* dialog) {
+  state_ = &dialog->state();
   redraw();
   while (!ended_) {
     reapLaunchedPrograms();

@@ -76,6 +76,8 @@ class TerminalWindow : public Platform {
   LineEditor input_;
   PhraseRecall recall_;
   MenuNavigator menu_;
+  // The dialogue's state while run goes on, for the menu's check marks.
+  const ChatState* state_ = nullptr;
   std::optional<LineEditor> pathAnswer_;
   std::string notice_;  // Windows-1251; shown until the next key
   bool pasting_ = false;

@@ -72,6 +72,16 @@ HMENU buildMenu(const std::vector<MenuItem>& items, bool bar) {
   return menu;
 }
 
+// Puts the check marks of the checkable items in line with the state.
+void showChecks(HMENU menu, const std::vector<MenuItem>& items, const ChatState& state) {
+  for (const MenuItem& item : items) {
+    showChecks(menu, item.items, state);
+    if (!item.checkable) continue;
+    const UINT mark = menuItemChecked(state, item.command) ? MF_CHECKED : MF_UNCHECKED;
+    CheckMenuItem(menu, static_cast<UINT>(item.command), MF_BYCOMMAND | mark);
+  }
+}
+
 }  // namespace
 
 ZorvanDialog::ZorvanDialog(HINSTANCE instance) : instance_(instance), dialogue_(&state_, this) {
@@ -188,6 +198,7 @@ void ZorvanDialog::onInitDialog() {
   const std::string folder = programFolderFromCommandLine(utf16(GetCommandLineW()));
   dialogue_.onInitDialog(folder);
   showTeachingHint();
+  showChecks(GetMenu(window_), menuBar(), state_);
 }
 
 void ZorvanDialog::showTeachingHint() {
@@ -245,6 +256,7 @@ void ZorvanDialog::onCommand(int id, int notification) {
   dialogue_.onCommand(id);
   // After the command: the stage can change after its last refresh.
   if (IsWindow(input_)) showTeachingHint();
+  if (window_ != nullptr) showChecks(GetMenu(window_), menuBar(), state_);
 }
 
 void ZorvanDialog::onPaint() {

@@ -22,7 +22,7 @@ file_holds Baza.bzk "!$(cp1251 'Жираф большой.#Жираф.')" ||
   fail "the taught record is not in Baza.bzk"
 # Learning mode asks the first question: the walk's position becomes 0.
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Down Down Down Enter
 wait_for "Вопрос:  Где ты"
 press Escape
@@ -38,7 +38,7 @@ say "жираф?"
 wait_for "Гомбрик:   Жираф большой."
 # The position read back: learning mode goes on from the next question.
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Down Down Down Enter
 wait_for "Вопрос:  Как дела?"
 press Escape

@@ -14,7 +14,7 @@ chmod +x "$tools/запуск.sh"
 
 choose_launch_command() {
   press F9
-  wait_for "Вставить команду ►"
+  wait_for "Вставить команду"
   press Enter
   wait_for "Вставит время"
   press Up Enter  # the last item

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 # (0 = "Вставит время").
 choose_insert_command() {
   press F9
-  wait_for "Вставить команду ►"
+  wait_for "Вставить команду"
   press Enter
   wait_for "Вставит время"
   local i
@@ -40,7 +40,7 @@ wait_for "Гомбрик:   $folder"
 
 # "Последняя фраза" is the second item of "Управление".
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Down Enter
 wait_for "> Где ты."
 press Enter

@@ -16,7 +16,7 @@ record="!$(cp1251 'Ничего особенного.#Что нового.')"
 file_holds Baza.bzk "$record" || fail "the taught record is not in Baza.bzk"
 
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Right
 wait_for "Вставит время"
 press Right
@@ -28,7 +28,7 @@ if file_holds Baza.bzk "$record"; then fail "the forgotten record is still in Ba
 file_holds Baza.bzk "!$(cp1251 'Хорошо.#Как дела?')" || fail "forgetting lost an older record"
 
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Left Enter  # Left wraps round from the first menu to "Редактор"
 wait_for "Гомбрик:  Я уже давно забыл, а ты меня после этого ничему не научил."
 

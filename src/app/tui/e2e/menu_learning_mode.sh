@@ -12,7 +12,7 @@ start_program
 wait_for_title "Гомбрик"
 # F9 opens "Управление" on its first item; the fourth is "Режим обучения".
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Down Down Down Enter
 wait_for "Гомбрик:  Включен режим обучения. Теперь я буду задавать вопросы."
 wait_for "─ Гомбрик (Режим обучения) ─"
@@ -27,10 +27,11 @@ wait_for "Ответ №1:  Хорошо."
 file_holds Baza.bzk "!$(cp1251 'Добрый день.#Здравствуй.')" ||
   fail "the reply was not taught as an answer to the question"
 
-# Off again: Up from the first item wraps round to "Режим обучения".
+# Off again: Up from the first item wraps round to the last item; the one
+# above it is "Режим обучения".
 press F9
-wait_for "Вставить команду ►"
-press Up Enter
+wait_for "Вставить команду"
+press Up Up Enter
 wait_for_gone "Гомбрик (Режим обучения)"
 wait_for "─ Гомбрик ─"
 wait_for_title "Гомбрик"

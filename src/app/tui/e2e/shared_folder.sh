@@ -33,7 +33,7 @@ wait_for "Не понял... Научи меня"
 say "жираф большой"
 wait_for "Гомбрик:  Понятно... Запомнил..."
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Down Down Down Enter
 wait_for "Вопрос:  Как дела?"
 press Escape

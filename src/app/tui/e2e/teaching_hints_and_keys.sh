@@ -38,7 +38,7 @@ expect_hints "F9 меню  Esc выход  PgUp/PgDn прокрутка  ↑↓ 
 
 # Learning mode: «Управление», its fourth item.
 press F9
-wait_for "Вставить команду ►"
+wait_for "Вставить команду"
 press Down Down Down Enter
 wait_for "Вопрос:  Здравствуй."
 expect_hints "Фраза станет ответом на вопрос «Здравствуй.». Пустая строка — пропустить." \
