@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/win32/command_line_folder.h"
 #include "app/win32/scrollback.h"
 #include "app/win32/wide_text.h"
 #include "text/cp1251.h"
@@ -52,41 +51,6 @@ TEST(WideText, Utf8AndUtf16BothWays) {
   EXPECT_EQ(utf8ToUtf16(utf8), utf16);
   EXPECT_EQ(utf16ToUtf8(utf16), utf8);
   EXPECT_EQ(utf16ToUtf8(std::u16string(1, 0xD83D)), "\xEF\xBF\xBD");
-}
-
-TEST(CommandLineFolder, FolderOfTheWideCommandLine) {
-  struct Case {
-    std::u16string commandLine;
-    std::string folder;
-  } cases[] = {
-      {u"\"C:\\Bot\\zorvan.exe\"", "C:/Bot"},
-      {u"\"C:\\zorvan.exe\"", "C:"},
-      {u"C:\\Bot\\zorvan.exe", ":/Bot"},
-      {u"\"C:\\Bot\\zorvan.exe\" D:\\x\\y.txt", "C:/Bot/zorvan.exe\" D:/x"},
-      {u"\"zorvan.exe\"", ""},
-      {u"", ""},
-      // Windows user names often hold characters outside Windows-1251.
-      {u"\"C:\\Users\\Ólafur Þór\\Бот\\zorvan.exe\"", "C:/Users/Ólafur Þór/Бот"},
-      {u"\"C:\\日本\\zorvan.exe\"", "C:/日本"},
-      // The first character is dropped whole, even when it takes two units.
-      {u"\U0001F600\\\U0001F600\\zorvan.exe", "/\xF0\x9F\x98\x80"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.folder);
-    EXPECT_EQ(programFolderFromCommandLine(c.commandLine), c.folder);
-  }
-}
-
-TEST(CommandLineFolder, CountsAtMost2999Characters) {
-  // A folder of 2990 Cyrillic letters (two UTF-8 bytes each): the limit
-  // counts characters, not bytes.
-  const std::u16string longName(2990, u'Ж');
-  std::string expected = "C:/";
-  for (int i = 0; i < 2990; ++i) expected += "Ж";
-  EXPECT_EQ(programFolderFromCommandLine(u"\"C:\\" + longName + u"\\zorvan.exe\""), expected);
-  // With the folder's last "\" past character 2999, the cut falls earlier.
-  const std::u16string tooLong = u"\"C:\\a\\" + std::u16string(2993, u'b') + u"\\zorvan.exe\"";
-  EXPECT_EQ(programFolderFromCommandLine(tooLong), "C:/a");
 }
 
 // Each line is one row high, or as many rows as it has groups of ten bytes.

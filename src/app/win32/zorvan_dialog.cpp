@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/common/launch_path.h"
-#include "app/win32/command_line_folder.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
 #include "core/pane.h"
+#include "core/program_folder.h"
 #include "dialogue/menu.h"
 #include "text/cp1251.h"
 
@@ -180,8 +180,7 @@ void ZorvanDialog::onInitDialog() {
       },
       client.bottom);
 
-  const std::string folder = programFolderFromCommandLine(utf16(GetCommandLineW()));
-  dialogue_.onInitDialog(folder);
+  dialogue_.onInitDialog(executableFolder());
 }
 
 void ZorvanDialog::buildMenuBar() {
