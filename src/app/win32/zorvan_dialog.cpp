@@ -427,8 +427,8 @@ FileChoice ZorvanDialog::chooseFileToLaunch() {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
-  // The program's folder is taken from its command line, but a file dialog
-  // that changed the current folder would still move a relative one.
+  // A file dialog that changed the current folder would move the files that
+  // launch paths relative to it name.
   dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&dialog)) return {};
 
