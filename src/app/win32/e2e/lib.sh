@@ -19,8 +19,10 @@ xvfb_pid=""
 zorvan_pid=""
 cleanup() {
   [ -n "$zorvan_pid" ] && kill "$zorvan_pid" 2> /dev/null || true
-  # Wine's own processes (the desktop) go before their display does.
+  # Wine's own processes (the desktop) go before their display does, and
+  # are gone before the next script starts Wine on the same prefix.
   wineserver -k 2> /dev/null || true
+  timeout 30 wineserver -w 2> /dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
   rm -rf "$work"
 }
