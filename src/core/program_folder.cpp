@@ -1,36 +1,89 @@
 #include "core/program_folder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace zorvan {
+namespace {
 
-std::string deriveProgramFolder(std::string_view commandLine) {
-  constexpr std::size_t kWorkBuffer = 2999;
-  std::string text(commandLine.substr(0, std::min(commandLine.size(), kWorkBuffer)));
-  if (text.empty()) return {};
-  text.erase(0, 1);
-  std::replace(text.begin(), text.end(), '\\', '/');
-  const std::size_t slash = text.rfind('/');
+#ifdef _WIN32
+// The running executable's full name in UTF-8; empty when it cannot be had.
+std::string executablePath() {
+  // The name may be longer than MAX_PATH (a "\\?\" start); the buffer grows
+  // until the whole name fits.
+  std::vector<wchar_t> name(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      const int units = static_cast<int>(length);
+      const int bytes =
+          WideCharToMultiByte(CP_UTF8, 0, name.data(), units, nullptr, 0, nullptr, nullptr);
+      if (bytes <= 0) return {};
+      std::string path(static_cast<std::size_t>(bytes), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, name.data(), units, path.data(), bytes, nullptr, nullptr);
+      return path;
+    }
+    if (name.size() >= 32768) return {};
+    name.resize(name.size() * 2);
+  }
+}
+#elif defined(__linux__)
+// The bytes of the running executable's name, links and relative starts
+// resolved by the system; empty when it cannot be had.
+std::string executablePath() {
+  std::vector<char> name(4096);
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", name.data(), name.size());
+    if (length < 0) return {};
+    if (static_cast<std::size_t>(length) < name.size()) {
+      return std::string(name.data(), static_cast<std::size_t>(length));
+    }
+    name.resize(name.size() * 2);
+  }
+}
+#else
+std::string executablePath() { return {}; }
+#endif
+
+}  // namespace
+
+std::string folderOfExecutable(std::string_view path, PathStyle style) {
+  std::string name(path);
+  if (style == PathStyle::windows) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.starts_with("//?/UNC/")) {
+      name.replace(0, 8, "//");
+    } else if (name.starts_with("//?/")) {
+      name.erase(0, 4);
+    }
+  }
+  const std::size_t slash = name.rfind('/');
   if (slash == std::string::npos) return {};
-  text.resize(slash);
-  return text;
+  name.resize(slash);
+  return name;
 }
 
 std::string executableFolder() {
-#ifdef __linux__
-  // The link names the executable itself, links and relative paths
-  // resolved, in the bytes the system uses.
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && self.is_absolute()) {
-    // At the root the folder is empty, and the data files are "/Baza.bzk"...
-    const std::string folder = self.parent_path().string();
-    return folder == "/" ? std::string() : folder;
-  }
+#ifdef _WIN32
+  constexpr PathStyle style = PathStyle::windows;
+#else
+  constexpr PathStyle style = PathStyle::posix;
 #endif
-  return ".";
+  const std::string path = executablePath();
+  // Only a full name is the executable's own: a system that gives none
+  // leaves the working folder.
+  const bool full = style == PathStyle::posix ? path.starts_with('/') : path.size() > 2;
+  return full ? folderOfExecutable(path, style) : ".";
 }
 
 }  // namespace zorvan

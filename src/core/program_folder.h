@@ -1,4 +1,5 @@
-// The program folder, where every data file lives.
+// The program folder, where every data file lives: the folder of the running
+// executable, whatever its command line says.
 #pragma once
 
 #include <string>
@@ -6,18 +7,23 @@
 
 namespace zorvan {
 
-// The folder of the program from its command line (the quoted path of the
-// executable, possibly followed by arguments): the first character is
-// dropped, "\" becomes "/", and the folder is everything before the last "/"
-// of the rest; empty when there is none. The command line counts up to 2999
-// characters; the rest is ignored. For a Windows command line, given in
-// UTF-8.
-std::string deriveProgramFolder(std::string_view commandLine);
+// How a system writes a file's full name: with "/" only (POSIX), or with "\"
+// and "/" both separating folders (Windows).
+enum class PathStyle { posix, windows };
 
-// The folder of the running executable as the system names it (the bytes of
-// the name, whatever characters they hold), without a trailing "/"; empty for
-// an executable at the root. The working folder "." where the system does
-// not tell it.
+// The folder of the executable whose full name is path: everything before its
+// last separator. POSIX names are bytes and are kept as they are, "\" and all;
+// an executable at the root "/" gives the empty folder (the data files are
+// then "/Baza.bzk" and so on). Windows names get "/" for "\", and lose the
+// "\\?\" form ("\\?\C:\Z" is "C:/Z", "\\?\UNC\srv\share" is "//srv/share");
+// an executable at a drive's root gives "C:". The result never ends in "/";
+// a name without any separator gives the empty folder.
+std::string folderOfExecutable(std::string_view path, PathStyle style);
+
+// The folder of the running executable, by folderOfExecutable: on Linux the
+// bytes of /proc/self/exe's name, on Windows the name GetModuleFileNameW
+// gives, in UTF-8 (long and non-ANSI names whole). The working folder "."
+// where the system does not tell it.
 std::string executableFolder();
 
 }  // namespace zorvan

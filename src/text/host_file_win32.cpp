@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "text/host_file.h"
 #include "text/write_faults.h"
@@ -51,10 +53,44 @@ std::optional<FileStamp> writableStamp(HANDLE handle) {
                                                   info.ftLastWriteTime.dwLowDateTime))};
 }
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // Opens the file itself, never what a link or junction leads to.
 HANDLE openUnfollowed(const std::filesystem::path& file, DWORD access) {
-  return CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return CreateFileW(file.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+std::uint64_t sizeOf(HANDLE handle) {
+  LARGE_INTEGER size = {};
+  return GetFileSizeEx(handle, &size) != 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+}
+
+// The pauses between tries of a rename that another program's open handle
+// holds up (a virus scanner, the search indexer, a sync client, another
+// copy reading the file): growing steps, about 2 s in all.
+constexpr int kRenamePausesMs[] = {1,   2,   5,   10,  15,  20,  25,  25,  25,  50,  50,
+                                   100, 100, 100, 100, 100, 200, 200, 200, 200, 200, 200};
+
+// The errors by which a rename tells that another program has the file open
+// for now, rather than that it can never be done.
+bool heldByAnother(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+// Renames temporary over file, trying again while another program holds
+// either open.
+bool renameOver(const std::filesystem::path& temporary, const std::filesystem::path& file) {
+  for (std::size_t attempt = 0;; ++attempt) {
+    // A plain rename does not replace an existing file here.
+    if (MoveFileExW(temporary.c_str(), file.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      return true;
+    }
+    if (attempt == std::size(kRenamePausesMs) || !heldByAnother(GetLastError())) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRenamePausesMs[attempt]));
+  }
 }
 
 }  // namespace
@@ -70,17 +106,42 @@ bool mayWrite(const std::filesystem::path& file) {
 }
 
 bool appendBytes(const std::filesystem::path& file, std::string_view bytes) {
-  const int fd =
-      _wopen(file.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | kOpenFlags, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return false;
-  const long long oldSize = _filelengthi64(fd);
-  const bool ok = oldSize >= 0 && writeWhole(fd, bytes);
-  if (!ok && oldSize >= 0) {
-    // Take back the part that did get written: half a record would read back
-    // as a damaged record at the next start.
-    _chsize_s(fd, oldSize);
+  // Opened for appending only, every write goes to the end of the file as
+  // one piece, at the moment it is made: another copy appending at the same
+  // time never writes over it. (The handle may read the size as well:
+  // CreateFileW adds that right to every handle.)
+  const HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const std::uint64_t oldSize = sizeOf(handle);
+  std::uint64_t appended = 0;
+  bool ok = true;
+  while (ok && appended < bytes.size()) {
+    const std::string_view rest = bytes.substr(static_cast<std::size_t>(appended));
+    const std::size_t allowed = bytesAllowedToWrite(std::min<std::size_t>(rest.size(), INT_MAX));
+    DWORD written = 0;
+    ok = allowed > 0 &&
+         WriteFile(handle, rest.data(), static_cast<DWORD>(allowed), &written, nullptr) != 0 &&
+         written > 0;
+    appended += written;
   }
-  return (_close(fd) == 0) && ok;
+  const std::uint64_t end = sizeOf(handle);
+  ok = CloseHandle(handle) != 0 && ok;
+  if (!ok && appended > 0 && end == oldSize + appended) {
+    // Take back the part that did get written, as long as nothing was
+    // appended after it: half a record would read back as a damaged record
+    // at the next start.
+    const HANDLE cut = openUnfollowed(file, FILE_WRITE_DATA);
+    if (cut != INVALID_HANDLE_VALUE) {
+      LARGE_INTEGER at = {};
+      at.QuadPart = static_cast<LONGLONG>(oldSize);
+      if (sizeOf(cut) == end && SetFilePointerEx(cut, at, nullptr, FILE_BEGIN) != 0) {
+        SetEndOfFile(cut);
+      }
+      CloseHandle(cut);
+    }
+  }
+  return ok;
 }
 
 Replace replaceThroughTemporary(const std::filesystem::path& file,
@@ -95,11 +156,7 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
     ok = _commit(fd) == 0;
   }
   ok = (_close(fd) == 0) && ok;
-  // A plain rename does not replace an existing file here.
-  if (ok) {
-    ok = MoveFileExW(temporary.c_str(), file.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  }
+  ok = ok && renameOver(temporary, file);
   if (!ok) _wremove(temporary.c_str());
   return ok ? Replace::done : Replace::failed;
 }

@@ -7,17 +7,10 @@
 #include <system_error>
 
 #include "text/marked_lines.h"
+#include "text/text_file.h"
 
 namespace zorvan {
 namespace {
-
-std::FILE* openForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
-}
 
 // CR LF becomes LF in data[0, size), in place; returns the new size. A CR
 // in the last byte is kept: what follows it is not known here.

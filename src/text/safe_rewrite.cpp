@@ -27,6 +27,18 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
   return temp;
 }
 
+// The folder in a form the standard library can list: on Windows its folder
+// listing does not take the "\\?\" form and lists another folder instead,
+// so the plain form is used (a folder too long for it is then not listed).
+std::filesystem::path listableFolder(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  const std::wstring name = folder.wstring();
+  if (name.starts_with(L"\\\\?\\UNC\\")) return std::filesystem::path(L"\\\\" + name.substr(8));
+  if (name.starts_with(L"\\\\?\\")) return std::filesystem::path(name.substr(4));
+#endif
+  return folder;
+}
+
 bool isTemporaryOf(const std::string& name, const std::string& dataName) {
   if (name.size() != dataName.size() + 1 + kSuffixDigits + kSuffixEnd.size()) return false;
   if (!name.starts_with(dataName) || name[dataName.size()] != '.' || !name.ends_with(kSuffixEnd)) {
@@ -97,7 +109,7 @@ void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge, 
   const std::string dataName = data.filename().string();
   std::error_code ec;
   const auto oldest = std::filesystem::file_time_type::clock::now() - maxAge;
-  std::filesystem::directory_iterator entries(data.parent_path(), ec);
+  std::filesystem::directory_iterator entries(listableFolder(data.parent_path()), ec);
   for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
     const std::filesystem::directory_entry& entry = *entries;
     std::error_code entryError;

@@ -1,8 +1,18 @@
 #include "text/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include "text/host_file.h"
 #include "text/safe_rewrite.h"
@@ -10,15 +20,6 @@
 
 namespace zorvan {
 namespace {
-
-std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
-#ifdef _WIN32
-  std::wstring wmode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(path.c_str(), wmode.c_str());
-#else
-  return std::fopen(path.c_str(), mode);
-#endif
-}
 
 // CR LF becomes LF, in place.
 void dropCarriageReturnsBeforeLineFeeds(std::string* text) {
@@ -41,7 +42,7 @@ constexpr std::uintmax_t kLargestWholeRewrite = 64u << 20;
 // when it exists and cannot be read.
 bool readHead(const std::filesystem::path& path, std::size_t n, std::string* head) {
   head->clear();
-  std::FILE* file = openFile(path, "rb");
+  std::FILE* file = openForReading(path);
   if (file == nullptr) return errno == ENOENT;
   head->resize(n);
   head->resize(std::fread(head->data(), 1, n, file));
@@ -54,9 +55,50 @@ bool readHead(const std::filesystem::path& path, std::size_t n, std::string* hea
 
 std::filesystem::path hostPath(std::string_view path) {
 #ifdef _WIN32
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+  // An absolute name takes the "\\?\" form, which the system does not cut
+  // at MAX_PATH characters: a program folder deep enough that a data file's
+  // name fits but its temporary or lock file's does not still works. That
+  // form is taken as it stands, so "." and ".." are resolved here first.
+  std::wstring name = std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
+  std::replace(name.begin(), name.end(), L'/', L'\\');
+  const bool drive = name.size() >= 3 && name[1] == L':' && name[2] == L'\\' &&
+                     ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'a' && name[0] <= L'z'));
+  const bool share = name.starts_with(L"\\\\") && !name.starts_with(L"\\\\?\\") &&
+                     !name.starts_with(L"\\\\.\\") && name.size() > 2;
+  if (drive) {
+    return std::filesystem::path(L"\\\\?\\" +
+                                 std::filesystem::path(name).lexically_normal().wstring());
+  }
+  if (!share) return std::filesystem::path(name);
+  // "\\server\share\..." becomes "\\?\UNC\server\share\...".
+  return std::filesystem::path(L"\\\\?\\UNC\\" +
+                               std::filesystem::path(name.substr(2)).lexically_normal().wstring());
 #else
   return std::filesystem::path(std::string(path));
+#endif
+}
+
+std::FILE* openForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    errno = EMFILE;
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, "rb");
+  if (file == nullptr) _close(fd);
+  return file;
+#else
+  return std::fopen(path.c_str(), "rb");
 #endif
 }
 
@@ -118,7 +160,7 @@ FileStatus readTextFile(std::string_view path, std::string* text) {
   std::error_code ec;
   if (!std::filesystem::exists(host, ec)) return ec ? FileStatus::failed : FileStatus::missing;
   if (!std::filesystem::is_regular_file(host, ec)) return FileStatus::failed;
-  std::FILE* file = openFile(host, "rb");
+  std::FILE* file = openForReading(host);
   if (file == nullptr) return errno == ENOENT ? FileStatus::missing : FileStatus::failed;
   // One read into a buffer of the file's size, then the line ends are
   // converted in place: start-up reads the whole knowledge base this way.

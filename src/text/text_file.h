@@ -4,6 +4,7 @@
 // folder: the bytes of the name on POSIX systems, UTF-8 on Windows.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,6 +43,12 @@ std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& fi
 // Whether the file itself is a symbolic link, or a regular file with other
 // names (hard links); not following a link. False when it is missing.
 bool isLinked(const std::filesystem::path& file);
+
+// Opens the file for reading bytes, as fopen's "rb" does; nullptr with errno
+// ENOENT when it is missing. On Windows the file stays open to other
+// programs' reads, writes, renames and deletion meanwhile, so that another
+// copy's replacing it is not held up.
+std::FILE* openForReading(const std::filesystem::path& path);
 
 // Whether text begins with a UTF-8 or UTF-16 byte-order mark: a file saved
 // in another encoding by a text editor, which Windows-1251 bytes added to

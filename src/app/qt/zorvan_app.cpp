@@ -3,8 +3,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-#include "app/qt/qt_text.h"
 #include "app/qt/zorvan_window.h"
+#include "core/program_folder.h"
 
 namespace zorvan::qt {
 
@@ -18,16 +18,12 @@ CZorvanApp::CZorvanApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CZorvanApp::initInstance() {
-  ZorvanWindow window(commandLine());
+  ZorvanWindow window(executableFolder());
   setWindowIcon(window.windowIcon());
   window.exec();
   // Closing has saved the files already, unless exec() ended some other way.
   window.finish();
   return 0;
-}
-
-std::string CZorvanApp::commandLine() {
-  return "\"" + fromQt(QCoreApplication::applicationFilePath()) + "\"";
 }
 
 }  // namespace zorvan::qt

@@ -1,10 +1,10 @@
-// CZorvanApp: the application. It shows the main window modally and ends
-// when the window closes.
+// CZorvanApp: the application. It shows the main window modally, with the
+// executable's own folder as the program folder, and ends when the window
+// closes.
 #pragma once
 
 #include <QApplication>
 #include <QTranslator>
-#include <string>
 
 namespace zorvan::qt {
 
@@ -15,10 +15,6 @@ class CZorvanApp : public QApplication {
   // Shows the main window and returns once it has closed and saved its files.
   // The result is the process's exit code: 0.
   int initInstance();
-
-  // The command line the dialogue takes the program folder from: the quoted
-  // absolute path of this program, in Windows-1251.
-  static std::string commandLine();
 
  private:
   QTranslator qtTexts_;

@@ -27,7 +27,6 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "core/pane.h"
-#include "core/program_folder.h"
 #include "dialogue/menu.h"
 #include "dialogue/teaching_hint.h"
 
@@ -106,7 +105,7 @@ StaticText* makeStaticText(QWidget* parent, const char* name, StaticText::Layout
 
 }  // namespace
 
-ZorvanWindow::ZorvanWindow(std::string commandLine, QWidget* parent)
+ZorvanWindow::ZorvanWindow(std::string programFolder, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogue_(&state_, this) {
@@ -126,13 +125,7 @@ ZorvanWindow::ZorvanWindow(std::string commandLine, QWidget* parent)
   refresh(state_);
   applyColours();
   setWindowIcon(zorvanIcon());
-  // The program's own folder under its real name, whatever characters it
-  // holds, when the command line names it (as it does when the program is
-  // started); otherwise the folder the command line names.
-  const std::string namedFolder = deriveProgramFolder(commandLine);
-  const std::string ownFolder = executableFolder();
-  dialogue_.onInitDialog(utf8ToCp1251(ownFolder) == namedFolder ? ownFolder
-                                                                : cp1251ToUtf8(namedFolder));
+  dialogue_.onInitDialog(programFolder);
   showTeachingHint();
   showChecks();
 }

@@ -50,10 +50,9 @@ class ZorvanWindow : public QDialog, public Platform {
   Q_OBJECT
 
  public:
-  // Builds the window and runs the start-up sequence. commandLine is what the
-  // dialogue takes the program folder from: the quoted path of the program,
-  // in Windows-1251; the data files are read and written beside it.
-  explicit ZorvanWindow(std::string commandLine, QWidget* parent = nullptr);
+  // Builds the window and runs the start-up sequence. The data files are read
+  // and written in programFolder, named as the system names it (bytes).
+  explicit ZorvanWindow(std::string programFolder, QWidget* parent = nullptr);
   // Runs the shut-down sequence if closing has not run it yet.
   ~ZorvanWindow() override;
 

@@ -24,7 +24,6 @@
 #include "app/qt/modal_answerer.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
-#include "app/qt/zorvan_app.h"
 #include "core/program_folder.h"
 #include "log/log_files.h"
 
@@ -55,7 +54,7 @@ class ZorvanWindowTest : public QObject {
 
   // Starts the program in the folder and shows its window, focused.
   void start() {
-    window_ = std::make_unique<ZorvanWindow>("\"" + fromQt(path("zorvan")) + "\"");
+    window_ = std::make_unique<ZorvanWindow>(QFile::encodeName(folder_->path()).toStdString());
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -426,7 +425,7 @@ class ZorvanWindowTest : public QObject {
   }
 
   void programFolderIsTheExecutables() {
-    QCOMPARE(QString::fromStdString(cp1251ToUtf8(deriveProgramFolder(CZorvanApp::commandLine()))),
+    QCOMPARE(QFile::decodeName(QByteArray::fromStdString(executableFolder())),
              QCoreApplication::applicationDirPath());
   }
 

@@ -13,6 +13,10 @@
 //                               centre of item INDEX of the open drop-down
 //                               menu of COUNT items (screen pixels)
 //   zorvan_probe closed SECONDS waits until the window is gone
+//   zorvan_probe hold FILE MILLISECONDS
+//                               holds FILE open for reading without letting
+//                               others rename or delete it, as a virus
+//                               scanner may; prints "held" once it is open
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -121,6 +125,15 @@ int wmain(int argc, wchar_t** argv) {
       if (static_cast<LONG>(GetTickCount() - limit) >= 0) return 1;
       Sleep(5);
     }
+  }
+  if (what == L"hold" && argc == 4) {
+    HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    print("held\n");
+    Sleep(static_cast<DWORD>(_wtoi(argv[3])));
+    CloseHandle(file);
+    return 0;
   }
   HWND dialog = findDialog();
   if (dialog == nullptr) return 1;

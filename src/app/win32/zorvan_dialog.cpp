@@ -4,14 +4,16 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/common/launch_path.h"
-#include "app/win32/command_line_folder.h"
+#include "app/win32/path_search.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
 #include "core/pane.h"
+#include "core/program_folder.h"
 #include "dialogue/menu.h"
 #include "dialogue/teaching_hint.h"
 #include "text/cp1251.h"
@@ -150,6 +152,20 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
       if (notches != 0) scrollPane(-notches * kWheelLines);
       return TRUE;
     }
+    case WM_QUERYENDSESSION:
+      // Log-off or shut-down may go ahead: everything is saved at its end.
+      SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    case WM_ENDSESSION:
+      // The session ends (wParam TRUE) and the process with it, perhaps
+      // before the window is destroyed: the whole shut-down runs now, before
+      // returning, once; the window's own end afterwards saves nothing more.
+      if (wParam != FALSE) {
+        dialogue_.onDestroy();
+        EndDialog(window_, IDCANCEL);
+      }
+      SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
+      return TRUE;
     case WM_DESTROY:
       if (inputDefaultProc_ != nullptr) {
         SetWindowLongPtrW(input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inputDefaultProc_));
@@ -195,8 +211,7 @@ void ZorvanDialog::onInitDialog() {
       },
       client.bottom);
 
-  const std::string folder = programFolderFromCommandLine(utf16(GetCommandLineW()));
-  dialogue_.onInitDialog(folder);
+  dialogue_.onInitDialog(executableFolder());
   showTeachingHint();
   showChecks(GetMenu(window_), menuBar(), state_);
 }
@@ -374,11 +389,60 @@ void ZorvanDialog::endDialog() { EndDialog(window_, IDCANCEL); }
 
 void ZorvanDialog::wait(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
+namespace {
+
+bool exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring environmentVariable(const wchar_t* name) {
+  std::wstring value(GetEnvironmentVariableW(name, nullptr, 0), L'\0');
+  if (value.empty()) return value;
+  value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
+  return value;
+}
+
+// The full path of the file to launch, exactly as named: a bare name is
+// looked up in the folders of PATH alone, never in the current folder.
+// Nothing when there is no such file.
+std::optional<std::wstring> launchTarget(const std::wstring& file, const std::wstring& folder) {
+  if (file.empty()) return std::nullopt;
+  if (folder.empty()) {
+    std::wstring extensions = environmentVariable(L"PATHEXT");
+    if (extensions.empty()) extensions = L".COM;.EXE;.BAT;.CMD";
+    const std::optional<std::u16string> found =
+        findOnPath(utf16(file), utf16(environmentVariable(L"PATH")), utf16(extensions),
+                   [](const std::u16string& path) { return exists(wide(path)); });
+    if (!found) return std::nullopt;
+    return wide(*found);
+  }
+  std::wstring path = folder;
+  if (path.back() != L'/' && path.back() != L'\\') path += L'\\';
+  path += file;
+  if (!exists(path)) return std::nullopt;
+  return path;
+}
+
+// Whether the shell would read an environment variable into the path: it
+// then starts another file than the one named.
+bool shellWouldExpand(const std::wstring& path) {
+  std::wstring expanded(32768, L'\0');
+  const DWORD length =
+      ExpandEnvironmentStringsW(path.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+  return length == 0 || length > expanded.size() || expanded.c_str() != path;
+}
+
+}  // namespace
+
 bool ZorvanDialog::launchFile(const std::string& file, const std::string& folder) {
   // The desktop's handler for the file, as Explorer opens it: a program
-  // starts, a document opens in its program. No command line is built.
-  const std::wstring wideFile = fromCp1251(file);
+  // starts, a document opens in its program. No command line is built. The
+  // shell gets the full path of a file that exists, so that its own search
+  // (the current folder first) never chooses another one.
   const std::wstring wideFolder = fromCp1251(folder);
+  const std::optional<std::wstring> target = launchTarget(fromCp1251(file), wideFolder);
+  if (!target || shellWouldExpand(*target)) return false;
+  const std::wstring& wideFile = *target;
   SHELLEXECUTEINFOW launch = {};
   launch.cbSize = sizeof launch;
   // The failure is told in the pane; no message box of the shell's own
@@ -407,8 +471,8 @@ FileChoice ZorvanDialog::chooseFileToLaunch() {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
-  // The program's folder is taken from its command line, but a file dialog
-  // that changed the current folder would still move a relative one.
+  // A file dialog that changed the current folder would move the files that
+  // launch paths relative to it name.
   dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&dialog)) return {};
 

@@ -19,8 +19,10 @@ xvfb_pid=""
 zorvan_pid=""
 cleanup() {
   [ -n "$zorvan_pid" ] && kill "$zorvan_pid" 2> /dev/null || true
-  # Wine's own processes (the desktop) go before their display does.
+  # Wine's own processes (the desktop) go before their display does, and
+  # are gone before the next script starts Wine on the same prefix.
   wineserver -k 2> /dev/null || true
+  timeout 30 wineserver -w 2> /dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
   rm -rf "$work"
 }
@@ -75,8 +77,15 @@ cp1251() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1251; }
 # Starts zorvan.exe in folder (a copy of it must be there) and waits for its
 # window, which then gets the keyboard.
 start_zorvan() {
+  start_zorvan_by "$1" wine ./zorvan.exe
+}
+
+# Runs the command (which starts zorvan.exe) in the working folder, and
+# waits for the window as start_zorvan does.
+start_zorvan_by() {
   local folder=$1
-  (cd "$folder" && exec wine ./zorvan.exe > "$work/zorvan.log" 2>&1) &
+  shift
+  (cd "$folder" && exec "$@" > "$work/zorvan.log" 2>&1) &
   zorvan_pid=$!
   probe wait 120 > /dev/null || fail "the window did not appear within 120 s"
   # Without a window manager, the window is given the keyboard by hand, and
