@@ -46,16 +46,6 @@ say() {
   expect_last_line "$2"
 }
 
-expect_file() {
-  local name=$1 want=$2
-  [ -f "$folder/$name" ] || fail "$name was not written"
-  if [ "$(od -An -tx1 < "$folder/$name")" != "$(cp1251 "$want" | od -An -tx1)" ]; then
-    echo "--- $name as written:" >&2
-    iconv -f WINDOWS-1251 -t UTF-8 < "$folder/$name" | od -c | head -40 >&2
-    fail "$name differs"
-  fi
-}
-
 expect_nothing_astray() {
   [ "$(ls -A "$elsewhere")" = "$2" ] || fail "$1: files in the working folder: $(ls -A "$elsewhere")"
   [ "$(stray_at_roots)" = "$roots_before" ] || fail "$1: data files at a drive's root: $(stray_at_roots)"

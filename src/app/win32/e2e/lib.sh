@@ -139,3 +139,13 @@ expect_last_line() {
   fail "last line of the pane: '$got', expected '$want'"
 }
 
+# Checks that a file of $folder holds exactly the text, as Windows-1251 bytes.
+expect_file() {
+  local name=$1 want=$2
+  [ -f "$folder/$name" ] || fail "$name was not written"
+  if [ "$(od -An -tx1 < "$folder/$name")" != "$(cp1251 "$want" | od -An -tx1)" ]; then
+    echo "--- $name as written:" >&2
+    iconv -f WINDOWS-1251 -t UTF-8 < "$folder/$name" | od -c | head -40 >&2
+    fail "$name differs"
+  fi
+}

@@ -112,15 +112,6 @@ probe closed 30 || fail "Escape did not close the window"
 wait "$zorvan_pid" || true
 zorvan_pid=""
 
-expect_file() {
-  local name=$1 want=$2
-  [ -f "$folder/$name" ] || fail "$name was not written"
-  if [ "$(od -An -tx1 < "$folder/$name")" != "$(cp1251 "$want" | od -An -tx1)" ]; then
-    echo "--- $name as written:" >&2
-    iconv -f WINDOWS-1251 -t UTF-8 < "$folder/$name" | od -c | head -40 >&2
-    fail "$name differs"
-  fi
-}
 log=$' Человек:  Привет.\r\n Гомбрик:   Здравствуй, человек!\r\n'
 log+=$' Человек:  Жираф.\r\n Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку.\r\n'
 log+=$' Человек:  Жираф большой, ему видней.\r\n Гомбрик:  Понятно... Запомнил...\r\n'
