@@ -70,7 +70,10 @@ for name in 'q\back' $'bad\xff\xc0\xfe name'; do
   others_before="$(cd "$work" && find parent elsewhere | LC_ALL=C grep -a -v -F -- "parent/$name" | LC_ALL=C sort)"
   (
     cd "$work/elsewhere"
-    exec env QT_QPA_PLATFORM=offscreen strace -f -qq -xx -o "$work/trace" \
+    # LeakSanitizer cannot run under a tracer: in a sanitizer build it
+    # would abort the program at its end instead of checking.
+    exec env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+      strace -f -qq -xx -o "$work/trace" \
       -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,truncate,stat,newfstatat,statx,access,faccessat,faccessat2 \
       bash -c 'exec -a zorvan "$0"' "$folder/zorvan" > "$work/output.txt" 2>&1
   ) &
