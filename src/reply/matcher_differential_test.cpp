@@ -173,6 +173,15 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     return file;
   }
 
+  // Starts the program on a random base of up to 60 records (now and then
+  // none or a few), with a random stop-word list or none.
+  void startOnRandomBase() {
+    writeFile("Baza.bzk", baseFile(below(4) == 0 ? below(3) : 1 + below(60)));
+    std::filesystem::remove(folder / "Iskluchenie.txt");
+    if (chance(80)) writeFile("Iskluchenie.txt", stopFile());
+    start();
+  }
+
   // A phrase: random words, or the words of a stored variant (a complete
   // match), perhaps with words added or repeated.
   std::string phrase() {
@@ -371,10 +380,7 @@ TEST_F(MatcherDifferentialTest, TheSecondLookChangesNoReplyThePlainMatchingGives
   for (unsigned seed = 1; seed <= 80; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     random.seed(seed);
-    writeFile("Baza.bzk", baseFile(below(4) == 0 ? below(3) : 1 + below(60)));
-    std::filesystem::remove(folder / "Iskluchenie.txt");
-    if (chance(80)) writeFile("Iskluchenie.txt", stopFile());
-    start();
+    startOnRandomBase();
     for (int step = 0; step < 60; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       state.understandSimilar = chance(70) ? 1 : 0;
@@ -405,10 +411,7 @@ TEST_F(MatcherDifferentialTest, SameResultsAsTheReferenceOnRandomBases) {
   for (unsigned seed = 1; seed <= 150; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     random.seed(seed);
-    writeFile("Baza.bzk", baseFile(below(4) == 0 ? below(3) : 1 + below(60)));
-    std::filesystem::remove(folder / "Iskluchenie.txt");
-    if (chance(80)) writeFile("Iskluchenie.txt", stopFile());
-    start();
+    startOnRandomBase();
     expectWordsAsInQuestions();
     for (int step = 0; step < 60; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
