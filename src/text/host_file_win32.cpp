@@ -105,14 +105,43 @@ bool mayWrite(const std::filesystem::path& file) {
   return _waccess(file.c_str(), 2) == 0;
 }
 
+// Held by every append while it writes: a byte far past any real file's
+// end, so it stands in nobody's way but other appenders'.
+class AppendTurn {
+ public:
+  explicit AppendTurn(HANDLE handle) : handle_(handle) {
+    held_ = LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, overlapped()) != 0;
+  }
+  ~AppendTurn() { release(); }
+  void release() {
+    if (held_) UnlockFileEx(handle_, 0, 1, 0, overlapped());
+    held_ = false;
+  }
+  AppendTurn(const AppendTurn&) = delete;
+  AppendTurn& operator=(const AppendTurn&) = delete;
+
+ private:
+  OVERLAPPED* overlapped() {
+    where_ = {};
+    where_.OffsetHigh = 0x7FFFFFF0;
+    return &where_;
+  }
+
+  HANDLE handle_;
+  OVERLAPPED where_ = {};
+  bool held_ = false;
+};
+
 bool appendBytes(const std::filesystem::path& file, std::string_view bytes) {
   // Opened for appending only, every write goes to the end of the file as
   // one piece, at the moment it is made: another copy appending at the same
-  // time never writes over it. (The handle may read the size as well:
-  // CreateFileW adds that right to every handle.)
-  const HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  // time never writes over it. Appenders also take turns through a byte
+  // lock, because not every Windows-compatible system (Wine) makes such a
+  // write one step; the right to read is what that lock asks for.
+  const HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA, kShareAll,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
+  AppendTurn turn(handle);
   const std::uint64_t oldSize = sizeOf(handle);
   std::uint64_t appended = 0;
   bool ok = true;
@@ -126,6 +155,7 @@ bool appendBytes(const std::filesystem::path& file, std::string_view bytes) {
     appended += written;
   }
   const std::uint64_t end = sizeOf(handle);
+  turn.release();
   ok = CloseHandle(handle) != 0 && ok;
   if (!ok && appended > 0 && end == oldSize + appended) {
     // Take back the part that did get written, as long as nothing was
