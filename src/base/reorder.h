@@ -4,20 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/base_file.h"
 #include "core/chat_state.h"
 
 namespace zorvan {
 
-// How much of "Baza.bzk" a reorder takes into memory. A larger base is left
-// as it is, whole: reordering it would cost memory and time without bound.
-struct ReorderLimits {
-  // The file's size on disk: room for kMaxRecords records of 399 bytes with
-  // their marker and CR LF, and as much again for the blank lines, indents
-  // and records past those that the reading passes over or keeps counting.
-  std::uintmax_t fileBytes = 2 * static_cast<std::uintmax_t>(kMaxRecords) * 402;
-  // Records read: those memory holds and as many again.
-  std::size_t records = 2 * static_cast<std::size_t>(kMaxRecords);
-};
+// How much of "Baza.bzk" a reorder takes into memory; a larger base is left
+// as it is, whole.
+using ReorderLimits = BaseLimits;
 
 enum class ReorderResult {
   // Rewritten in order, or nothing to do (no base).

@@ -96,6 +96,11 @@ void replyToPhrase(ChatState* state, Platform* platform) {
   }
 }
 
+bool isDirectiveAnswer(std::string_view answer) {
+  return equalsIgnoringLatinCase(answer, "_TIME_") || equalsIgnoringLatinCase(answer, "_EXIT_") ||
+         equalsIgnoringLatinCase(answer, "_PYT_") || answer.starts_with(kLaunchPrefix);
+}
+
 void launchFromAnswer(ChatState* state, Platform* platform, const std::string& answer) {
   std::string path = answer.substr(std::min(answer.size(), kLaunchPrefix.size()));
   std::replace(path.begin(), path.end(), '\\', '/');

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/chat_state.h"
 #include "core/platform.h"
@@ -20,6 +21,10 @@ void replyToPhrase(ChatState* state, Platform* platform);
 // The record replyToPhrase answers from: findBestRecord's, or, when that
 // finds nothing and understandSimilar is 1, findNearMissRecord's.
 std::optional<int> findAnsweringRecord(ChatState* state);
+
+// Whether replyToPhrase carries out answer instead of saying it: "_TIME_",
+// "_EXIT_" or "_PYT_" (Latin case ignored), or "_ZAPYSK_" and a path.
+bool isDirectiveAnswer(std::string_view answer);
 
 // Launches the path after "_ZAPYSK_" in answer: the name after its last "/"
 // (or "\") in the folder before it, the folder without that separator unless

@@ -54,6 +54,9 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
     const bool rewritten = reorderKnowledgeBase(state) == ReorderResult::done;
     s.forgetLastRecord = 0;
     if (rewritten) {
+      // Memory follows the file: a bot that says it forgot must not give
+      // that answer again.
+      if (s.recordCount > s.initialRecordCount) dropNewestRecord(state);
       s.lastTeachingForgotten = 1;
       reply = kForgotten;
     } else {

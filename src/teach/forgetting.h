@@ -8,8 +8,8 @@ namespace zorvan {
 
 // Shows the person's request, then, as the teaching flags allow, rewrites the
 // base without the record taught last ("Уже забыл...") or says why it cannot.
-// Memory is not touched, except for a record whose teaching could not append
-// it to the file: that record leaves memory and the file is not touched.
+// The record leaves memory too, so its answer is not given again; a record
+// whose teaching could not append it to the file leaves memory alone.
 // When the base cannot be rewritten (busy, read-only, a full disk), the bot
 // says so and the record can still be forgotten later. Clears awaitingAnswer
 // and focuses the input box.

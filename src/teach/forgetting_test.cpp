@@ -106,20 +106,30 @@ TEST_F(ForgettingTest, FlagsDecideTheReplyAndTheFile) {
   }
 }
 
-TEST_F(ForgettingTest, MemoryKeepsTheForgottenAnswerUntilRestart) {
+TEST_F(ForgettingTest, ForgottenAnswerIsNotGivenAgain) {
+  // Memory follows the file at once, as a restart would read it.
   writeFile("Baza.bzk", kBase);
   start();
   teachHello();
   const int records = state.recordCount;
-  forget();
-  EXPECT_EQ(state.recordCount, records);
   say("привет");
   EXPECT_NE(lastPaneLine().find("Здравствуй."), std::string::npos);
+  forget();
+  EXPECT_EQ(state.recordCount, records - 1);
+  say("привет");
+  EXPECT_NE(lastPaneLine().find("Не понял..."), std::string::npos) << lastPaneLine();
+
+  // The next phrase is taught as after any miss, and can be forgotten again.
+  say("здравствуй");
+  EXPECT_EQ(state.recordCount, records);
+  forget();
+  say("как дела");
+  EXPECT_NE(lastPaneLine().find("Хорошо."), std::string::npos);
+  say("привет");
+  EXPECT_NE(lastPaneLine().find("Не понял..."), std::string::npos);
 
   restart();
   EXPECT_EQ(state.recordCount, records - 1);
-  say("привет");
-  EXPECT_EQ(lastPaneLine().find("Здравствуй."), std::string::npos);
 }
 
 TEST_F(ForgettingTest, OnlyRecordLeavesAnEmptyFile) {

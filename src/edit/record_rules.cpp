@@ -1,0 +1,165 @@
+#include "edit/record_rules.h"
+
+#include <cstddef>
+
+#include "base/normalise.h"
+#include "core/chat_state.h"
+#include "reply/answer.h"
+#include "text/cp1251.h"
+
+namespace zorvan::edit {
+
+using namespace zorvan::literals;
+namespace {
+
+// The longest record text a line of the base holds for every reader of the
+// file: a longer line is read back as more than one record.
+constexpr std::size_t kMaxLineRecordBytes = 399;
+
+DraftCheck refused(DraftFault fault, std::string message) { return {fault, std::move(message)}; }
+
+// "«текст»" in Windows-1251, shortened when long, for a message.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown(text.substr(0, kShown));
+  if (text.size() > kShown) shown += "...";
+  return std::string("«"_cp) + shown + std::string("»"_cp);
+}
+
+// Which part of the record a message names: the answer or variant n.
+std::string partName(int variant) {
+  if (variant < 0) return std::string("В ответе"_cp);
+  return std::string("В вопросе "_cp) + std::to_string(variant + 1);
+}
+
+// The fault of one text of the record (the answer, or variant n), or none.
+DraftCheck checkBytes(std::string_view text, int variant) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') {
+      return refused(
+          DraftFault::lineBreak,
+          partName(variant) + std::string(" перевод строки: запись в базе — одна строка."_cp));
+    }
+    if (c == '#') {
+      return refused(
+          DraftFault::hash,
+          partName(variant) +
+              std::string(" знак «#»: в базе он отделяет ответ и вопросы друг от друга."_cp));
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+      return refused(DraftFault::controlByte,
+                     partName(variant) + std::string(" есть управляющий символ (код "_cp) +
+                         std::to_string(byte) + std::string("): в базе его не видно."_cp));
+    }
+  }
+  return {};
+}
+
+DraftCheck checkWords(std::string_view variant, int n) {
+  std::size_t words = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= variant.size(); ++i) {
+    if (i < variant.size() && variant[i] != ' ') continue;
+    const std::string_view word = variant.substr(start, i - start);
+    std::string whole(word);
+    normaliseWord(&whole);
+    if (whole != slotWord(word)) {
+      return refused(DraftFault::wordTooLong,
+                     partName(n) + std::string(" слово "_cp) + quoted(word) +
+                         std::string(" длиннее "_cp) + std::to_string(kMaxWordBytes) +
+                         std::string(" букв (в нём "_cp) + std::to_string(whole.size()) +
+                         std::string("): бот сравнивал бы только его начало."_cp));
+    }
+    if (i < variant.size()) ++words;
+    start = i + 1;
+  }
+  if (words > static_cast<std::size_t>(kMaxVariantWords)) {
+    return refused(DraftFault::tooManyWords,
+                   partName(n) + " " + std::to_string(words) +
+                       std::string(" слов, а бот помнит не больше "_cp) +
+                       std::to_string(kMaxVariantWords) +
+                       std::string(". Разбейте вопрос на несколько строк."_cp));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string recordTextOf(const RecordDraft& draft) {
+  std::string text = draft.answer;
+  for (const std::string& variant : draft.variants) text.append("#").append(variant);
+  return text;
+}
+
+RecordDraft draftOf(std::string_view recordText) {
+  RecordDraft draft;
+  std::size_t at = recordText.find_first_not_of('#');
+  if (at == std::string_view::npos) return draft;
+  const std::size_t end = std::min(recordText.find('#', at), recordText.size());
+  draft.answer = recordText.substr(at, end - at);
+  at = end;
+  while (at < recordText.size()) {
+    at = recordText.find_first_not_of('#', at);
+    if (at == std::string_view::npos) break;
+    const std::size_t next = std::min(recordText.find('#', at), recordText.size());
+    draft.variants.emplace_back(recordText.substr(at, next - at));
+    at = next;
+  }
+  return draft;
+}
+
+DraftCheck checkDraft(const RecordDraft& draft, bool meantAsDirective) {
+  if (draft.answer.empty()) {
+    return refused(DraftFault::emptyAnswer,
+                   std::string("Ответ пуст: боту нечего будет сказать."_cp));
+  }
+  if (DraftCheck check = checkBytes(draft.answer, -1); !check.ok()) return check;
+  for (std::size_t v = 0; v < draft.variants.size(); ++v) {
+    if (DraftCheck check = checkBytes(draft.variants[v], static_cast<int>(v)); !check.ok()) {
+      return check;
+    }
+  }
+  if (draft.variants.size() > static_cast<std::size_t>(kMaxVariants)) {
+    return refused(DraftFault::tooManyVariants,
+                   std::to_string(draft.variants.size()) +
+                       std::string(" вопросов, а у записи их может быть не больше "_cp) +
+                       std::to_string(kMaxVariants) +
+                       std::string(". Лишние вынесите в новую запись с тем же ответом."_cp));
+  }
+  for (std::size_t v = 0; v < draft.variants.size(); ++v) {
+    if (DraftCheck check = checkWords(draft.variants[v], static_cast<int>(v)); !check.ok()) {
+      return check;
+    }
+  }
+  const std::size_t bytes = recordTextOf(draft).size();
+  if (bytes > kMaxLineRecordBytes) {
+    return refused(DraftFault::tooLong, std::string("Запись длиннее строки базы на "_cp) +
+                                            std::to_string(bytes - kMaxLineRecordBytes) +
+                                            std::string(" знаков (в ней "_cp) +
+                                            std::to_string(bytes) + std::string(", можно "_cp) +
+                                            std::to_string(kMaxLineRecordBytes) +
+                                            std::string("). Сократите ответ или вопросы."_cp));
+  }
+  const bool directive = isDirectiveAnswer(draft.answer);
+  if (directive && !meantAsDirective) {
+    return refused(DraftFault::unmeantDirective,
+                   std::string("Такой ответ бот примет за команду "_cp) + quoted(draft.answer) +
+                       std::string(" и выполнит её, а не скажет. Если это и нужно, отметьте "
+                                   "ответ как команду."_cp));
+  }
+  if (meantAsDirective && !directive) {
+    return refused(DraftFault::notDirective,
+                   std::string("Это не команда бота. Команды: _TIME_, _EXIT_, _PYT_ и "
+                               "_ZAPYSK_ с путём к файлу."_cp));
+  }
+  return {};
+}
+
+std::string notInCodePageMessage() {
+  return std::string(
+      "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их "
+      "хранить."_cp);
+}
+
+}  // namespace zorvan::edit
