@@ -92,6 +92,12 @@ BaseFault readBaseRecords(const std::string& path, const BaseLimits& limits,
   return readRecords(path, limits, records, &missing);
 }
 
+BaseFault peekBaseRecords(const std::string& path, const BaseLimits& limits,
+                          std::vector<std::string>* records) {
+  bool missing = false;
+  return readRecords(path, limits, records, &missing);
+}
+
 BaseFault changeBaseRecords(
     const std::string& path, const BaseLimits& limits,
     const std::function<BaseFault(std::vector<std::string>* records)>& change) {

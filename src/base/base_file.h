@@ -57,6 +57,11 @@ std::string_view baseFaultText(BaseFault fault);
 BaseFault readBaseRecords(const std::string& path, const BaseLimits& limits,
                           std::vector<std::string>* records);
 
+// Reads the records as the file holds them now, without waiting for the
+// lock: for showing a base that another copy of the program holds.
+BaseFault peekBaseRecords(const std::string& path, const BaseLimits& limits,
+                          std::vector<std::string>* records);
+
 // Reads the base's records under the lock and hands them to change. When
 // change returns none, the records it leaves are written back, "!" and the
 // text of each, line breaks only between records; otherwise the file is

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -276,6 +277,44 @@ void splitWords(ChatState* state) {
   const int count = splitVariantText(s.variantBuffer, words);
   s.variantWords.addVariant(std::span<const HeldWord>(words.data(), count));
   s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
+}
+
+std::string recordTextAt(const ChatState& state, int i) {
+  std::string text = state.answers[i];
+  if (!state.questions[i].empty()) text.append("#").append(state.questions[i]);
+  return text;
+}
+
+void reloadKnowledgeBase(ChatState* state) {
+  ChatState& s = *state;
+  // The records the walk has passed, newest first, to find where it stands
+  // in the new order.
+  std::vector<std::string> passed;
+  for (int i = std::min(s.learningCursor, s.recordCount - 1); i >= 0; --i) {
+    passed.push_back(recordTextAt(s, i));
+  }
+  s.scoredKeys.clear();
+  s.scoredFromWords = 0;
+  s.candidates.clear();
+  s.nearMissIndex = NearMissIndex();
+  s.nearMissCounts.clear();
+  s.nearMissPlaces.clear();
+  loadKnowledgeBase(state);
+  s.initialRecordCount = s.recordCount;
+  if (s.learningCursor < 0) return;
+  std::unordered_map<std::string_view, int> at;
+  std::vector<std::string> texts(static_cast<std::size_t>(s.recordCount));
+  for (int i = 0; i < s.recordCount; ++i) {
+    texts[i] = recordTextAt(s, i);
+    at.emplace(texts[i], i);
+  }
+  s.learningCursor = -1;
+  for (const std::string& text : passed) {
+    if (const auto found = at.find(text); found != at.end()) {
+      s.learningCursor = found->second;
+      break;
+    }
+  }
 }
 
 }  // namespace zorvan

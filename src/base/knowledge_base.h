@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/chat_state.h"
@@ -16,6 +17,17 @@ namespace zorvan {
 // and returns how many more the file has (counted, not held); a missing or
 // unreadable file gives an empty base. Never creates the file.
 std::size_t loadKnowledgeBase(ChatState* state);
+
+// Reads "Baza.bzk" again after it was changed as a whole (by the knowledge
+// editor, or by forgetting), so that memory holds what a fresh start would:
+// every record counts as loaded at start, the learning walk's position stays
+// on the same record (on the nearest earlier one that is left when its own
+// is gone), and nothing of the latest reply's scores is kept.
+void reloadKnowledgeBase(ChatState* state);
+
+// The text of record i as its line of the base holds it (for a parsed
+// record: the answer, then "#" and the question part when there is one).
+std::string recordTextAt(const ChatState& state, int i);
 
 // Parses records parseFrom .. recordCount - 1, each holding its whole record
 // text in answers: answer, question part, variants and their words.

@@ -55,8 +55,15 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
     s.forgetLastRecord = 0;
     if (rewritten) {
       // Memory follows the file: a bot that says it forgot must not give
-      // that answer again.
-      if (s.recordCount > s.initialRecordCount) dropNewestRecord(state);
+      // that answer again. The record is normally the newest in memory;
+      // when it is not (the knowledge editor has changed the base since),
+      // memory is read again from the file.
+      if (s.recordCount > s.initialRecordCount &&
+          recordTextAt(s, s.recordCount - 1) == s.lastAppendedRecord) {
+        dropNewestRecord(state);
+      } else {
+        reloadKnowledgeBase(state);
+      }
       s.lastTeachingForgotten = 1;
       reply = kForgotten;
     } else {

@@ -1,0 +1,233 @@
+#include "edit/knowledge_editor.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "base/knowledge_base.h"
+#include "base/normalise.h"
+#include "reply/answer.h"
+#include "text/cp1251.h"
+#include "text/text_file.h"
+
+namespace zorvan::edit {
+
+using namespace zorvan::literals;
+
+namespace {
+
+// Room a rewrite needs beside the base's own size: the temporary file
+// holds a whole copy.
+constexpr std::uintmax_t kRoomAboveBase = 64 * 1024;
+
+// Lowers the Cyrillic capitals (Ё too) and the Latin ones.
+std::string lowered(std::string_view text) {
+  std::string low(text);
+  for (char& c : low) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0xC0 && byte <= 0xDF) || (byte >= 'A' && byte <= 'Z')) {
+      c = static_cast<char>(byte + 0x20);
+    } else if (byte == 0xA8) {
+      c = static_cast<char>(0xB8);
+    }
+  }
+  return low;
+}
+
+// A word as matching holds it, with Latin letters lowered as matching
+// compares them.
+std::string searchWord(std::string_view word) { return lowered(slotWord(word)); }
+
+// " w1 w2 ... " of every word of text, split at blanks and "#".
+std::string wordsOf(std::string_view text) {
+  std::string words = " ";
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ' && text[i] != '#') continue;
+    const std::string word = searchWord(text.substr(start, i - start));
+    if (!word.empty()) words.append(word).push_back(' ');
+    start = i + 1;
+  }
+  return words;
+}
+
+// The question part of a record text, as parsing takes it: everything
+// after the "#" that ends the answer.
+std::string_view questionPartOf(std::string_view text) {
+  const std::size_t answer = text.find_first_not_of('#');
+  if (answer == std::string_view::npos) return {};
+  const std::size_t end = text.find('#', answer);
+  return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+}
+
+}  // namespace
+
+KnowledgeEditor::KnowledgeEditor(ChatState* state) : state_(state) {}
+
+void KnowledgeEditor::open() {
+  records_.clear();
+  readOnlyReason_.clear();
+  const std::string path = dataFilePath(*state_, kBaseFileName);
+  const BaseFault read = readBaseRecords(path, {}, &records_);
+  if (read != BaseFault::none) {
+    if (read != BaseFault::busy) records_.clear();
+    readOnlyReason_ = baseFaultText(read);
+    if (read == BaseFault::busy) {
+      // Shown as the file is now, without the lock; saved only once the
+      // other copy lets go, at the next opening.
+      records_.clear();
+      if (peekBaseRecords(path, {}, &records_) != BaseFault::none) records_.clear();
+    }
+  } else {
+    std::error_code ec;
+    const std::filesystem::path host = hostPath(path);
+    const bool exists = std::filesystem::exists(host, ec);
+    if (exists && !writeTarget(host, LinkRule::followSameName)) {
+      readOnlyReason_ = baseFaultText(BaseFault::readOnly);
+    } else {
+      const std::uintmax_t size = exists ? std::filesystem::file_size(host, ec) : 0;
+      const std::filesystem::space_info space = std::filesystem::space(host.parent_path(), ec);
+      if (!ec && space.available < size + kRoomAboveBase) {
+        readOnlyReason_ =
+            "На диске нет места для новой копии базы: освободите место и откройте "
+            "редактор снова."_cp;
+      }
+    }
+  }
+  index();
+}
+
+void KnowledgeEditor::index() {
+  lowered_.clear();
+  words_.clear();
+  lowered_.reserve(records_.size());
+  words_.reserve(records_.size());
+  for (const std::string& record : records_) {
+    lowered_.push_back(lowered(record));
+    words_.push_back(wordsOf(record));
+  }
+}
+
+bool KnowledgeEditor::isDirective(std::size_t row) const {
+  return isDirectiveAnswer(draft(row).answer);
+}
+
+std::vector<std::size_t> KnowledgeEditor::find(std::string_view query) const {
+  std::vector<std::size_t> rows;
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= query.size(); ++i) {
+    if (i < query.size() && query[i] != ' ') continue;
+    std::string word = searchWord(query.substr(start, i - start));
+    if (!word.empty()) words.push_back(" " + word + " ");
+    start = i + 1;
+  }
+  const std::string piece = lowered(query);
+  const bool blank = query.find_first_not_of(' ') == std::string_view::npos;
+  for (std::size_t row = 0; row < records_.size(); ++row) {
+    const bool hasWords =
+        !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& word) {
+          return words_[row].find(word) != std::string::npos;
+        });
+    if (blank || hasWords || lowered_[row].find(piece) != std::string::npos) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string KnowledgeEditor::countText(std::size_t shown) const {
+  return std::to_string(shown) + std::string(" из "_cp) + std::to_string(records_.size());
+}
+
+std::vector<std::size_t> KnowledgeEditor::sameQuestion(std::size_t row) const {
+  const std::string_view question = questionPartOf(records_[row]);
+  if (question.empty()) return {row};
+  std::vector<std::size_t> rows;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (questionPartOf(records_[i]) == question) rows.push_back(i);
+  }
+  return rows;
+}
+
+std::size_t KnowledgeEditor::rowOf(std::string_view text) const {
+  const auto found = std::find(records_.begin(), records_.end(), text);
+  return static_cast<std::size_t>(found - records_.begin());
+}
+
+EditResult KnowledgeEditor::replace(std::size_t row, const RecordDraft& draft,
+                                    bool meantAsDirective) {
+  const DraftCheck check = checkDraft(draft, meantAsDirective);
+  if (!check.ok()) return {false, check.message};
+  const std::string after = recordTextOf(draft);
+  if (after == records_[row]) return {true, {}};
+  EditResult result = save({records_[row], after, row});
+  return result;
+}
+
+EditResult KnowledgeEditor::remove(std::size_t row) { return save({records_[row], {}, row}); }
+
+EditResult KnowledgeEditor::add(const RecordDraft& draft, bool meantAsDirective) {
+  const DraftCheck check = checkDraft(draft, meantAsDirective);
+  if (!check.ok()) return {false, check.message};
+  if (records_.size() >= static_cast<std::size_t>(kMaxRecords)) {
+    return {false, std::to_string(kMaxRecords) +
+                       std::string(" записей — столько бот помнит, больше добавить нельзя."_cp)};
+  }
+  return save({{}, recordTextOf(draft), records_.size()});
+}
+
+EditResult KnowledgeEditor::undo() {
+  if (done_.empty()) return {false, {}};
+  const Change change = done_.back();
+  done_.pop_back();
+  const std::size_t kept = done_.size();
+  EditResult result = save({change.after, change.before, change.row});
+  // Taking back is not itself a change to take back.
+  done_.resize(kept);
+  return result;
+}
+
+EditResult KnowledgeEditor::save(const Change& change) {
+  if (readOnly()) return {false, readOnlyReason_};
+  std::vector<std::string> written;
+  const auto apply = [&](std::vector<std::string>* records) {
+    if (change.before.empty()) {
+      records->insert(
+          records->begin() + static_cast<std::ptrdiff_t>(std::min(change.row, records->size())),
+          change.after);
+    } else {
+      // The record where it was seen, or else the copy of its text nearest
+      // to that place.
+      std::size_t at = records->size();
+      for (std::size_t i = 0; i < records->size(); ++i) {
+        if ((*records)[i] != change.before) continue;
+        const auto distance = [&](std::size_t k) {
+          return k > change.row ? k - change.row : change.row - k;
+        };
+        if (at == records->size() || distance(i) < distance(at)) at = i;
+      }
+      if (at == records->size()) return BaseFault::changedMeanwhile;
+      if (change.after.empty()) {
+        records->erase(records->begin() + static_cast<std::ptrdiff_t>(at));
+      } else {
+        (*records)[at] = change.after;
+      }
+    }
+    written = *records;
+    return BaseFault::none;
+  };
+  const BaseFault fault = changeBaseRecords(dataFilePath(*state_, kBaseFileName), {}, apply);
+  if (fault == BaseFault::changedMeanwhile) open();
+  if (fault != BaseFault::none) return {false, std::string(baseFaultText(fault))};
+
+  records_ = std::move(written);
+  index();
+  done_.push_back(change);
+  ChatState& s = *state_;
+  // Forgetting takes out the record taught last by its text; once that
+  // record is changed or gone, forgetting has nothing left to take.
+  if (!change.before.empty() && change.before == s.lastAppendedRecord) s.baseReordered = 1;
+  reloadKnowledgeBase(state_);
+  return {true, {}};
+}
+
+}  // namespace zorvan::edit
