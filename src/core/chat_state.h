@@ -41,6 +41,18 @@ inline constexpr const char* kParamFileName = "/par.ini";
 // The program's own settings, apart from the files above.
 inline constexpr const char* kSettingsFileName = "/Nastroyki.ini";
 
+// How the bot answered the latest ordinary phrase, for «Почему такой ответ?».
+enum class ReplyKind {
+  // No phrase answered yet in this run.
+  none,
+  // From the record the words of the phrase matched.
+  matched,
+  // From a record found by the second look (words like the phrase's).
+  similar,
+  // «Не понял...».
+  notUnderstood,
+};
+
 struct ChatState {
   // Texts of the three controls: the input box, the conversation pane and the
   // status line, and the conversation already moved out of the pane.
@@ -106,6 +118,15 @@ struct ChatState {
   // entries are 0.
   int scoredFromWords = 0;
   std::vector<int> candidates;
+  // The latest reply to an ordinary phrase: how it was found, the phrase's
+  // words as matching took them, and the texts of the record matching chose
+  // and of the record whose answer was given (the same or another of its
+  // question's records). Texts, not indices: they stay true when the
+  // records are read again.
+  ReplyKind lastReplyKind = ReplyKind::none;
+  std::vector<std::string> lastReplyWords;
+  std::string lastReplyBest;
+  std::string lastReplyGiven;
 
   // The second look at a phrase nothing matched (1: on): words like the
   // phrase's words count too (see reply/near_miss.h). The index of what the

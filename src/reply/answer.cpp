@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/knowledge_base.h"
 #include "core/pane.h"
 #include "core/time_text.h"
 #include "reply/matcher.h"
@@ -63,8 +64,19 @@ std::optional<int> findAnsweringRecord(ChatState* state) {
 
 void replyToPhrase(ChatState* state, Platform* platform) {
   ChatState& s = *state;
-  const std::optional<int> best = findAnsweringRecord(state);
+  std::optional<int> best = findBestRecord(state);
+  s.lastReplyKind = ReplyKind::matched;
+  if (!best && s.understandSimilar == 1) {
+    best = findNearMissRecord(state);
+    s.lastReplyKind = ReplyKind::similar;
+  }
+  const int words =
+      std::min({s.inputWordCount, kMaxInputWords, static_cast<int>(s.inputWords.size())});
+  s.lastReplyWords.assign(s.inputWords.begin(), s.inputWords.begin() + words);
+  s.lastReplyBest.clear();
+  s.lastReplyGiven.clear();
   if (!best) {
+    s.lastReplyKind = ReplyKind::notUnderstood;
     s.statusText = kNotUnderstood;
     sayStatusLine(state, platform, true);
     s.awaitingAnswer = 1;
@@ -72,6 +84,8 @@ void replyToPhrase(ChatState* state, Platform* platform) {
   }
   const int picked = pickAmongSameQuestion(state, platform, *best);
   const std::string answer = s.answers[picked];
+  s.lastReplyBest = recordTextAt(s, *best);
+  s.lastReplyGiven = recordTextAt(s, picked);
 
   if (equalsIgnoringLatinCase(answer, "_TIME_")) {
     s.statusText.assign(" ").append(ctimeText(platform->now()));

@@ -10,7 +10,7 @@
 
 namespace zorvan {
 
-std::optional<int> findNearMissRecord(ChatState* state) {
+std::vector<LikeScore> scoreLikeVariants(ChatState* state) {
   ChatState& s = *state;
   s.variantWords.updatePlaces();
   const WordIndex& index = s.variantWords;
@@ -39,15 +39,24 @@ std::optional<int> findNearMissRecord(ChatState* state) {
       }
     }
   }
+  std::vector<LikeScore> scores;
+  scores.reserve(s.nearMissPlaces.size());
+  for (const Place place : s.nearMissPlaces) {
+    scores.push_back({place, s.nearMissCounts[place]});
+    s.nearMissCounts[place] = 0;
+  }
+  s.nearMissPlaces.clear();
+  return scores;
+}
 
+std::optional<int> findNearMissRecord(ChatState* state) {
+  const ChatState& s = *state;
   // The highest score, a complete variant before an incomplete one, then the
   // lowest place (hence record), among the variants scoring at least half.
   int top = 0;
   bool topComplete = false;
   Place winner = 0;
-  for (const Place place : s.nearMissPlaces) {
-    const int score = s.nearMissCounts[place];
-    s.nearMissCounts[place] = 0;
+  for (const auto [place, score] : scoreLikeVariants(state)) {
     const int words = s.variantWordCounts[recordOf(place)][variantOf(place)];
     if (score * 2 < words) continue;
     const bool complete = score == words;
@@ -58,7 +67,6 @@ std::optional<int> findNearMissRecord(ChatState* state) {
     topComplete = complete;
     winner = place;
   }
-  s.nearMissPlaces.clear();
   if (top == 0) return std::nullopt;
   return recordOf(winner);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/chat_state.h"
 
@@ -23,5 +24,16 @@ namespace zorvan {
 // findBestRecord keeps untouched, so it is to be called only after
 // findBestRecord found nothing, and changes no reply it gives.
 std::optional<int> findNearMissRecord(ChatState* state);
+
+// One variant's score on the second look, by its place in the word index.
+struct LikeScore {
+  Place place;
+  int score;
+};
+
+// The second look's scores of every variant that scores above 0, before
+// any half-of-its-words rule; same reading and updating as
+// findNearMissRecord.
+std::vector<LikeScore> scoreLikeVariants(ChatState* state);
 
 }  // namespace zorvan

@@ -1,0 +1,202 @@
+#include "edit/why_answer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/knowledge_base.h"
+#include "base/lookalike.h"
+#include "base/russian_stem.h"
+#include "base/stop_words.h"
+#include "edit/record_rules.h"
+#include "reply/near_miss.h"
+#include "text/cp1251.h"
+#include "text/latin_case.h"
+
+namespace zorvan::edit {
+
+using namespace zorvan::literals;
+
+namespace {
+
+// How many of the nearest records a miss shows.
+constexpr std::size_t kNearestShown = 5;
+
+int recordWithText(const ChatState& s, std::string_view text) {
+  if (text.empty()) return -1;
+  for (int i = 0; i < s.recordCount; ++i) {
+    if (recordTextAt(s, i) == text) return i;
+  }
+  return -1;
+}
+
+// Whether the second look takes phrase word a for variant word b.
+bool alike(std::string_view a, std::string_view b) {
+  const std::string fa = lookalikeForm(a);
+  const std::string fb = lookalikeForm(b);
+  if (fa.empty() || fb.empty()) return false;
+  return fa == fb || russianStem(fa) == russianStem(fb) || withinOneTypo(fa, fb);
+}
+
+bool counts(std::string_view phraseWord, std::string_view variantWord, bool similar) {
+  return similar ? alike(phraseWord, variantWord)
+                 : equalsIgnoringLatinCase(phraseWord, variantWord);
+}
+
+// Record i scored as matching scores it: pairs of equal (or, for the second
+// look, alike) words, the best variant counting.
+WhyRecord scored(const ChatState& s, int i, const std::vector<std::string>& words, bool similar) {
+  WhyRecord why{i, recordTextAt(s, i), 0, 0, 0};
+  const WordIndex::Record record = s.variantWords[i];
+  for (int v = 0; v < s.variantCounts[i]; ++v) {
+    const WordIndex::Variant variant = record[v];
+    const int wordCount = s.variantWordCounts[i][v];
+    int score = 0;
+    for (int w = 0; w < wordCount && w < static_cast<int>(variant.size()); ++w) {
+      for (const std::string& word : words) score += counts(word, variant[w], similar) ? 1 : 0;
+    }
+    if (score > why.score || v == 0) {
+      why.score = score;
+      why.variant = v;
+      why.words = wordCount;
+    }
+  }
+  return why;
+}
+
+std::string joined(const std::vector<std::string>& words, std::string_view separator) {
+  std::string text;
+  for (const std::string& word : words) {
+    if (!text.empty()) text.append(separator);
+    text.append(word.empty() ? std::string("(пусто)"_cp) : word);
+  }
+  return text;
+}
+
+void describeRecord(const WhyRecord& record, std::vector<std::string>* lines) {
+  const RecordDraft draft = draftOf(record.text);
+  lines->push_back(std::string("  Ответ: "_cp) + draft.answer);
+  lines->push_back(std::string("  Вопросы: "_cp) + joined(draft.variants, " | "));
+  if (record.variant < static_cast<int>(draft.variants.size())) {
+    lines->push_back(std::string("  Счёт: "_cp) + std::to_string(record.score) +
+                     std::string(" из "_cp) + std::to_string(record.words) +
+                     std::string(" слов вопроса «"_cp) + draft.variants[record.variant] +
+                     std::string("»"_cp));
+  }
+}
+
+}  // namespace
+
+WhyAnswer explainLastReply(ChatState* state) {
+  ChatState& s = *state;
+  WhyAnswer why;
+  why.kind = s.lastReplyKind;
+  why.phraseWords = s.lastReplyWords;
+  std::vector<std::string> counted;
+  for (const std::string& word : why.phraseWords) {
+    (isStopWord(s, word) ? why.stopWords : counted).push_back(word);
+  }
+  if (why.kind == ReplyKind::matched || why.kind == ReplyKind::similar) {
+    const bool similar = why.kind == ReplyKind::similar;
+    const int chosen = recordWithText(s, s.lastReplyBest);
+    const int given = recordWithText(s, s.lastReplyGiven);
+    why.chosen = chosen >= 0 ? scored(s, chosen, counted, similar) : WhyRecord{-1, s.lastReplyBest};
+    why.given = given >= 0 ? scored(s, given, counted, similar) : WhyRecord{-1, s.lastReplyGiven};
+    if (chosen >= 0) {
+      for (const std::string& word : counted) {
+        bool found = false;
+        const WordIndex::Record record = s.variantWords[chosen];
+        for (int v = 0; v < s.variantCounts[chosen] && !found; ++v) {
+          for (int w = 0; w < s.variantWordCounts[chosen][v] && !found; ++w) {
+            found = counts(word, record[v][w], similar);
+          }
+        }
+        if (found) why.matchedWords.push_back(word);
+      }
+      for (int i = 0; i < s.recordCount; ++i) {
+        if (i != given && s.questions[i] == s.questions[chosen]) {
+          why.sameQuestion.push_back(scored(s, i, counted, similar));
+        }
+      }
+    }
+  } else if (why.kind == ReplyKind::notUnderstood) {
+    // The second look's scores for the phrase of that reply, whatever
+    // phrase the input words hold now.
+    std::vector<std::string> inputWords = s.inputWords;
+    const int inputWordCount = s.inputWordCount;
+    s.inputWords = why.phraseWords;
+    s.inputWords.resize(std::max<std::size_t>(s.inputWords.size(), kMaxInputWords));
+    s.inputWordCount = static_cast<int>(why.phraseWords.size());
+    std::vector<LikeScore> scores = scoreLikeVariants(state);
+    s.inputWords = std::move(inputWords);
+    s.inputWordCount = inputWordCount;
+    // Best variant per record: the larger share of its words, then the
+    // higher score, then the lower record.
+    std::vector<WhyRecord> best;
+    for (const auto& [place, score] : scores) {
+      const int record = recordOf(place);
+      const int words = std::max(1, s.variantWordCounts[record][variantOf(place)]);
+      best.push_back({record, {}, score, static_cast<int>(variantOf(place)), words});
+    }
+    const auto better = [](const WhyRecord& a, const WhyRecord& b) {
+      const long long left = static_cast<long long>(a.score) * b.words;
+      const long long right = static_cast<long long>(b.score) * a.words;
+      if (left != right) return left > right;
+      if (a.score != b.score) return a.score > b.score;
+      return a.record < b.record;
+    };
+    std::sort(best.begin(), best.end(), better);
+    for (WhyRecord& record : best) {
+      const bool shown =
+          std::any_of(why.nearest.begin(), why.nearest.end(),
+                      [&](const WhyRecord& other) { return other.record == record.record; });
+      if (shown) continue;
+      record.text = recordTextAt(s, record.record);
+      why.nearest.push_back(record);
+      if (why.nearest.size() == kNearestShown) break;
+    }
+  }
+  return why;
+}
+
+std::vector<std::string> whyLines(const WhyAnswer& why) {
+  std::vector<std::string> lines;
+  if (why.kind == ReplyKind::none) {
+    lines.emplace_back("В этот раз я ещё не отвечал на фразы: объяснять пока нечего."_cp);
+    return lines;
+  }
+  lines.push_back(std::string("Слова фразы: "_cp) + joined(why.phraseWords, " "));
+  if (!why.stopWords.empty()) {
+    lines.push_back(std::string("Не в счёт (из списка пропускаемых слов): "_cp) +
+                    joined(why.stopWords, " "));
+  }
+  if (why.kind == ReplyKind::notUnderstood) {
+    lines.emplace_back("Ни один вопрос базы не набрал совпадений: поэтому «Не понял...»."_cp);
+    if (why.nearest.empty()) {
+      lines.emplace_back("Похожих слов в вопросах базы тоже нет."_cp);
+    } else {
+      lines.emplace_back("Ближе всего (по похожим словам):"_cp);
+      for (const WhyRecord& record : why.nearest) describeRecord(record, &lines);
+    }
+    return lines;
+  }
+  lines.push_back(std::string("Совпали: "_cp) + joined(why.matchedWords, " "));
+  if (why.kind == ReplyKind::similar) {
+    lines.emplace_back("Точных совпадений не было; запись найдена по похожим словам."_cp);
+  }
+  if (why.chosen.record < 0) {
+    lines.emplace_back("Этой записи в базе уже нет: её изменили или удалили."_cp);
+  }
+  lines.emplace_back("Ответ дала запись:"_cp);
+  describeRecord(why.given, &lines);
+  if (!why.sameQuestion.empty()) {
+    lines.push_back(std::string("С тем же вопросом ещё записей: "_cp) +
+                    std::to_string(why.sameQuestion.size()) +
+                    std::string(" — ответ выбирается из них случайно:"_cp));
+    for (const WhyRecord& record : why.sameQuestion) {
+      lines.push_back(std::string("  "_cp) + draftOf(record.text).answer);
+    }
+  }
+  return lines;
+}
+
+}  // namespace zorvan::edit

@@ -1,0 +1,47 @@
+// «Почему такой ответ?»: what lies behind the bot's latest reply to a
+// phrase. It only reads: it gives no reply, counts no turn and writes no
+// file (the second look's index may be built, as a miss would build it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/chat_state.h"
+
+namespace zorvan::edit {
+
+// One record as the explanation shows it, with its score for the phrase:
+// the best of its variants (matched word pairs) and that variant's words.
+struct WhyRecord {
+  int record = -1;
+  std::string text;  // as its line holds it (answer#variant#...)
+  int score = 0;
+  // The variant that scored best (the first of them), and its word count.
+  int variant = 0;
+  int words = 0;
+};
+
+struct WhyAnswer {
+  ReplyKind kind = ReplyKind::none;
+  // The phrase's words as matching took them (normalised, Windows-1251),
+  // those that counted, and those left out as stop words.
+  std::vector<std::string> phraseWords;
+  std::vector<std::string> matchedWords;
+  std::vector<std::string> stopWords;
+  // The record that gave the reply (answered kinds), the record matching
+  // chose when another of its question's records answered, and the rest of
+  // that question's records: the set the bot picks from at random.
+  WhyRecord given;
+  WhyRecord chosen;
+  std::vector<WhyRecord> sameQuestion;
+  // After «Не понял...»: the records that came nearest, best first.
+  std::vector<WhyRecord> nearest;
+};
+
+// The explanation of the latest reply (lastReply... of the state).
+WhyAnswer explainLastReply(ChatState* state);
+
+// The explanation as lines of text for a front end to show (Windows-1251).
+std::vector<std::string> whyLines(const WhyAnswer& why);
+
+}  // namespace zorvan::edit

@@ -1,0 +1,92 @@
+#include "edit/why_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/program_folder_fixture.h"
+
+namespace zorvan::edit {
+namespace {
+
+using testing::cp;
+using testing::ProgramFolderTest;
+using testing::utf8;
+
+std::vector<std::string> utf8All(const std::vector<std::string>& texts) {
+  std::vector<std::string> all;
+  for (const std::string& text : texts) all.push_back(utf8(text));
+  return all;
+}
+
+class WhyAnswerTest : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    writeFile("Iskluchenie.txt", cp("!у"));
+    writeFile("Baza.bzk", cp("!Хорошо.#как дела#как ты\r\n!Отлично!#как у тебя дела сегодня\r\n"
+                             "!Жираф — животное.#жираф\r\n!Привет!#привет\r\n!Здравствуй!#привет"));
+    start();
+  }
+};
+
+TEST_F(WhyAnswerTest, NamesTheRecordTheMatchedWordsAndTheScore) {
+  say("как у тебя дела?");
+  const WhyAnswer why = explainLastReply(&state);
+  EXPECT_EQ(why.kind, ReplyKind::matched);
+  EXPECT_EQ(utf8All(why.phraseWords), (std::vector<std::string>{"как", "у", "тебя", "дела"}));
+  EXPECT_EQ(utf8All(why.stopWords), std::vector<std::string>{"у"});
+  EXPECT_EQ(utf8All(why.matchedWords), (std::vector<std::string>{"как", "тебя", "дела"}));
+  EXPECT_EQ(why.given.record, 1);
+  EXPECT_EQ(why.given.score, 3);
+  EXPECT_EQ(why.given.words, 5);
+  EXPECT_TRUE(why.sameQuestion.empty());
+  const std::vector<std::string> lines = utf8All(whyLines(why));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "  Счёт: 3 из 5 слов вопроса «как у тебя дела сегодня»"),
+            lines.end());
+}
+
+TEST_F(WhyAnswerTest, ShowsTheOtherRecordsOfTheRandomSet) {
+  say("привет");
+  const WhyAnswer why = explainLastReply(&state);
+  ASSERT_EQ(why.kind, ReplyKind::matched);
+  ASSERT_EQ(why.sameQuestion.size(), 1u);
+  EXPECT_NE(why.given.record, why.sameQuestion[0].record);
+  EXPECT_EQ(why.chosen.record, 3);
+  const std::string given = utf8(why.given.text);
+  EXPECT_TRUE(given == "Привет!#привет" || given == "Здравствуй!#привет") << given;
+}
+
+TEST_F(WhyAnswerTest, AfterAMissShowsTheNearestRecords) {
+  say("жирафа видел?");
+  const WhyAnswer why = explainLastReply(&state);
+  EXPECT_EQ(why.kind, ReplyKind::notUnderstood);
+  ASSERT_FALSE(why.nearest.empty());
+  EXPECT_EQ(utf8(why.nearest[0].text), "Жираф — животное.#жираф");
+  // Once taught, the new record is the nearest to that phrase.
+  say("Не знаю.");
+  const WhyAnswer taught = explainLastReply(&state);
+  EXPECT_EQ(taught.kind, ReplyKind::notUnderstood);
+  ASSERT_EQ(taught.nearest.size(), 2u);
+  EXPECT_EQ(utf8(taught.nearest[0].text), "Не знаю.#Жирафа видел?");
+}
+
+TEST_F(WhyAnswerTest, OnlyReads) {
+  EXPECT_EQ(explainLastReply(&state).kind, ReplyKind::none);
+  say("как дела");
+  const std::string pane = state.displayText;
+  const double turns = state.turnWeight;
+  const std::vector<std::string> files = folderListing();
+  const std::string base = readFile("Baza.bzk");
+  for (int i = 0; i < 3; ++i) whyLines(explainLastReply(&state));
+  EXPECT_EQ(state.displayText, pane);
+  EXPECT_EQ(state.turnWeight, turns);
+  EXPECT_EQ(folderListing(), files);
+  EXPECT_EQ(readFile("Baza.bzk"), base);
+  say("как у тебя дела?");
+  EXPECT_EQ(lastPaneLine(), " Гомбрик:   Отлично!");
+}
+
+}  // namespace
+}  // namespace zorvan::edit
