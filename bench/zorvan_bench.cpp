@@ -34,6 +34,7 @@
 #include "core/platform.h"
 #include "dialogue/lifecycle.h"
 #include "dialogue/turn.h"
+#include "editor_rows.h"
 #include "reply/answer.h"
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
@@ -697,6 +698,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   zorvan::bench::registerAll();
+  zorvan::bench::registerEditorRows();
   zorvan::bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();

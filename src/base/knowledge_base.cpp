@@ -285,14 +285,39 @@ std::string recordTextAt(const ChatState& state, int i) {
   return text;
 }
 
-void reloadKnowledgeBase(ChatState* state) {
-  ChatState& s = *state;
-  // The records the walk has passed, newest first, to find where it stands
-  // in the new order.
+namespace {
+
+// The records the learning walk has passed, newest first, to find where it
+// stands once the records have changed.
+std::vector<std::string> passedByWalk(const ChatState& s) {
   std::vector<std::string> passed;
   for (int i = std::min(s.learningCursor, s.recordCount - 1); i >= 0; --i) {
     passed.push_back(recordTextAt(s, i));
   }
+  return passed;
+}
+
+// Puts the walk on the newest passed record still held (before the first
+// record when none is).
+void placeWalk(ChatState* state, const std::vector<std::string>& passed) {
+  ChatState& s = *state;
+  if (s.learningCursor < 0) return;
+  std::unordered_map<std::string, int> at;
+  for (int i = 0; i < s.recordCount; ++i) at.emplace(recordTextAt(s, i), i);
+  s.learningCursor = -1;
+  for (const std::string& text : passed) {
+    if (const auto found = at.find(text); found != at.end()) {
+      s.learningCursor = found->second;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void reloadKnowledgeBase(ChatState* state) {
+  ChatState& s = *state;
+  const std::vector<std::string> passed = passedByWalk(s);
   s.scoredKeys.clear();
   s.scoredFromWords = 0;
   s.candidates.clear();
@@ -301,20 +326,27 @@ void reloadKnowledgeBase(ChatState* state) {
   s.nearMissPlaces.clear();
   loadKnowledgeBase(state);
   s.initialRecordCount = s.recordCount;
-  if (s.learningCursor < 0) return;
-  std::unordered_map<std::string_view, int> at;
-  std::vector<std::string> texts(static_cast<std::size_t>(s.recordCount));
-  for (int i = 0; i < s.recordCount; ++i) {
-    texts[i] = recordTextAt(s, i);
-    at.emplace(texts[i], i);
-  }
-  s.learningCursor = -1;
-  for (const std::string& text : passed) {
-    if (const auto found = at.find(text); found != at.end()) {
-      s.learningCursor = found->second;
-      break;
-    }
-  }
+  placeWalk(state, passed);
+}
+
+void followBaseRecords(ChatState* state, const std::vector<std::string>& records) {
+  ChatState& s = *state;
+  const std::vector<std::string> passed = passedByWalk(s);
+  const int count = static_cast<int>(std::min<std::size_t>(records.size(), kMaxRecords));
+  // Memory stays as it is up to the first record that differs from the
+  // file; from there on it is parsed afresh, as teaching parses its record.
+  int from = 0;
+  const int same = std::min(count, s.recordCount);
+  while (from < same && recordTextAt(s, from) == records[from]) ++from;
+  s.candidates.clear();
+  s.answers.resize(count);
+  for (int i = from; i < count; ++i) s.answers[i] = records[i];
+  s.recordCount = count;
+  s.parseFrom = from;
+  parseRecords(state);
+  s.parseFrom = 0;
+  s.initialRecordCount = s.recordCount;
+  placeWalk(state, passed);
 }
 
 }  // namespace zorvan

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/chat_state.h"
 
@@ -24,6 +25,11 @@ std::size_t loadKnowledgeBase(ChatState* state);
 // on the same record (on the nearest earlier one that is left when its own
 // is gone), and nothing of the latest reply's scores is kept.
 void reloadKnowledgeBase(ChatState* state);
+
+// Makes memory hold records (the file's records, as a change of the whole
+// file left them) as reloadKnowledgeBase would, parsing only from the first
+// record that differs from what memory holds.
+void followBaseRecords(ChatState* state, const std::vector<std::string>& records);
 
 // The text of record i as its line of the base holds it (for a parsed
 // record: the answer, then "#" and the question part when there is one).

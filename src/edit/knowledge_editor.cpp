@@ -219,14 +219,40 @@ EditResult KnowledgeEditor::save(const Change& change) {
   if (fault == BaseFault::changedMeanwhile) open();
   if (fault != BaseFault::none) return {false, std::string(baseFaultText(fault))};
 
+  // Only the changed row is indexed again when the file held what the list
+  // showed; otherwise (another copy changed it too) the whole list.
+  std::vector<std::string> shown = records_;
+  const auto at = static_cast<std::ptrdiff_t>(std::min(change.row, shown.size()));
+  if (change.before.empty()) {
+    shown.insert(shown.begin() + at, change.after);
+  } else if (change.row < shown.size() && shown[change.row] == change.before) {
+    if (change.after.empty()) {
+      shown.erase(shown.begin() + at);
+    } else {
+      shown[change.row] = change.after;
+    }
+  }
   records_ = std::move(written);
-  index();
+  if (shown == records_) {
+    if (change.before.empty()) {
+      lowered_.insert(lowered_.begin() + at, lowered(change.after));
+      words_.insert(words_.begin() + at, wordsOf(change.after));
+    } else if (change.after.empty()) {
+      lowered_.erase(lowered_.begin() + at);
+      words_.erase(words_.begin() + at);
+    } else {
+      lowered_[change.row] = lowered(change.after);
+      words_[change.row] = wordsOf(change.after);
+    }
+  } else {
+    index();
+  }
   done_.push_back(change);
   ChatState& s = *state_;
   // Forgetting takes out the record taught last by its text; once that
   // record is changed or gone, forgetting has nothing left to take.
   if (!change.before.empty() && change.before == s.lastAppendedRecord) s.baseReordered = 1;
-  reloadKnowledgeBase(state_);
+  followBaseRecords(state_, records_);
   return {true, {}};
 }
 

@@ -18,6 +18,7 @@
 #include "testing/program_folder_fixture.h"
 #include "text/file_lock.h"
 #include "text/host_file.h"
+#include "text/marked_lines.h"
 #include "text/text_file.h"
 
 namespace zorvan::edit {
@@ -74,12 +75,24 @@ TEST_F(KnowledgeEditorTest, RandomChangesAndUndosKeepFileAndMemoryTogether) {
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::vector<std::string> expected;
-    std::string base;
-    for (int i = 0, count = below(4) == 0 ? 0 : 1 + below(25); i < count; ++i) {
-      expected.push_back(recordTextOf(randomDraft(i)));
-      base += "\r\n!" + expected.back();
+    if (round == 0) {
+      // The starter base, with its stop words and settings.
+      for (const char* name : {"Baza.bzk", "Iskluchenie.txt", "Nastroyki.ini"}) {
+        std::filesystem::copy_file(std::filesystem::path(ZORVAN_DATA_DIR) / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+      expected = splitMarkedLines(fromDiskText(readFile("Baza.bzk")), kWholeLines);
+      ASSERT_GT(expected.size(), 100u);
+    } else {
+      std::string base;
+      for (int i = 0, count = below(4) == 0 ? 0 : 1 + below(25); i < count; ++i) {
+        expected.push_back(recordTextOf(randomDraft(i)));
+        base += "\r\n!" + expected.back();
+      }
+      writeFile("Baza.bzk", base);
+      std::filesystem::remove(folder / "Iskluchenie.txt");
+      std::filesystem::remove(folder / "Nastroyki.ini");
     }
-    writeFile("Baza.bzk", base);
     start();
     state.learningCursor = expected.empty() ? -1 : below(static_cast<int>(expected.size()));
     std::string cursorRecord = expected.empty() ? "" : expected[state.learningCursor];
@@ -119,7 +132,10 @@ TEST_F(KnowledgeEditorTest, RandomChangesAndUndosKeepFileAndMemoryTogether) {
       EXPECT_EQ(editor.records(), expected);
       EXPECT_EQ(readFile("Baza.bzk"), toDiskText(baseText(expected)));
       std::vector<std::string> probes = {words(1), words(2), words(3), cp("Жираф?")};
-      for (const std::string& record : expected) probes.push_back(draftOf(record).variants[0]);
+      for (std::size_t i = 0; i < expected.size(); i += 1 + expected.size() / 40) {
+        const RecordDraft draft = draftOf(expected[i]);
+        if (!draft.variants.empty()) probes.push_back(draft.variants[0]);
+      }
       expectAnswersAsAFreshStart(probes);
       // The learning walk stays on its record while that record is there.
       const bool cursorKept =
