@@ -329,6 +329,11 @@ bool ZorvanDialog::inputKey(WPARAM key) {
       break;
   }
   switch (key) {
+    case VK_INSERT:
+      // Shift+Insert pastes without a WM_PASTE in some edit controls.
+      if (GetKeyState(VK_SHIFT) >= 0 || GetKeyState(VK_CONTROL) < 0) return false;
+      pasteIntoInput();
+      return true;
     case VK_UP: {
       if (const auto older = recall_.older(utf16ToUtf8(utf16(inputTextW())))) {
         setInputText(wide(utf8ToUtf16(*older)));
