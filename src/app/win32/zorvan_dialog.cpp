@@ -25,6 +25,7 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
+static_assert(WHEEL_DELTA == kWheelDelta, "a notch of the wheel as the system reports it");
 
 COLORREF colorRef(Rgb colour) {
   return RGB(static_cast<BYTE>(colour.red), static_cast<BYTE>(colour.green),
