@@ -22,6 +22,8 @@
 #include <utility>
 
 #include "app/common/launch_path.h"
+#include "app/common/look.h"
+#include "app/common/paste.h"
 #include "app/common/posix_launch.h"
 #include "app/qt/close_signals.h"
 #include "app/qt/qt_text.h"
@@ -35,8 +37,7 @@ namespace {
 
 using namespace zorvan::literals;
 
-const QColor kBackground(134, 62, 34);
-const QColor kForeground(200, 200, 200);
+QColor qtColour(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 // The file dialog shows only the description, "(*.*)" included, and matches
 // every file with "*": here "*.*" would hide the files without a dot in their
@@ -64,33 +65,27 @@ QIcon zorvanIcon() {
   return icon;
 }
 
-// Lines the wheel scrolls per step (one notch).
-constexpr int kWheelLines = 3;
-constexpr int kWheelStep = 120;
-
-// The input box holds one line: line breaks that reach it (a pasted text of
-// several lines, a dropped one) become blanks, a CR LF pair one blank.
+// The input box holds one line: a text of several lines that reaches it (a
+// paste, a drop) is joined into one by the rule every front end uses. The
+// box's length limit has already cut it.
 class OneLine : public QValidator {
  public:
   using QValidator::QValidator;
 
   State validate(QString& input, int& position) const override {
-    const auto isBreak = [](QChar c) {
-      return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
-             c == QChar::ParagraphSeparator || c == u'\v' || c == u'\f';
-    };
-    if (std::none_of(input.cbegin(), input.cend(), isBreak)) return Acceptable;
+    LineJoiner joiner;
     QString line;
     line.reserve(input.size());
     int newPosition = position;
     for (qsizetype i = 0; i < input.size(); ++i) {
-      const QChar c = input[i];
-      if (c == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
-        if (i < position) --newPosition;
-        continue;  // the blank comes with the LF
+      const std::optional<char32_t> c = joiner.take(input[i].unicode());
+      if (c) {
+        line.append(QChar(static_cast<char16_t>(*c)));
+      } else if (i < position) {
+        --newPosition;
       }
-      line.append(isBreak(c) ? QChar(u' ') : c);
     }
+    if (line == input) return Acceptable;
     input = line;
     position = newPosition;
     return Acceptable;
@@ -218,12 +213,12 @@ void ZorvanWindow::applyColours() {
   QPalette colours = palette();
   for (QPalette::ColorRole role :
        {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button}) {
-    colours.setColor(role, kBackground);
+    colours.setColor(role, qtColour(kBackground));
   }
   // The input box's hint as readable as its text.
   for (QPalette::ColorRole role :
        {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
-    colours.setColor(role, kForeground);
+    colours.setColor(role, qtColour(kForeground));
   }
   setPalette(colours);
 
@@ -283,7 +278,7 @@ void ZorvanWindow::showTeachingHint() {
 }
 
 void ZorvanWindow::refresh(const ChatState& state) {
-  if (state.displayText != paneText_) showNewest();
+  if (scroll_.paneShown(state.displayText)) showNewest();
   paneText_ = state.displayText;
   statusText_ = state.statusText;
   input_->setText(toQt(state.inputText));
@@ -369,7 +364,7 @@ bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
-      const int page = std::max(1, pane_->linesShown() - 1);
+      const long page = ScrollBack::pageLines(pane_->linesShown());
       scrollConversation(key->key() == Qt::Key_PageUp ? -page : page);
       return true;
     }
@@ -383,10 +378,8 @@ bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ZorvanWindow::scrollByWheel(QWheelEvent* event) {
-  wheelRemainder_ += event->angleDelta().y();
-  const int steps = wheelRemainder_ / kWheelStep;
-  wheelRemainder_ -= steps * kWheelStep;
-  if (steps != 0) scrollConversation(-steps * kWheelLines);
+  const long lines = scroll_.wheel(event->angleDelta().y());
+  if (lines != 0) scrollConversation(lines);
   event->accept();
 }
 
@@ -400,26 +393,25 @@ void ZorvanWindow::recallPhrase(bool older) {
 
 bool ZorvanWindow::showingEarlier() const { return earlier_->isVisible(); }
 
-void ZorvanWindow::scrollConversation(int lines) {
-  if (earlier_->isHidden()) {
+void ZorvanWindow::scrollConversation(long lines) {
+  if (!scroll_.scrolled()) {
     if (lines >= 0 || state_.logBuffer.empty()) return;
     const QString before = toQt(state_.logBuffer);
     earlier_->setText(before + toQt(state_.displayText));
     paneStartLine_ = earlier_->lineAt(static_cast<int>(before.size()));
-    earlier_->setFirstLine(paneStartLine_);
   }
-  const int line = std::clamp(earlier_->firstLine() + lines, 0, paneStartLine_);
-  if (line >= paneStartLine_) {
+  scroll_.scrollBy(lines, static_cast<std::size_t>(std::max(0, paneStartLine_)));
+  if (!scroll_.scrolled()) {
     showNewest();
     return;
   }
-  earlier_->setFirstLine(line);
+  earlier_->setFirstLine(paneStartLine_ - static_cast<int>(scroll_.linesBack()));
   earlier_->show();
   earlier_->raise();
 }
 
 void ZorvanWindow::showNewest() {
-  wheelRemainder_ = 0;
+  scroll_.toNewest();
   if (earlier_ == nullptr || earlier_->isHidden()) return;
   earlier_->hide();
   earlier_->setText(QString());

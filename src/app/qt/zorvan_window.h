@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/look.h"
 #include "app/common/phrase_recall.h"
+#include "app/common/scroll_back.h"
 #include "app/qt/dialog_units.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
@@ -42,9 +44,6 @@ inline constexpr const char* kSayButtonName = "say";
 // The earlier conversation of this run, shown over the pane while the person
 // scrolls back.
 inline constexpr const char* kEarlierName = "earlier";
-
-// The longest phrase the input box takes, in characters.
-inline constexpr int kInputMaxLength = 2999;
 
 class ZorvanWindow : public QDialog, public Platform {
   Q_OBJECT
@@ -108,8 +107,8 @@ class ZorvanWindow : public QDialog, public Platform {
   // Scrolls the view of the conversation by lines (negative: back). The
   // earlier conversation (the log buffer followed by the pane's text) is
   // shown in the pane's place until the view comes back to the pane.
-  void scrollConversation(int lines);
-  // The wheel over the pane: three lines a notch.
+  void scrollConversation(long lines);
+  // The wheel over the pane: kWheelLines a notch, touchpad turns added up.
   void scrollByWheel(QWheelEvent* event);
   // Back to the pane and its newest lines.
   void showNewest();
@@ -131,10 +130,10 @@ class ZorvanWindow : public QDialog, public Platform {
   StaticText* earlier_ = nullptr;
 
   PhraseRecall recall_;
-  // The line of earlier_ where the pane's text begins.
+  // The line of earlier_ where the pane's text begins: how far back the view
+  // can go.
   int paneStartLine_ = 0;
-  // Wheel turns not yet a whole step.
-  int wheelRemainder_ = 0;
+  ScrollBack scroll_;
 
   // The texts of the pane and the status line as last shown, in
   // Windows-1251: reading the controls back gives exactly these bytes.

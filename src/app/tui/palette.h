@@ -11,17 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/look.h"
+
 namespace zorvan::tui {
 
-struct Rgb {
-  int red = 0;
-  int green = 0;
-  int blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-inline constexpr Rgb kBrown = {134, 62, 34};
-inline constexpr Rgb kLightGrey = {200, 200, 200};
+// The window's colours, by what they look like.
+inline constexpr Rgb kBrown = kBackground;
+inline constexpr Rgb kLightGrey = kForeground;
 
 // The colour an entry 16..255 of the 256-colour palette has in xterm and the
 // terminals that copy it: the 6x6x6 cube, then the 24 greys.

@@ -3,42 +3,19 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/common/scroll_back.h"
+
 namespace zorvan::tui {
 namespace {
 
-void wrapLine(std::string_view line, std::size_t width, std::vector<std::string>* out) {
-  std::size_t pos = 0;
-  while (line.size() - pos > width) {
-    // A blank just past the last column is as good a break as one inside.
-    const std::size_t blank = line.substr(pos, width + 1).rfind(' ');
-    std::size_t end = pos + width;
-    std::size_t next = end;
-    if (blank != std::string_view::npos && blank > 0) {
-      end = pos + blank;
-      while (end > pos && line[end - 1] == ' ') --end;
-      next = pos + blank;
-      while (next < line.size() && line[next] == ' ') ++next;
-      if (end == pos) end = pos + blank;  // nothing but blanks before the break
-    }
-    out->emplace_back(line.substr(pos, end - pos));
-    pos = next;
-    if (pos == line.size()) return;
-  }
-  out->emplace_back(line.substr(pos));
+LineFit columns(std::size_t width) {
+  return [width](std::string_view) { return width; };
 }
 
 }  // namespace
 
 std::vector<std::string> wrapPaneText(std::string_view text, std::size_t width) {
-  std::vector<std::string> lines;
-  if (width == 0) width = 1;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    wrapLine(text.substr(start, end - start), width, &lines);
-    start = end + 1;
-  }
-  return lines;
+  return wrapText(text, columns(width));
 }
 
 std::vector<std::string> visiblePaneLines(std::string_view text, std::size_t width,
@@ -52,10 +29,7 @@ std::vector<std::string> visiblePaneLines(std::string_view text, std::size_t wid
 
 std::vector<std::string> scrolledPaneLines(std::string_view earlier, std::string_view pane,
                                            std::size_t width, std::size_t height, std::size_t* up) {
-  std::vector<std::string> lines = wrapPaneText(earlier, width);
-  std::vector<std::string> paneLines = wrapPaneText(pane, width);
-  lines.insert(lines.end(), std::make_move_iterator(paneLines.begin()),
-               std::make_move_iterator(paneLines.end()));
+  std::vector<std::string> lines = wrapConversation(earlier, pane, columns(width)).lines;
   const std::size_t furthest = lines.size() > height ? lines.size() - height : 0;
   *up = std::min(*up, furthest);
   if (*up == 0) return {};

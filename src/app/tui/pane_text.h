@@ -1,5 +1,5 @@
 // How the conversation pane lays its text out: word-wrapped lines of a fixed
-// width, as a left-aligned static text does.
+// width, one column per byte, as every front end wraps them.
 #pragma once
 
 #include <string>
@@ -8,10 +8,8 @@
 
 namespace zorvan::tui {
 
-// Splits text (Windows-1251, one column per byte) at its "\n" and wraps every
-// line to at most width columns: a line breaks at the last blank that lets
-// it fit, the blanks at the break are dropped, and a word longer than the
-// width is cut. A final "\n" does not start another line. width must be >= 1.
+// wrapText of text (Windows-1251, one column per byte) to at most width
+// columns (at least one).
 std::vector<std::string> wrapPaneText(std::string_view text, std::size_t width);
 
 // The lines the pane shows in `height` rows: all of them while they fit,

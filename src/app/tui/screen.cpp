@@ -133,18 +133,22 @@ void drawPane(const ScreenLayout& layout, const ScreenView& view, int normal) {
   const auto columns = static_cast<std::size_t>(width);
   const auto rows = static_cast<std::size_t>(layout.paneInnerRows());
   std::vector<std::string> lines;
-  if (view.scrolledUp != nullptr && *view.scrolledUp > 0) {
-    lines = scrolledPaneLines(view.earlier, view.pane, columns, rows, view.scrolledUp);
+  const bool scrolled = view.scroll != nullptr && view.scroll->scrolled();
+  const std::size_t furthest =
+      scrolled ? furthestScrollBack(view.earlier, view.pane, columns, rows) : 0;
+  if (scrolled) {
+    view.scroll->keepWithin(furthest);
+    std::size_t up = view.scroll->linesBack();
+    if (up > 0) lines = scrolledPaneLines(view.earlier, view.pane, columns, rows, &up);
   }
   if (lines.empty()) lines = visiblePaneLines(view.pane, columns, rows);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     putText(layout.paneTop + 1 + static_cast<int>(i), 1, screenText(lines[i]), width, normal);
   }
-  if (view.scrolledUp != nullptr && *view.scrolledUp > 0) {
+  if (scrolled && view.scroll->scrolled()) {
     // How far back the view is, on the pane's lower border.
-    const std::size_t furthest = furthestScrollBack(view.earlier, view.pane, columns, rows);
-    const std::wstring mark =
-        L" ↑ " + std::to_wstring(*view.scrolledUp) + L" из " + std::to_wstring(furthest) + L" ";
+    const std::wstring mark = L" ↑ " + std::to_wstring(view.scroll->linesBack()) + L" из " +
+                              std::to_wstring(furthest) + L" ";
     const int markColumn = layout.columns - 2 - static_cast<int>(mark.size());
     if (markColumn > 1) putText(layout.paneBottom, markColumn, mark, width, normal);
   }
@@ -238,7 +242,7 @@ void drawScreen(const ScreenView& view) {
   drawPane(*layout, view, normal);
   drawStatus(*layout, view.status, normal);
   HintSet hints = view.hints;
-  if (hints == HintSet::conversation && view.scrolledUp != nullptr && *view.scrolledUp > 0) {
+  if (hints == HintSet::conversation && view.scroll != nullptr && view.scroll->scrolled()) {
     hints = HintSet::scrolled;
   }
   std::string teaching;

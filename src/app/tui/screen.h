@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/scroll_back.h"
 #include "app/tui/key_hints.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
@@ -25,8 +26,8 @@ struct ScreenView {
   // What has left the pane since the start, shown when scrolled back.
   std::string_view earlier;
   // How many lines above the newest the pane ends; drawing cuts it to how
-  // far back there is to go. 0 shows the pane as it is.
-  std::size_t* scrolledUp = nullptr;
+  // far back there is to go. Not scrolled (or none): the pane as it is.
+  ScrollBack* scroll = nullptr;
   std::string_view status;
   LineEditor* input = nullptr;
   const MenuNavigator* menu = nullptr;

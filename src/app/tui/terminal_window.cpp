@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/common/launch_path.h"
+#include "app/common/look.h"
 #include "app/tui/close_request.h"
 #include "app/tui/launcher.h"
 #include "app/tui/layout.h"
@@ -38,9 +39,6 @@ constexpr char32_t kCtrlE = 0x05;
 constexpr char32_t kCtrlK = 0x0B;
 constexpr char32_t kCtrlU = 0x15;
 constexpr char32_t kCtrlW = 0x17;
-
-// Lines the mouse wheel scrolls the pane by.
-constexpr long kWheelLines = 3;
 
 // In the path box, a typed character that Windows-1251 has no byte for is
 // kept as 0x98, the one byte that stands for no character, so that the path
@@ -97,14 +95,14 @@ std::string absolutePath(const std::string& typed) {
 }  // namespace
 
 TerminalWindow::TerminalWindow(Terminal* terminal)
-    : terminal_(terminal), input_(kMaxPhraseBytes), menu_(menuBar()) {}
+    : terminal_(terminal), input_(kInputMaxLength), menu_(menuBar()) {}
 
 void TerminalWindow::redraw() {
   ScreenView view;
   view.caption = caption_;
   view.pane = pane_;
   view.earlier = earlier_;
-  view.scrolledUp = &scrolledUp_;
+  view.scroll = &scroll_;
   view.status = status_;
   view.input = &input_;
   view.menu = &menu_;
@@ -130,7 +128,7 @@ void TerminalWindow::refresh(const ChatState& state) {
   input_.setText(state.inputText);
   // Whatever the dialogue shows anew brings the pane back to its newest
   // lines.
-  if (state.displayText != pane_) scrolledUp_ = 0;
+  scroll_.paneShown(state.displayText);
   pane_ = state.displayText;
   earlier_ = state.logBuffer;
   shownState_ = &state;
@@ -285,12 +283,23 @@ bool TerminalWindow::editLine(LineEditor* editor, const KeyEvent& key, char unma
 }
 
 void TerminalWindow::pasteInto(LineEditor* editor, const KeyEvent& key, char unmappable) {
-  if (isEnter(key) || isCharacter(key, '\t')) {
-    editor->insert(' ');
-  } else if (key.kind == KeyEvent::Kind::character && key.code >= 0x20) {
-    editLine(editor, key, unmappable);
-  }
   dirty_ = true;
+  std::optional<char32_t> c;
+  if (isFunction(key, KEY_ENTER)) {
+    c = pasted_.take(U'\n');
+  } else if (key.kind == KeyEvent::Kind::character) {
+    c = pasted_.take(static_cast<char32_t>(key.code));
+  }
+  if (!c) return;
+  // A tab has no width of its own in the line.
+  if (*c == U' ' || *c == U'\t') {
+    editor->insert(' ');
+  } else if (*c >= 0x20) {
+    KeyEvent character;
+    character.kind = KeyEvent::Kind::character;
+    character.code = static_cast<unsigned>(*c);
+    editLine(editor, character, unmappable);
+  }
 }
 
 bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
@@ -301,6 +310,7 @@ bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
     case KeyEvent::Kind::pasteStart:
     case KeyEvent::Kind::pasteEnd:
       pasting_ = key.kind == KeyEvent::Kind::pasteStart;
+      pasted_.reset();
       return true;
     default:
       break;
@@ -337,15 +347,12 @@ std::size_t TerminalWindow::furthestScroll() const {
 
 long TerminalWindow::pageLines() const {
   const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
-  return layout ? std::max(1, layout->paneInnerRows() - 1) : 1;
+  return ScrollBack::pageLines(layout ? layout->paneInnerRows() : 0);
 }
 
 void TerminalWindow::scrollBy(long lines) {
-  if (lines < 0 && static_cast<std::size_t>(-lines) >= scrolledUp_) {
-    scrolledUp_ = 0;
-  } else {
-    scrolledUp_ = static_cast<std::size_t>(static_cast<long>(scrolledUp_) + lines);
-  }
+  if (lines == 0) return;
+  scroll_.scrollBy(lines, lines < 0 ? furthestScroll() : 0);
   dirty_ = true;
 }
 
@@ -375,12 +382,13 @@ void TerminalWindow::handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog) {
 }
 
 void TerminalWindow::handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog) {
+  // The terminal reports whole notches.
   if (mouse.button == MouseEvent::Button::wheelUp && !menu_.isOpen()) {
-    scrollBy(kWheelLines);
+    scrollBy(scroll_.wheel(kWheelDelta));
     return;
   }
   if (mouse.button == MouseEvent::Button::wheelDown && !menu_.isOpen()) {
-    scrollBy(-kWheelLines);
+    scrollBy(scroll_.wheel(-kWheelDelta));
     return;
   }
   // A press acts at once, as a menu bar does; the release that follows it
@@ -423,7 +431,7 @@ void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dial
   } else if (isEnter(key)) {
     // Sent as typed: the dialogue reads the line back as for any phrase.
     recall_.remember(input_.text());
-    scrolledUp_ = 0;
+    scroll_.toNewest();
     dialog->onCommand(kCommandSay);
     // The teaching stage may change after the last refresh of the turn.
     dirty_ = true;
@@ -435,17 +443,16 @@ void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dial
     if (recalled) input_.setText(*recalled);
     dirty_ = true;
   } else if (isFunction(key, KEY_PPAGE)) {
-    scrollBy(pageLines());
-  } else if (isFunction(key, KEY_NPAGE)) {
     scrollBy(-pageLines());
-  } else if (isFunction(key, KEY_HOME) && scrolledUp_ > 0) {
-    // In the scrolled view Home goes to the first line; drawing cuts the
-    // distance to how far back there is to go.
-    scrolledUp_ = furthestScroll();
+  } else if (isFunction(key, KEY_NPAGE)) {
+    scrollBy(pageLines());
+  } else if (isFunction(key, KEY_HOME) && scroll_.scrolled()) {
+    // In the scrolled view Home goes to the first line.
+    scroll_.toFirst(furthestScroll());
     dirty_ = true;
   } else {
     // End also brings the pane back to its newest lines.
-    if (isFunction(key, KEY_END)) scrolledUp_ = 0;
+    if (isFunction(key, KEY_END)) scroll_.toNewest();
     const std::string before = input_.text();
     if (editLine(&input_, key, kUnmappableInInput)) {
       if (input_.text() != before) recall_.stopWalking();

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/common/paste.h"
 #include "app/common/phrase_recall.h"
+#include "app/common/scroll_back.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
 #include "app/tui/terminal.h"
@@ -48,7 +50,8 @@ class TerminalWindow : public Platform {
   // Handles one key; false when it was not a key of the line. A character
   // without a Windows-1251 byte is stored as `unmappable`.
   bool editLine(LineEditor* editor, const KeyEvent& key, char unmappable);
-  // A pasted character: line breaks and tabs become blanks.
+  // A pasted character: joined into the line as every front end joins a
+  // paste; a tab becomes a blank too.
   void pasteInto(LineEditor* editor, const KeyEvent& key, char unmappable);
   // Keys and events that act the same everywhere; true when key was one.
   bool handleCommonKey(const KeyEvent& key);
@@ -56,7 +59,7 @@ class TerminalWindow : public Platform {
   void handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog);
   void handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog);
   void handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog);
-  // Scrolls the pane back (positive) or forward by lines.
+  // Scrolls the pane back (negative) or forward by lines.
   void scrollBy(long lines);
   // How many lines back the first line of the conversation is.
   std::size_t furthestScroll() const;
@@ -68,7 +71,7 @@ class TerminalWindow : public Platform {
   std::string pane_;
   // The conversation that has left the pane, as the dialogue last showed it.
   std::string earlier_;
-  std::size_t scrolledUp_ = 0;
+  ScrollBack scroll_;
   std::string status_;
   // The state of the last refresh, which outlives the window: the hint row
   // reads its teaching stage.
@@ -81,6 +84,7 @@ class TerminalWindow : public Platform {
   std::optional<LineEditor> pathAnswer_;
   std::string notice_;  // Windows-1251; shown until the next key
   bool pasting_ = false;
+  LineJoiner pasted_;
   bool dirty_ = false;  // the screen waits for a redraw
   bool ended_ = false;
 };

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/win32/path_search.h"
-#include "app/win32/scrollback.h"
 #include "app/win32/wide_text.h"
 #include "text/cp1251.h"
 
@@ -101,66 +100,6 @@ TEST(PathSearch, BareNamesAreFoundInThePathsFoldersOnly) {
     SCOPED_TRACE(utf16ToUtf8(c.name + u" in " + c.path));
     EXPECT_EQ(findOnPath(c.name, c.path, u".COM;.EXE;.BAT;.CMD", isFile), c.found);
   }
-}
-
-// Each line is one row high, or as many rows as it has groups of ten bytes.
-Scrollback makeScrollback(int rows) {
-  return Scrollback([](std::string_view line) { return static_cast<int>(line.size() + 9) / 10; },
-                    rows);
-}
-
-std::string numberedLines(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
-  return text;
-}
-
-TEST(Scrollback, PagesBackAndForwardThroughTheWholeConversation) {
-  Scrollback view = makeScrollback(4);
-  view.setConversation(numberedLines(10));
-  EXPECT_FALSE(view.scrolled());
-
-  ASSERT_TRUE(view.pageUp());
-  EXPECT_EQ(view.viewText(), "line 3\nline 4\nline 5\nline 6\n");
-  ASSERT_TRUE(view.pageUp());
-  // The first page, never past it.
-  EXPECT_EQ(view.viewText(), "line 1\nline 2\nline 3\nline 4\n");
-  EXPECT_FALSE(view.pageUp());
-  EXPECT_FALSE(view.linesUp(3));
-
-  ASSERT_TRUE(view.pageDown());
-  EXPECT_EQ(view.viewText(), "line 5\nline 6\nline 7\nline 8\n");
-  ASSERT_TRUE(view.pageDown());
-  EXPECT_FALSE(view.scrolled()) << "past the newest lines the pane shows itself again";
-}
-
-TEST(Scrollback, WheelLinesAndTheNewestLines) {
-  Scrollback view = makeScrollback(3);
-  view.setConversation(numberedLines(8));
-  ASSERT_TRUE(view.linesUp(3));
-  EXPECT_EQ(view.viewText(), "line 3\nline 4\nline 5\n");
-  ASSERT_TRUE(view.linesDown(1));
-  EXPECT_EQ(view.viewText(), "line 4\nline 5\nline 6\n");
-  view.toNewest();
-  EXPECT_FALSE(view.scrolled());
-  ASSERT_TRUE(view.linesUp(100));
-  EXPECT_EQ(view.viewText(), "line 1\nline 2\nline 3\n");
-  view.setConversation(numberedLines(9));
-  EXPECT_FALSE(view.scrolled()) << "a new conversation starts at the newest lines";
-}
-
-TEST(Scrollback, WrappedLinesTakeTheirRowsAndShortConversationsDoNotScroll) {
-  Scrollback view = makeScrollback(4);
-  view.setConversation("short\n");
-  EXPECT_FALSE(view.pageUp()) << "everything fits: nothing earlier to show";
-  EXPECT_FALSE(view.scrolled());
-
-  // 25 bytes take three rows.
-  view.setConversation("a\nb\n" + std::string(25, 'x') + "\nc\nd\ne\n");
-  ASSERT_TRUE(view.pageUp());
-  EXPECT_EQ(view.viewText(), "b\n" + std::string(25, 'x') + "\n");
-  ASSERT_TRUE(view.pageUp());
-  EXPECT_EQ(view.viewText(), "a\nb\n");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/common/launch_path.h"
+#include "app/common/paste.h"
 #include "app/win32/path_search.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
@@ -23,16 +25,16 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
+static_assert(WHEEL_DELTA == kWheelDelta, "a notch of the wheel as the system reports it");
 
-const COLORREF kBackground = RGB(134, 62, 34);
-const COLORREF kForeground = RGB(200, 200, 200);
+COLORREF colorRef(Rgb colour) {
+  return RGB(static_cast<BYTE>(colour.red), static_cast<BYTE>(colour.green),
+             static_cast<BYTE>(colour.blue));
+}
 
 // The client area in dialog units.
 constexpr int kClientWidth = 333;
 constexpr int kClientHeight = 266;
-
-// Lines moved by one notch of the mouse wheel.
-constexpr int kWheelLines = 3;
 
 std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 std::u16string_view utf16(std::wstring_view text) {
@@ -143,15 +145,14 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     case WM_CTLCOLORSCROLLBAR: {
       // Light grey on brown: the dialog and every control in it.
       HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, kBackground);
-      SetTextColor(dc, kForeground);
+      SetBkColor(dc, colorRef(kBackground));
+      SetTextColor(dc, colorRef(kForeground));
       return reinterpret_cast<INT_PTR>(backgroundBrush_);
     }
-    case WM_MOUSEWHEEL: {
-      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      if (notches != 0) scrollPane(-notches * kWheelLines);
+    case WM_MOUSEWHEEL:
+      // Touchpads turn by parts of a notch: they add up.
+      scrollPane(scroll_.wheel(GET_WHEEL_DELTA_WPARAM(wParam)));
       return TRUE;
-    }
     case WM_QUERYENDSESSION:
       // Log-off or shut-down may go ahead: everything is saved at its end.
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
@@ -178,7 +179,7 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 void ZorvanDialog::onInitDialog() {
-  backgroundBrush_ = CreateSolidBrush(kBackground);
+  backgroundBrush_ = CreateSolidBrush(colorRef(kBackground));
   pane_ = GetDlgItem(window_, IDC_PANE);
   status_ = GetDlgItem(window_, IDC_STATUS);
   input_ = GetDlgItem(window_, IDC_INPUT);
@@ -192,24 +193,17 @@ void ZorvanDialog::onInitDialog() {
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(smallIcon_ != nullptr ? smallIcon_ : icon_));
 
+  // The pane draws its lines one font height apart.
   RECT client;
   GetClientRect(pane_, &client);
-  const int paneWidth = client.right;
-  scrollback_ = std::make_unique<Scrollback>(
-      [this, paneWidth](std::string_view line) {
-        std::wstring text = fromCp1251(line);
-        if (text.empty()) text = L" ";
-        HDC dc = GetDC(pane_);
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
-        RECT r = {0, 0, paneWidth, 0};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-        SelectObject(dc, old);
-        ReleaseDC(pane_, dc);
-        return static_cast<int>(r.bottom);
-      },
-      client.bottom);
+  HDC dc = GetDC(pane_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(pane_, dc);
+  paneWidth_ = std::max(1, static_cast<int>(client.right));
+  linesShown_ = std::max(1, static_cast<int>(client.bottom / std::max(1L, metrics.tmHeight)));
 
   dialogue_.onInitDialog(executableFolder());
   showTeachingHint();
@@ -291,11 +285,56 @@ void ZorvanDialog::onPaint() {
 LRESULT CALLBACK ZorvanDialog::inputProc(HWND input, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<ZorvanDialog*>(GetWindowLongPtrW(input, GWLP_USERDATA));
   if (message == WM_KEYDOWN && dialog->inputKey(wParam)) return 0;
+  // Ctrl+V, Shift+Insert and the box's own menu all paste through WM_PASTE.
+  if (message == WM_PASTE) {
+    dialog->pasteIntoInput();
+    return 0;
+  }
   return CallWindowProcW(dialog->inputDefaultProc_, input, message, wParam, lParam);
 }
 
+void ZorvanDialog::pasteIntoInput() {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(input_)) return;
+  std::wstring pasted;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data)); text != nullptr) {
+      pasted = text;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(input_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  // The selection gives its place to the paste.
+  const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(input_)) - (end - start);
+  const auto limit = static_cast<std::size_t>(kInputMaxLength);
+  const std::wstring line = wide(joinPastedLines(utf16(pasted), limit > kept ? limit - kept : 0));
+  if (line.empty()) return;
+  SendMessageW(input_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
 bool ZorvanDialog::inputKey(WPARAM key) {
+  const bool modified =
+      GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0;
   switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+      // With Ctrl, Shift or Alt held these are not the plain keys: the box
+      // does what it does with them.
+      if (modified) return false;
+      break;
+    default:
+      break;
+  }
+  switch (key) {
+    case VK_INSERT:
+      // Shift+Insert pastes without a WM_PASTE in some edit controls.
+      if (GetKeyState(VK_SHIFT) >= 0 || GetKeyState(VK_CONTROL) < 0) return false;
+      pasteIntoInput();
+      return true;
     case VK_UP: {
       if (const auto older = recall_.older(utf16ToUtf8(utf16(inputTextW())))) {
         setInputText(wide(utf8ToUtf16(*older)));
@@ -307,39 +346,65 @@ bool ZorvanDialog::inputKey(WPARAM key) {
       return true;
     }
     case VK_PRIOR:
-      if (!scrollback_->scrolled()) {
-        scrollback_->setConversation(state_.logBuffer + state_.displayText);
-      }
-      if (scrollback_->pageUp()) showPane();
+      scrollPane(-ScrollBack::pageLines(linesShown_));
       return true;
     case VK_NEXT:
-      if (scrollback_->pageDown()) showPane();
+      scrollPane(ScrollBack::pageLines(linesShown_));
       return true;
     case VK_END:
       // Back to the newest lines; the caret goes to the end of the box too.
-      if (scrollback_->scrolled()) scrollPane(0);
+      showNewest();
       return false;
     default:
       return false;
   }
 }
 
-void ZorvanDialog::scrollPane(int lines) {
-  if (lines == 0) {
-    scrollback_->toNewest();
-  } else if (lines < 0) {
-    if (!scrollback_->scrolled()) {
-      scrollback_->setConversation(state_.logBuffer + state_.displayText);
-    }
-    if (!scrollback_->linesUp(static_cast<std::size_t>(-lines))) return;
-  } else if (!scrollback_->linesDown(static_cast<std::size_t>(lines))) {
-    return;
+void ZorvanDialog::scrollPane(long lines) {
+  if (lines == 0) return;
+  if (!scroll_.scrolled()) {
+    if (lines > 0) return;
+    earlier_ = wrapConversation(state_.logBuffer, state_.displayText,
+                                [this](std::string_view line) { return paneLineFit(line); });
   }
-  showPane();
+  if (scroll_.scrollBy(lines, earlier_.paneStart)) showPane();
+}
+
+void ZorvanDialog::showNewest() {
+  const bool wasScrolled = scroll_.scrolled();
+  scroll_.toNewest();
+  if (wasScrolled) showPane();
+}
+
+std::size_t ZorvanDialog::paneLineFit(std::string_view line) const {
+  // One UTF-16 unit for every Windows-1251 byte.
+  const std::wstring text = fromCp1251(line);
+  HDC dc = GetDC(pane_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  INT fit = 0;
+  SIZE size{};
+  GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), paneWidth_, &fit, nullptr,
+                        &size);
+  SelectObject(dc, old);
+  ReleaseDC(pane_, dc);
+  return static_cast<std::size_t>(std::max(0, fit));
 }
 
 void ZorvanDialog::showPane() {
-  const std::string& text = scrollback_->scrolled() ? scrollback_->viewText() : paneText_;
+  if (!scroll_.scrolled()) {
+    SetWindowTextW(pane_, forDisplay(paneText_).c_str());
+    return;
+  }
+  // The view's lines as laid out, one to a line of the pane: each fits, so
+  // the pane wraps none of them again.
+  const std::vector<std::string>& lines = earlier_.lines;
+  const std::size_t first = earlier_.paneStart - scroll_.linesBack();
+  const std::size_t end = std::min(lines.size(), first + static_cast<std::size_t>(linesShown_));
+  std::string text;
+  for (std::size_t i = first; i < end; ++i) {
+    text += lines[i];
+    text.push_back('\n');
+  }
   SetWindowTextW(pane_, forDisplay(text).c_str());
 }
 
@@ -356,8 +421,9 @@ std::wstring ZorvanDialog::inputTextW() const { return windowText(input_); }
 void ZorvanDialog::refresh(const ChatState& state) {
   paneText_ = state.displayText;
   statusText_ = state.statusText;
-  // A new turn or command shows the newest lines again.
-  scrollback_->toNewest();
+  // A new text in the pane shows the newest lines again; a refresh that
+  // leaves it as it was keeps the view where the person scrolled it.
+  scroll_.paneShown(state.displayText);
   const std::wstring input = fromCp1251(state.inputText);
   if (input != inputTextW()) {
     // The walk through earlier phrases ends where a command fills the box.

@@ -14,16 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "app/common/look.h"
 #include "app/common/phrase_recall.h"
-#include "app/win32/scrollback.h"
+#include "app/common/scroll_back.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
 
 namespace zorvan::win32 {
-
-// The longest phrase the input box takes, in characters.
-inline constexpr int kInputMaxLength = 2999;
 
 class ZorvanDialog : public Platform {
  public:
@@ -54,13 +52,21 @@ class ZorvanDialog : public Platform {
   // Handles the keys of the input box that the box itself has no use for;
   // true when the key was taken.
   bool inputKey(WPARAM key);
+  // A paste into the input box: the clipboard's lines joined into one, cut
+  // to the room the box has left.
+  void pasteIntoInput();
 
   void onInitDialog();
   void onCommand(int id, int notification);
   void onPaint();
   void buildMenuBar();
-  void startScrollback();
-  void scrollPane(int lines);  // < 0: back; 0: to the newest lines
+  // Moves the view of the conversation by lines (negative: back); the
+  // earlier conversation is laid out when the view leaves the pane.
+  void scrollPane(long lines);
+  // Back to the pane and its newest lines.
+  void showNewest();
+  // How many leading bytes of a line fit into one line of the pane.
+  std::size_t paneLineFit(std::string_view line) const;
   void showPane();
   void setInputText(const std::wstring& text);
   // The input box's cue banner: what Enter does with the next phrase while
@@ -81,7 +87,12 @@ class ZorvanDialog : public Platform {
   ChatState state_;
   CZorvanDlg dialogue_;
   PhraseRecall recall_;
-  std::unique_ptr<Scrollback> scrollback_;
+  ScrollBack scroll_;
+  // The earlier conversation in the pane's lines, while scrolled back.
+  ConversationLines earlier_;
+  // Whole lines the pane shows, and its width in pixels.
+  int linesShown_ = 1;
+  int paneWidth_ = 1;
 
   // The texts of the pane and the status line as last shown, in
   // Windows-1251: reading the controls back gives exactly these bytes.

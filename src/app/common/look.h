@@ -1,0 +1,36 @@
+// What the three windows share in how they look and take input: the colours,
+// the longest phrase the input box takes and the wheel's step. Each front end
+// only turns these into its own types.
+#pragma once
+
+#include <cstddef>
+
+#include "core/chat_state.h"
+
+namespace zorvan {
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// Light grey text on brown, everywhere in the window.
+inline constexpr Rgb kBackground = {134, 62, 34};
+inline constexpr Rgb kForeground = {200, 200, 200};
+
+// The longest phrase the input box takes, in the box's own units: UTF-16
+// code units in the windows, Windows-1251 bytes in the terminal. A character
+// that Windows-1251 holds is one unit in either, so the limit is the same
+// phrase the dialogue reads back.
+inline constexpr int kInputMaxLength = 2999;
+static_assert(static_cast<std::size_t>(kInputMaxLength) == kMaxPhraseBytes);
+
+// One notch of a mouse wheel, in the units the systems report a turn in;
+// touchpads report fractions of it.
+inline constexpr int kWheelDelta = 120;
+// Lines the conversation moves per notch.
+inline constexpr int kWheelLines = 3;
+
+}  // namespace zorvan
