@@ -60,10 +60,24 @@ std::wstring windowText(HWND window) {
   return text;
 }
 
+// The text of an item of the menu bar: its first letter is the access key
+// ("&"), so that Alt+У opens «Управление» and Alt+Р «Редактор». An "&" of
+// the text itself is doubled to be shown as it is. The drop-down menus keep
+// their texts unchanged.
+std::wstring menuBarText(const std::wstring& text) {
+  if (text.empty()) return text;
+  std::wstring marked = L"&";
+  for (wchar_t c : text) {
+    if (c == L'&') marked.push_back(L'&');
+    marked.push_back(c);
+  }
+  return marked;
+}
+
 HMENU buildMenu(const std::vector<MenuItem>& items, bool bar) {
   HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
   for (const MenuItem& item : items) {
-    const std::wstring text = fromCp1251(item.text);
+    const std::wstring text = bar ? menuBarText(fromCp1251(item.text)) : fromCp1251(item.text);
     if (item.items.empty()) {
       AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), text.c_str());
     } else {
@@ -123,7 +137,7 @@ INT_PTR CALLBACK ZorvanDialog::dialogProc(HWND window, UINT message, WPARAM wPar
   return dialog->handle(message, wParam, lParam);
 }
 
-INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       if (!IsIconic(window_)) return FALSE;
@@ -151,6 +165,17 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
       const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
       if (notches != 0) scrollPane(-notches * kWheelLines);
       return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI (or its scale changed): the window
+      // takes the place and size the system suggests, which keep it under
+      // the mouse and the client area in proportion. FALSE lets the dialog
+      // manager go on to scale the controls and their fonts as well.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return FALSE;
     }
     case WM_QUERYENDSESSION:
       // Log-off or shut-down may go ahead: everything is saved at its end.
