@@ -149,3 +149,17 @@ expect_file() {
     fail "$name differs"
   fi
 }
+
+# Waits, at most the given seconds (30 unless told), for the process of the
+# started program to end once its window is gone: a program that hangs
+# while saving fails the test instead of stopping it.
+wait_zorvan_exit() {
+  local seconds=${1:-30} pid=$zorvan_pid
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2> /dev/null && fail "zorvan.exe did not end within $seconds s of its window closing"
+  wait "$pid" || true
+  zorvan_pid=""
+}
