@@ -31,6 +31,11 @@ import markdown
 from markdown.extensions.toc import slugify_unicode
 
 text = open(sys.argv[1], encoding="utf-8").read()
+# The guide in the Windows package starts with how to unpack, start, update
+# and back up on Windows; building on Linux comes after it.
+first_section = next(line for line in text.splitlines() if line.startswith("## "))
+if "Windows" not in first_section:
+    sys.exit(f"package: the guide must start with its Windows section, not {first_section!r}")
 body = markdown.markdown(
     text,
     extensions=["tables", "toc", "fenced_code"],
