@@ -2,7 +2,7 @@
 # Builds zorvan-windows-x64.zip: a folder "Zorvan" holding zorvan.exe (one
 # statically linked program), the starter knowledge base Baza.bzk, the stop
 # words Iskluchenie.txt, the settings Nastroyki.ini (the second look on) and
-# the Russian guide as Rukovodstvo.html.
+# the Russian guide as Rukovodstvo.html (its Windows section first).
 #
 #   bash scripts/package-windows.sh [output.zip]
 #
