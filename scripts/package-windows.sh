@@ -2,7 +2,7 @@
 # Builds zorvan-windows-x64.zip: a folder "Zorvan" holding zorvan.exe (one
 # statically linked program), the starter knowledge base Baza.bzk, the stop
 # words Iskluchenie.txt, the settings Nastroyki.ini (the second look on) and
-# the Russian guide as Rukovodstvo.html.
+# the Russian guide as Rukovodstvo.html (its Windows section first).
 #
 #   bash scripts/package-windows.sh [output.zip]
 #
@@ -31,6 +31,11 @@ import markdown
 from markdown.extensions.toc import slugify_unicode
 
 text = open(sys.argv[1], encoding="utf-8").read()
+# The guide in the Windows package starts with how to unpack, start, update
+# and back up on Windows; building on Linux comes after it.
+first_section = next(line for line in text.splitlines() if line.startswith("## "))
+if "Windows" not in first_section:
+    sys.exit(f"package: the guide must start with its Windows section, not {first_section!r}")
 body = markdown.markdown(
     text,
     extensions=["tables", "toc", "fenced_code"],

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Takes docs/window-wine.png: zorvan.exe under Wine on a virtual display,
 # with the starter base and a short conversation in which it is taught.
+# Given a DPI (96, 144...), the display is set to it (LogPixels of the Wine
+# prefix) and the picture is docs/window-wine-<DPI>dpi.png: the window with
+# the visual styles of Wine's own theme at that scale.
 # Run by hand when the window changes (needs ImageMagick's import).
 #
-#   bash scripts/windows-screenshot.sh
+#   bash scripts/windows-screenshot.sh [DPI]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,8 +16,19 @@ nice cmake --preset windows > /dev/null
 nice cmake --build --preset windows --target zorvan_win32 zorvan_probe zorvan_data > /dev/null
 probe_exe="$root/build/windows/src/app/win32/zorvan_probe.exe"
 export WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+# Room for the window at 144 DPI and more.
+screen_size=1600x1200
 # shellcheck source=../src/app/win32/e2e/lib.sh
 source src/app/win32/e2e/lib.sh
+
+picture="$root/docs/window-wine.png"
+if [ -n "${1:-}" ]; then
+  picture="$root/docs/window-wine-${1}dpi.png"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f > /dev/null 2>&1
+  # Read when Wine starts: a fresh start takes the new DPI.
+  wineserver -k 2> /dev/null || true
+  wineserver -w 2> /dev/null || true
+fi
 
 folder="$work/Гомбрик"
 mkdir -p "$folder"
@@ -28,5 +42,5 @@ for phrase in "привет" "как тебя зовут" "жираф" "жира
 done
 type_text "как дела"
 sleep 0.5
-import -window root -crop "$(probe window)" +repage "$root/docs/window-wine.png"
-echo "docs/window-wine.png written"
+import -window root -crop "$(probe window)" +repage "$picture"
+echo "${picture#"$root/"} written"

@@ -62,10 +62,24 @@ std::wstring windowText(HWND window) {
   return text;
 }
 
+// The text of an item of the menu bar: its first letter is the access key
+// ("&"), so that Alt+У opens «Управление» and Alt+Р «Редактор». An "&" of
+// the text itself is doubled to be shown as it is. The drop-down menus keep
+// their texts unchanged.
+std::wstring menuBarText(const std::wstring& text) {
+  if (text.empty()) return text;
+  std::wstring marked = L"&";
+  for (wchar_t c : text) {
+    if (c == L'&') marked.push_back(L'&');
+    marked.push_back(c);
+  }
+  return marked;
+}
+
 HMENU buildMenu(const std::vector<MenuItem>& items, bool bar) {
   HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
   for (const MenuItem& item : items) {
-    const std::wstring text = fromCp1251(item.text);
+    const std::wstring text = bar ? menuBarText(fromCp1251(item.text)) : fromCp1251(item.text);
     if (item.items.empty()) {
       AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), text.c_str());
     } else {
@@ -125,7 +139,7 @@ INT_PTR CALLBACK ZorvanDialog::dialogProc(HWND window, UINT message, WPARAM wPar
   return dialog->handle(message, wParam, lParam);
 }
 
-INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       if (!IsIconic(window_)) return FALSE;
@@ -153,6 +167,17 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
       // Touchpads turn by parts of a notch: they add up.
       scrollPane(scroll_.wheel(GET_WHEEL_DELTA_WPARAM(wParam)));
       return TRUE;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI (or its scale changed): the window
+      // takes the place and size the system suggests, which keep it under
+      // the mouse and the client area in proportion. FALSE lets the dialog
+      // manager go on to scale the controls and their fonts as well.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return FALSE;
+    }
     case WM_QUERYENDSESSION:
       // Log-off or shut-down may go ahead: everything is saved at its end.
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
@@ -193,18 +218,7 @@ void ZorvanDialog::onInitDialog() {
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(smallIcon_ != nullptr ? smallIcon_ : icon_));
 
-  // The pane draws its lines one font height apart.
-  RECT client;
-  GetClientRect(pane_, &client);
-  HDC dc = GetDC(pane_);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(pane_, dc);
-  paneWidth_ = std::max(1, static_cast<int>(client.right));
-  linesShown_ = std::max(1, static_cast<int>(client.bottom / std::max(1L, metrics.tmHeight)));
-
+  measurePane();
   dialogue_.onInitDialog(executableFolder());
   showTeachingHint();
   showChecks(GetMenu(window_), menuBar(), state_);
@@ -346,6 +360,7 @@ bool ZorvanDialog::inputKey(WPARAM key) {
       return true;
     }
     case VK_PRIOR:
+      if (!scroll_.scrolled()) measurePane();
       scrollPane(-ScrollBack::pageLines(linesShown_));
       return true;
     case VK_NEXT:
@@ -360,10 +375,27 @@ bool ZorvanDialog::inputKey(WPARAM key) {
   }
 }
 
+void ZorvanDialog::measurePane() {
+  // The pane draws its lines one font height apart.
+  RECT client;
+  GetClientRect(pane_, &client);
+  HDC dc = GetDC(pane_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(pane_, dc);
+  paneWidth_ = std::max(1, static_cast<int>(client.right));
+  linesShown_ = std::max(1, static_cast<int>(client.bottom / std::max(1L, metrics.tmHeight)));
+}
+
 void ZorvanDialog::scrollPane(long lines) {
   if (lines == 0) return;
   if (!scroll_.scrolled()) {
     if (lines > 0) return;
+    // Measured again each time the view is entered: a change of DPI since
+    // the start gives the pane another size and font.
+    measurePane();
     earlier_ = wrapConversation(state_.logBuffer, state_.displayText,
                                 [this](std::string_view line) { return paneLineFit(line); });
   }

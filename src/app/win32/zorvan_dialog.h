@@ -62,6 +62,8 @@ class ZorvanDialog : public Platform {
   void buildMenuBar();
   // Moves the view of the conversation by lines (negative: back); the
   // earlier conversation is laid out when the view leaves the pane.
+  // The pane's width and how many lines it shows, as it is now.
+  void measurePane();
   void scrollPane(long lines);
   // Back to the pane and its newest lines.
   void showNewest();

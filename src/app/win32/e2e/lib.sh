@@ -40,8 +40,11 @@ if [ -z "${WINEPREFIX:-}" ]; then
   timeout 120 wineserver -w || fail "Wine did not settle after wineboot"
 fi
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 60000 3> "$work/display" 2> "$work/xvfb.log" &
+# A display of our own: Xvfb picks a free number and writes it to fd 3. Its
+# size is screen_size when set before sourcing this file (a window at a high
+# DPI needs more room).
+screen_size=${screen_size:-1024x768}
+Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -ardelay 60000 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -66,7 +69,7 @@ probe() {
 # Every Wine window on one virtual desktop of the display's size, with the
 # captions and frames Wine draws itself: there is no window manager here.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f > /dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen_size" /f > /dev/null 2>&1
 # The desktop is made when the first program starts: a fresh start of Wine
 # makes it with the size just set, on this display.
 wineserver -k 2> /dev/null || true
@@ -148,4 +151,18 @@ expect_file() {
     iconv -f WINDOWS-1251 -t UTF-8 < "$folder/$name" | od -c | head -40 >&2
     fail "$name differs"
   fi
+}
+
+# Waits, at most the given seconds (30 unless told), for the process of the
+# started program to end once its window is gone: a program that hangs
+# while saving fails the test instead of stopping it.
+wait_zorvan_exit() {
+  local seconds=${1:-30} pid=$zorvan_pid
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2> /dev/null && fail "zorvan.exe did not end within $seconds s of its window closing"
+  wait "$pid" || true
+  zorvan_pid=""
 }
