@@ -297,17 +297,41 @@ std::vector<std::string> passedByWalk(const ChatState& s) {
   return passed;
 }
 
-// Puts the walk on the newest passed record still held (before the first
-// record when none is).
-void placeWalk(ChatState* state, const std::vector<std::string>& passed) {
+// What memory changes must keep pointing at: the learning walk's records
+// and the latest reply's records, by text.
+struct Pointers {
+  std::vector<std::string> passed;
+  std::string best;
+  std::string given;
+};
+
+std::string textOrNothing(const ChatState& s, int i) {
+  return i >= 0 && i < s.recordCount ? recordTextAt(s, i) : std::string();
+}
+
+Pointers pointersOf(const ChatState& s) {
+  return {passedByWalk(s), textOrNothing(s, s.lastReplyBest), textOrNothing(s, s.lastReplyGiven)};
+}
+
+// The walk on the newest passed record still held (before the first record
+// when none is); the latest reply's records where their texts are now (-1
+// when gone).
+void placePointers(ChatState* state, const Pointers& pointers) {
   ChatState& s = *state;
-  if (s.learningCursor < 0) return;
+  if (s.learningCursor < 0 && pointers.best.empty() && pointers.given.empty()) return;
   std::unordered_map<std::string, int> at;
   for (int i = 0; i < s.recordCount; ++i) at.emplace(recordTextAt(s, i), i);
+  const auto find = [&](const std::string& text) {
+    const auto found = at.find(text);
+    return text.empty() || found == at.end() ? -1 : found->second;
+  };
+  s.lastReplyBest = find(pointers.best);
+  s.lastReplyGiven = find(pointers.given);
+  if (s.learningCursor < 0) return;
   s.learningCursor = -1;
-  for (const std::string& text : passed) {
-    if (const auto found = at.find(text); found != at.end()) {
-      s.learningCursor = found->second;
+  for (const std::string& text : pointers.passed) {
+    if (const int found = find(text); found >= 0) {
+      s.learningCursor = found;
       break;
     }
   }
@@ -317,7 +341,7 @@ void placeWalk(ChatState* state, const std::vector<std::string>& passed) {
 
 void reloadKnowledgeBase(ChatState* state) {
   ChatState& s = *state;
-  const std::vector<std::string> passed = passedByWalk(s);
+  const Pointers pointers = pointersOf(s);
   s.scoredKeys.clear();
   s.scoredFromWords = 0;
   s.candidates.clear();
@@ -326,12 +350,12 @@ void reloadKnowledgeBase(ChatState* state) {
   s.nearMissPlaces.clear();
   loadKnowledgeBase(state);
   s.initialRecordCount = s.recordCount;
-  placeWalk(state, passed);
+  placePointers(state, pointers);
 }
 
 void followBaseRecords(ChatState* state, const std::vector<std::string>& records) {
   ChatState& s = *state;
-  const std::vector<std::string> passed = passedByWalk(s);
+  const Pointers pointers = pointersOf(s);
   const int count = static_cast<int>(std::min<std::size_t>(records.size(), kMaxRecords));
   // Memory stays as it is up to the first record that differs from the
   // file; from there on it is parsed afresh, as teaching parses its record.
@@ -346,7 +370,7 @@ void followBaseRecords(ChatState* state, const std::vector<std::string>& records
   parseRecords(state);
   s.parseFrom = 0;
   s.initialRecordCount = s.recordCount;
-  placeWalk(state, passed);
+  placePointers(state, pointers);
 }
 
 }  // namespace zorvan

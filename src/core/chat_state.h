@@ -118,15 +118,13 @@ struct ChatState {
   // entries are 0.
   int scoredFromWords = 0;
   std::vector<int> candidates;
-  // The latest reply to an ordinary phrase: how it was found, the phrase's
-  // words as matching took them, and the texts of the record matching chose
-  // and of the record whose answer was given (the same or another of its
-  // question's records). Texts, not indices: they stay true when the
-  // records are read again.
+  // The latest reply to an ordinary phrase: how it was found, and the
+  // records matching chose and whose answer was given (the same or another
+  // of its question's records; -1 when gone). The phrase's words are still
+  // inputWords: only that reply's turn splits a phrase into them.
   ReplyKind lastReplyKind = ReplyKind::none;
-  std::vector<std::string> lastReplyWords;
-  std::string lastReplyBest;
-  std::string lastReplyGiven;
+  int lastReplyBest = -1;
+  int lastReplyGiven = -1;
 
   // The second look at a phrase nothing matched (1: on): words like the
   // phrase's words count too (see reply/near_miss.h). The index of what the

@@ -21,14 +21,6 @@ namespace {
 // How many of the nearest records a miss shows.
 constexpr std::size_t kNearestShown = 5;
 
-int recordWithText(const ChatState& s, std::string_view text) {
-  if (text.empty()) return -1;
-  for (int i = 0; i < s.recordCount; ++i) {
-    if (recordTextAt(s, i) == text) return i;
-  }
-  return -1;
-}
-
 // Whether the second look takes phrase word a for variant word b.
 bool alike(std::string_view a, std::string_view b) {
   const std::string fa = lookalikeForm(a);
@@ -90,17 +82,21 @@ WhyAnswer explainLastReply(ChatState* state) {
   ChatState& s = *state;
   WhyAnswer why;
   why.kind = s.lastReplyKind;
-  why.phraseWords = s.lastReplyWords;
+  const int phraseWords =
+      std::min({s.inputWordCount, kMaxInputWords, static_cast<int>(s.inputWords.size())});
+  if (why.kind != ReplyKind::none) {
+    why.phraseWords.assign(s.inputWords.begin(), s.inputWords.begin() + phraseWords);
+  }
   std::vector<std::string> counted;
   for (const std::string& word : why.phraseWords) {
     (isStopWord(s, word) ? why.stopWords : counted).push_back(word);
   }
   if (why.kind == ReplyKind::matched || why.kind == ReplyKind::similar) {
     const bool similar = why.kind == ReplyKind::similar;
-    const int chosen = recordWithText(s, s.lastReplyBest);
-    const int given = recordWithText(s, s.lastReplyGiven);
-    why.chosen = chosen >= 0 ? scored(s, chosen, counted, similar) : WhyRecord{-1, s.lastReplyBest};
-    why.given = given >= 0 ? scored(s, given, counted, similar) : WhyRecord{-1, s.lastReplyGiven};
+    const int chosen = s.lastReplyBest;
+    const int given = s.lastReplyGiven;
+    if (chosen >= 0) why.chosen = scored(s, chosen, counted, similar);
+    if (given >= 0) why.given = scored(s, given, counted, similar);
     if (chosen >= 0) {
       for (const std::string& word : counted) {
         bool found = false;
@@ -119,16 +115,8 @@ WhyAnswer explainLastReply(ChatState* state) {
       }
     }
   } else if (why.kind == ReplyKind::notUnderstood) {
-    // The second look's scores for the phrase of that reply, whatever
-    // phrase the input words hold now.
-    std::vector<std::string> inputWords = s.inputWords;
-    const int inputWordCount = s.inputWordCount;
-    s.inputWords = why.phraseWords;
-    s.inputWords.resize(std::max<std::size_t>(s.inputWords.size(), kMaxInputWords));
-    s.inputWordCount = static_cast<int>(why.phraseWords.size());
+    // The input words are still that reply's phrase.
     std::vector<LikeScore> scores = scoreLikeVariants(state);
-    s.inputWords = std::move(inputWords);
-    s.inputWordCount = inputWordCount;
     // Best variant per record: the larger share of its words, then the
     // higher score, then the lower record.
     std::vector<WhyRecord> best;
@@ -183,8 +171,9 @@ std::vector<std::string> whyLines(const WhyAnswer& why) {
   if (why.kind == ReplyKind::similar) {
     lines.emplace_back("Точных совпадений не было; запись найдена по похожим словам."_cp);
   }
-  if (why.chosen.record < 0) {
-    lines.emplace_back("Этой записи в базе уже нет: её изменили или удалили."_cp);
+  if (why.given.record < 0) {
+    lines.emplace_back("Записи, которая дала ответ, в базе уже нет: её изменили или удалили."_cp);
+    return lines;
   }
   lines.emplace_back("Ответ дала запись:"_cp);
   describeRecord(why.given, &lines);

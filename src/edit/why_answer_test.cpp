@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/knowledge_editor.h"
 #include "testing/program_folder_fixture.h"
 
 namespace zorvan::edit {
@@ -70,6 +71,19 @@ TEST_F(WhyAnswerTest, AfterAMissShowsTheNearestRecords) {
   EXPECT_EQ(taught.kind, ReplyKind::notUnderstood);
   ASSERT_EQ(taught.nearest.size(), 2u);
   EXPECT_EQ(utf8(taught.nearest[0].text), "Не знаю.#Жирафа видел?");
+}
+
+TEST_F(WhyAnswerTest, FollowsItsRecordThroughTheEditorsChanges) {
+  say("как у тебя дела?");
+  KnowledgeEditor editor(&state);
+  editor.open();
+  ASSERT_TRUE(editor.remove(0).saved);
+  EXPECT_EQ(utf8(explainLastReply(&state).given.text), "Отлично!#как у тебя дела сегодня");
+  ASSERT_TRUE(editor.remove(editor.rowOf(cp("Отлично!#как у тебя дела сегодня"))).saved);
+  const WhyAnswer gone = explainLastReply(&state);
+  EXPECT_EQ(gone.given.record, -1);
+  const std::vector<std::string> lines = utf8All(whyLines(gone));
+  EXPECT_NE(lines.back().find("уже нет"), std::string::npos) << lines.back();
 }
 
 TEST_F(WhyAnswerTest, OnlyReads) {

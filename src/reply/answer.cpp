@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/knowledge_base.h"
 #include "core/pane.h"
 #include "core/time_text.h"
 #include "reply/matcher.h"
@@ -70,11 +69,8 @@ void replyToPhrase(ChatState* state, Platform* platform) {
     best = findNearMissRecord(state);
     s.lastReplyKind = ReplyKind::similar;
   }
-  const int words =
-      std::min({s.inputWordCount, kMaxInputWords, static_cast<int>(s.inputWords.size())});
-  s.lastReplyWords.assign(s.inputWords.begin(), s.inputWords.begin() + words);
-  s.lastReplyBest.clear();
-  s.lastReplyGiven.clear();
+  s.lastReplyBest = -1;
+  s.lastReplyGiven = -1;
   if (!best) {
     s.lastReplyKind = ReplyKind::notUnderstood;
     s.statusText = kNotUnderstood;
@@ -84,8 +80,8 @@ void replyToPhrase(ChatState* state, Platform* platform) {
   }
   const int picked = pickAmongSameQuestion(state, platform, *best);
   const std::string answer = s.answers[picked];
-  s.lastReplyBest = recordTextAt(s, *best);
-  s.lastReplyGiven = recordTextAt(s, picked);
+  s.lastReplyBest = *best;
+  s.lastReplyGiven = picked;
 
   if (equalsIgnoringLatinCase(answer, "_TIME_")) {
     s.statusText.assign(" ").append(ctimeText(platform->now()));

@@ -23,6 +23,8 @@ constexpr std::string_view kBaseNotRewritten =
 // if it had never been taught.
 void dropNewestRecord(ChatState* state) {
   state->recordCount -= 1;
+  if (state->lastReplyBest >= state->recordCount) state->lastReplyBest = -1;
+  if (state->lastReplyGiven >= state->recordCount) state->lastReplyGiven = -1;
   state->parseFrom = state->recordCount;
   // Parsing from the new end drops what the tables and the word index held
   // for the record, and parses nothing.
