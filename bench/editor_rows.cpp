@@ -93,10 +93,23 @@ void explanations(benchmark::State& run, bool miss) {
   ChatState* state = &editorFolder().state;
   testing::NullPlatform platform;
   const std::vector<std::string> phrases = generatePhrases(editorFolder().base, 5, 1, 7);
-  state->inputText = miss ? "\xE1\xE5\xE3\xE5\xEC\xEE\xF2\xE8\xEA" : phrases.at(0);  // бегемотик
+  // A miss: the phrase with a letter added to each word, so that nothing
+  // matches and the nearest records are those of its words.
+  std::string missed;
+  for (const char c : phrases.at(0)) {
+    if (c == ' ') missed += "\xFB";  // ы
+    missed += c;
+  }
+  missed += "\xFB";
+  state->inputText = miss ? missed : phrases.at(0);
   tokenizeInput(state);
   replyToPhrase(state, &platform);
-  benchmark::DoNotOptimize(edit::explainLastReply(state).kind);  // builds what a miss builds
+  // The first look builds the second look's index, as a miss with the
+  // setting on would have.
+  const edit::WhyAnswer first = edit::explainLastReply(state);
+  if (miss && (first.kind != ReplyKind::notUnderstood || first.nearest.empty())) {
+    run.SkipWithError("the phrase was not a miss with near records");
+  }
   for (auto _ : run) {
     benchmark::DoNotOptimize(edit::whyLines(edit::explainLastReply(state)).size());
   }

@@ -117,14 +117,9 @@ WhyAnswer explainLastReply(ChatState* state) {
   } else if (why.kind == ReplyKind::notUnderstood) {
     // The input words are still that reply's phrase.
     std::vector<LikeScore> scores = scoreLikeVariants(state);
-    // Best variant per record: the larger share of its words, then the
-    // higher score, then the lower record.
-    std::vector<WhyRecord> best;
-    for (const auto& [place, score] : scores) {
-      const int record = recordOf(place);
-      const int words = std::max(1, s.variantWordCounts[record][variantOf(place)]);
-      best.push_back({record, {}, score, static_cast<int>(variantOf(place)), words});
-    }
+    // The best few records, each by its best variant: the larger share of
+    // its words, then the higher score, then the lower record. Kept in one
+    // pass, as a miss may score tens of thousands of variants.
     const auto better = [](const WhyRecord& a, const WhyRecord& b) {
       const long long left = static_cast<long long>(a.score) * b.words;
       const long long right = static_cast<long long>(b.score) * a.words;
@@ -132,16 +127,25 @@ WhyAnswer explainLastReply(ChatState* state) {
       if (a.score != b.score) return a.score > b.score;
       return a.record < b.record;
     };
-    std::sort(best.begin(), best.end(), better);
-    for (WhyRecord& record : best) {
-      const bool shown =
-          std::any_of(why.nearest.begin(), why.nearest.end(),
-                      [&](const WhyRecord& other) { return other.record == record.record; });
-      if (shown) continue;
-      record.text = recordTextAt(s, record.record);
-      why.nearest.push_back(record);
-      if (why.nearest.size() == kNearestShown) break;
+    std::vector<WhyRecord>& best = why.nearest;
+    for (const auto& [place, score] : scores) {
+      const int record = recordOf(place);
+      const int words = std::max(1, s.variantWordCounts[record][variantOf(place)]);
+      const WhyRecord candidate{record, {}, score, static_cast<int>(variantOf(place)), words};
+      auto same = std::find_if(best.begin(), best.end(),
+                               [&](const WhyRecord& kept) { return kept.record == record; });
+      if (same != best.end()) {
+        if (better(candidate, *same)) *same = candidate;
+      } else if (best.size() < kNearestShown) {
+        best.push_back(candidate);
+      } else {
+        auto worst = std::min_element(best.begin(), best.end(),
+                                      [&](const auto& a, const auto& b) { return better(b, a); });
+        if (better(candidate, *worst)) *worst = candidate;
+      }
     }
+    std::sort(best.begin(), best.end(), better);
+    for (WhyRecord& record : best) record.text = recordTextAt(s, record.record);
   }
   return why;
 }
