@@ -28,23 +28,8 @@ mkdir -p "$folder" "$elsewhere"
 cp "$exe" "$folder/zorvan.exe"
 base=$'!Здравствуй, человек!#Привет'
 cp1251 "$base" > "$folder/Baza.bzk"
-data_names='Baza.bzk Iskluchenie.txt Log.txt Log_Istoriya.txt par.ini'
-roots=("/" "$WINEPREFIX/drive_c")
-stray_at_roots() {
-  local root name
-  for root in "${roots[@]}"; do
-    for name in $data_names; do [ -e "$root/$name" ] && echo "$root/$name"; done
-  done
-  return 0
-}
 roots_before=$(stray_at_roots)
 windows_folder=$(winepath -w "$folder")
-
-say() {
-  type_text "$1"
-  xdotool key Return
-  expect_last_line "$2"
-}
 
 expect_nothing_astray() {
   [ "$(ls -A "$elsewhere")" = "$2" ] || fail "$1: files in the working folder: $(ls -A "$elsewhere")"

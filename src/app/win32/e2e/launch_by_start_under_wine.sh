@@ -32,22 +32,8 @@ cp "$launches/named.exe" "$launches/%ZV%.exe"
 
 windows_launches=$(winepath -w "$launches")
 cp1251 $'!_ZAPYSK_'"$windows_launches"$'\\named.exe#Раз\r\n!_ZAPYSK_'"$windows_launches"$'\\%ZV%.exe#Два' > "$folder/Baza.bzk"
-data_names='Baza.bzk Iskluchenie.txt Log.txt Log_Istoriya.txt par.ini'
-stray_at_roots() {
-  local root name
-  for root in / "$WINEPREFIX/drive_c"; do
-    for name in $data_names; do [ -e "$root/$name" ] && echo "$root/$name"; done
-  done
-  return 0
-}
 roots_before=$(stray_at_roots)
 windows_folder=$(winepath -w "$folder")
-
-say() {
-  type_text "$1"
-  xdotool key Return
-  expect_last_line "$2"
-}
 
 start_zorvan_by "$elsewhere" env ZV=target wine cmd /c start /wait "$windows_folder\\zorvan.exe"
 

@@ -142,6 +142,24 @@ expect_last_line() {
   fail "last line of the pane: '$got', expected '$want'"
 }
 
+# Types a phrase into the input box, sends it and waits for the reply.
+say() {
+  type_text "$1"
+  xdotool key Return
+  expect_last_line "$2"
+}
+
+# The data files a copy could wrongly write outside its folder, and the
+# roots they would land in: the paths of those found there, one a line.
+data_names='Baza.bzk Iskluchenie.txt Log.txt Log_Istoriya.txt par.ini'
+stray_at_roots() {
+  local root name
+  for root in / "$WINEPREFIX/drive_c"; do
+    for name in $data_names; do [ -e "$root/$name" ] && echo "$root/$name"; done
+  done
+  return 0
+}
+
 # Checks that a file of $folder holds exactly the text, as Windows-1251 bytes.
 expect_file() {
   local name=$1 want=$2

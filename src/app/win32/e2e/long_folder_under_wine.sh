@@ -50,12 +50,6 @@ stage "folder made"
 start_zorvan_by "$work" wine "$windows_folder\\zorvan.exe"
 stage "window shown"
 
-say() {
-  type_text "$1"
-  xdotool key Return
-  expect_last_line "$2"
-}
-
 # Alt+Р opens «Редактор»; Enter chooses its one item. Nothing taught yet.
 xdotool key alt+Cyrillic_er
 sleep 0.5

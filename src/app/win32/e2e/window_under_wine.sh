@@ -34,12 +34,6 @@ start_zorvan "$folder"
 # The input box's cue banner tells what Enter does next.
 [ "$(probe cuebanner)" = "Напишите фразу и нажмите Enter" ] || fail "cue banner at start: '$(probe cuebanner)'"
 
-say() {
-  type_text "$1"
-  xdotool key Return
-  expect_last_line "$2"
-}
-
 say "привет" " Гомбрик:   Здравствуй, человек!"
 say "жираф" " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
 banner=$(probe cuebanner)
