@@ -8,6 +8,7 @@
 #include "base/normalise.h"
 #include "reply/answer.h"
 #include "text/cp1251.h"
+#include "text/latin_case.h"
 #include "text/text_file.h"
 
 namespace zorvan::edit {
@@ -23,14 +24,7 @@ constexpr std::uintmax_t kRoomAboveBase = 64 * 1024;
 // Lowers the Cyrillic capitals (Ё too) and the Latin ones.
 std::string lowered(std::string_view text) {
   std::string low(text);
-  for (char& c : low) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 0xC0 && byte <= 0xDF) || (byte >= 'A' && byte <= 'Z')) {
-      c = static_cast<char>(byte + 0x20);
-    } else if (byte == 0xA8) {
-      c = static_cast<char>(0xB8);
-    }
-  }
+  for (char& c : low) c = foldLatin(lowerCyrillic(c));
   return low;
 }
 
@@ -159,8 +153,7 @@ EditResult KnowledgeEditor::replace(std::size_t row, const RecordDraft& draft,
   if (!check.ok()) return {false, check.message};
   const std::string after = recordTextOf(draft);
   if (after == records_[row]) return {true, {}};
-  EditResult result = save({records_[row], after, row});
-  return result;
+  return save({records_[row], after, row});
 }
 
 EditResult KnowledgeEditor::remove(std::size_t row) { return save({records_[row], {}, row}); }

@@ -55,24 +55,23 @@ int pickAmongSameQuestion(ChatState* state, Platform* platform, int bestRecord) 
 
 }  // namespace
 
-std::optional<int> findAnsweringRecord(ChatState* state) {
-  const std::optional<int> best = findBestRecord(state);
-  if (best || state->understandSimilar != 1) return best;
-  return findNearMissRecord(state);
+std::optional<int> findAnsweringRecord(ChatState* state, ReplyKind* kind) {
+  ReplyKind found = ReplyKind::matched;
+  std::optional<int> best = findBestRecord(state);
+  if (!best && state->understandSimilar == 1) {
+    best = findNearMissRecord(state);
+    found = ReplyKind::similar;
+  }
+  if (kind != nullptr) *kind = best ? found : ReplyKind::notUnderstood;
+  return best;
 }
 
 void replyToPhrase(ChatState* state, Platform* platform) {
   ChatState& s = *state;
-  std::optional<int> best = findBestRecord(state);
-  s.lastReplyKind = ReplyKind::matched;
-  if (!best && s.understandSimilar == 1) {
-    best = findNearMissRecord(state);
-    s.lastReplyKind = ReplyKind::similar;
-  }
+  const std::optional<int> best = findAnsweringRecord(state, &s.lastReplyKind);
   s.lastReplyBest = -1;
   s.lastReplyGiven = -1;
   if (!best) {
-    s.lastReplyKind = ReplyKind::notUnderstood;
     s.statusText = kNotUnderstood;
     sayStatusLine(state, platform, true);
     s.awaitingAnswer = 1;

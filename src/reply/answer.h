@@ -19,8 +19,9 @@ namespace zorvan {
 void replyToPhrase(ChatState* state, Platform* platform);
 
 // The record replyToPhrase answers from: findBestRecord's, or, when that
-// finds nothing and understandSimilar is 1, findNearMissRecord's.
-std::optional<int> findAnsweringRecord(ChatState* state);
+// finds nothing and understandSimilar is 1, findNearMissRecord's. kind, when
+// given, is set to which of them found it, or to notUnderstood.
+std::optional<int> findAnsweringRecord(ChatState* state, ReplyKind* kind = nullptr);
 
 // Whether replyToPhrase carries out answer instead of saying it: "_TIME_",
 // "_EXIT_" or "_PYT_" (Latin case ignored), or "_ZAPYSK_" and a path.
