@@ -80,8 +80,14 @@ for name in 'q\back' $'bad\xff\xc0\xfe name'; do
   tracer=$!
   deadline=$((SECONDS + 60))
   pid=""
+  # Only the program itself counts: the shell that starts it may catch
+  # SIGTERM too, and its exec gives the program the default action until the
+  # program sets its own.
   until [ -n "$pid" ] && catches "$pid" 15; do
-    [ -n "$pid" ] || pid="$(pgrep -P "$tracer" -x zorvan || pgrep -P "$tracer" || true)"
+    pid=""
+    for candidate in $(pgrep -P "$tracer" || true); do
+      [ "$(cat "/proc/$candidate/comm" 2>/dev/null)" = zorvan ] && pid=$candidate
+    done
     kill -0 "$tracer" 2>/dev/null || fail "$name: the program ended by itself"
     [ "$SECONDS" -lt "$deadline" ] || fail "$name: the program never took SIGTERM over"
     sleep 0.1
