@@ -15,6 +15,8 @@ constexpr std::string_view kLearningMode = "Режим обучения"_cp;
 constexpr std::string_view kUnderstandSimilar = "Понимать похожие слова"_cp;
 constexpr std::string_view kEditor = "Редактор"_cp;
 constexpr std::string_view kForget = "Отменить (запомнил)"_cp;
+constexpr std::string_view kEditBase = "Править базу..."_cp;
+constexpr std::string_view kWhy = "Почему такой ответ?"_cp;
 
 }  // namespace
 
@@ -37,9 +39,26 @@ const std::vector<MenuItem>& menuBar() {
            {kUnderstandSimilar, kCommandUnderstandSimilar, {}, true},
        }},
       {"", kCommandEmptyItem, {}},
-      {kEditor, 0, {{kForget, kCommandForget, {}}}},
+      {kEditor,
+       0,
+       {
+           {kForget, kCommandForget, {}},
+           {kEditBase, kCommandEditBase, {}},
+           {kWhy, kCommandWhy, {}},
+       }},
   };
   return kMenuBar;
+}
+
+std::string_view menuShortcut(int command) {
+  switch (command) {
+    case kCommandEditBase:
+      return "F4";
+    case kCommandWhy:
+      return "F3";
+    default:
+      return {};
+  }
 }
 
 bool menuItemChecked(const ChatState& state, int command) {

@@ -1,5 +1,8 @@
 // The menu bar of the dialog and the identifiers of its commands, shared by
 // every front end so that each only routes an item to CZorvanDlg::onCommand.
+// Two items are the front end's own: «Править базу...» and «Почему такой
+// ответ?» open a view of the front end (over the editor's logic below it),
+// so a front end takes kCommandEditBase and kCommandWhy itself.
 #pragma once
 
 #include <string_view>
@@ -24,6 +27,8 @@ enum CommandId : int {
   kCommandInsertLaunch = 32785,
   kCommandLearningMode = 32787,
   kCommandUnderstandSimilar = 32789,
+  kCommandEditBase = 32791,  // «Править базу...»: the knowledge editor
+  kCommandWhy = 32793,       // «Почему такой ответ?»
 };
 
 struct MenuItem {
@@ -36,6 +41,10 @@ struct MenuItem {
 
 // The menu bar, left to right: "Управление", the empty item, "Редактор".
 const std::vector<MenuItem>& menuBar();
+
+// The key that gives command without the menu, as the menu shows it ("F4");
+// empty for none. Every front end binds the same key.
+std::string_view menuShortcut(int command);
 
 // Whether the checkable item of this command shows its check mark now.
 bool menuItemChecked(const ChatState& state, int command);

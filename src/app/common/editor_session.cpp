@@ -1,0 +1,204 @@
+#include "app/common/editor_session.h"
+
+#include <algorithm>
+
+#include "text/cp1251.h"
+
+namespace zorvan {
+
+using namespace zorvan::literals;
+
+namespace {
+
+// The question part of a record text: everything after the "#" that ends
+// its answer (the answer may begin with "#"s of its own).
+std::string_view questionPartOf(std::string_view text) {
+  const std::size_t answer = text.find_first_not_of('#');
+  if (answer == std::string_view::npos) return {};
+  const std::size_t end = text.find('#', answer);
+  return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view between) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!text.empty()) text += between;
+    text += part;
+  }
+  return text;
+}
+
+// The first words of an answer, for a label of one line.
+std::string shortened(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return std::string(text);
+  return std::string(text.substr(0, room - 3)) + "...";
+}
+
+}  // namespace
+
+EditorSession::EditorSession(ChatState* state) : editor_(state) { reload(); }
+
+void EditorSession::reload() {
+  editor_.open();
+  indexSets();
+  refilter();
+  selected_ = shown_.empty() ? npos : shown_.front();
+}
+
+std::string EditorSession::readOnlyText() const {
+  if (!readOnly()) return {};
+  return std::string(editor_text::kReadOnly) + editor_.readOnlyReason();
+}
+
+void EditorSession::setQuery(std::string_view query) {
+  query_ = query;
+  refilter();
+}
+
+void EditorSession::refilter() { shown_ = editor_.find(query_); }
+
+void EditorSession::indexSets() {
+  const std::vector<std::string>& records = editor_.records();
+  std::unordered_map<std::string_view, std::size_t> sizes;
+  sizes.reserve(records.size());
+  for (const std::string& record : records) {
+    const std::string_view question = questionPartOf(record);
+    if (!question.empty()) ++sizes[question];
+  }
+  std::unordered_map<std::string_view, std::size_t> seen;
+  sets_.assign(records.size(), QuestionSet{});
+  for (std::size_t row = 0; row < records.size(); ++row) {
+    const std::string_view question = questionPartOf(records[row]);
+    if (question.empty()) continue;
+    sets_[row] = {++seen[question], sizes[question]};
+  }
+}
+
+QuestionSet EditorSession::questionSet(std::size_t row) const {
+  return row < sets_.size() ? sets_[row] : QuestionSet{};
+}
+
+std::string EditorSession::answerCell(std::size_t row) const { return editor_.draft(row).answer; }
+
+std::string EditorSession::questionsCell(std::size_t row) const {
+  return joined(editor_.draft(row).variants, " / ");
+}
+
+std::string EditorSession::setCell(std::size_t row) const {
+  const QuestionSet set = questionSet(row);
+  if (set.size < 2) return {};
+  return std::to_string(set.number) + std::string(" из "_cp) + std::to_string(set.size);
+}
+
+std::string EditorSession::answerField(std::size_t row) const { return editor_.draft(row).answer; }
+
+std::string EditorSession::questionsField(std::size_t row) const {
+  return joined(editor_.draft(row).variants, "\n");
+}
+
+edit::RecordDraft EditorSession::draftOfFields(std::string_view answer,
+                                               std::string_view questions) {
+  edit::RecordDraft draft{std::string(answer), {}};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= questions.size(); ++i) {
+    if (i < questions.size() && questions[i] != '\n' && questions[i] != '\r') continue;
+    const std::string_view line = questions.substr(start, i - start);
+    if (line.find_first_not_of(' ') != std::string_view::npos) draft.variants.emplace_back(line);
+    start = i + 1;
+  }
+  return draft;
+}
+
+void EditorSession::selectAfterChange(std::string_view text, std::size_t row) {
+  indexSets();
+  refilter();
+  const std::size_t found = text.empty() ? npos : editor_.rowOf(text);
+  if (found < recordCount()) {
+    selected_ = found;
+    if (selectedShownIndex() == npos) {
+      // A changed record the search no longer finds stays in view.
+      shown_.insert(std::lower_bound(shown_.begin(), shown_.end(), found), found);
+    }
+    return;
+  }
+  // The row that took the removed record's place, or the last one shown.
+  const auto next = std::lower_bound(shown_.begin(), shown_.end(), row);
+  selected_ = next != shown_.end() ? *next : (shown_.empty() ? npos : shown_.back());
+}
+
+edit::EditResult EditorSession::save(std::size_t row, std::string_view answer,
+                                     std::string_view questions, bool directive) {
+  const edit::RecordDraft draft = draftOfFields(answer, questions);
+  edit::EditResult result = editor_.replace(row, draft, directive);
+  if (result.saved) {
+    result.message = editor_text::kSaved;
+    selectAfterChange(edit::recordTextOf(draft), row);
+  } else {
+    indexSets();
+    refilter();
+  }
+  return result;
+}
+
+edit::EditResult EditorSession::remove(std::size_t row) {
+  edit::EditResult result = editor_.remove(row);
+  if (result.saved) result.message = editor_text::kDeleted;
+  selectAfterChange({}, row);
+  return result;
+}
+
+edit::EditResult EditorSession::add(std::string_view answer, std::string_view questions,
+                                    bool directive) {
+  const edit::RecordDraft draft = draftOfFields(answer, questions);
+  edit::EditResult result = editor_.add(draft, directive);
+  if (result.saved) {
+    result.message = editor_text::kAdded;
+    selectAfterChange(edit::recordTextOf(draft), recordCount());
+  }
+  return result;
+}
+
+edit::EditResult EditorSession::undo() {
+  if (!editor_.canUndo()) return {false, std::string(editor_text::kNothingToUndo)};
+  const std::size_t before = selected_;
+  edit::EditResult result = editor_.undo();
+  if (result.saved) result.message = editor_text::kUndone;
+  selectAfterChange({}, before == npos ? 0 : before);
+  return result;
+}
+
+std::string EditorSession::confirmRemoveText(std::size_t row) const {
+  return std::string("Удалить запись «"_cp) + shortened(answerCell(row), 60) +
+         std::string("»? Отменить удаление можно правкой «Отменить правку»."_cp);
+}
+
+bool EditorSession::selectRecord(std::string_view text) {
+  const std::size_t row = editor_.rowOf(text);
+  if (row >= recordCount()) return false;
+  selected_ = row;
+  if (selectedShownIndex() == npos) setQuery({});
+  return true;
+}
+
+std::size_t EditorSession::selectedShownIndex() const {
+  const auto at = std::lower_bound(shown_.begin(), shown_.end(), selected_);
+  if (at == shown_.end() || *at != selected_) return npos;
+  return static_cast<std::size_t>(at - shown_.begin());
+}
+
+WhyView whyView(ChatState* state) {
+  const edit::WhyAnswer why = edit::explainLastReply(state);
+  WhyView view;
+  view.lines = edit::whyLines(why);
+  const auto add = [&](const edit::WhyRecord& record, std::string_view what) {
+    if (record.record < 0 || record.text.empty()) return;
+    view.records.push_back(
+        {record.text, std::string(what) + shortened(edit::draftOf(record.text).answer, 60)});
+  };
+  add(why.given, "Ответ дала: "_cp);
+  for (const edit::WhyRecord& record : why.sameQuestion) add(record, "Из того же набора: "_cp);
+  for (const edit::WhyRecord& record : why.nearest) add(record, "Похожая: "_cp);
+  return view;
+}
+
+}  // namespace zorvan

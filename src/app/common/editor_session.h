@@ -1,0 +1,149 @@
+// What every front end's knowledge editor and «Почему?» view do, apart from
+// drawing: the search line and the rows it lets through, the cells of a row,
+// the edit form's fields turned into a record and back, the changes and
+// their undo, and the texts the views show. A front end keeps one session
+// per opening of its view, draws what it says, and gives it the keys.
+// All text is Windows-1251; each front end converts it for its screen.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/chat_state.h"
+#include "edit/knowledge_editor.h"
+#include "edit/why_answer.h"
+#include "text/cp1251.h"
+
+namespace zorvan {
+
+// The editor's labels, buttons and messages, the same in every front end.
+namespace editor_text {
+using namespace zorvan::literals;
+inline constexpr std::string_view kTitle = "Править базу"_cp;
+inline constexpr std::string_view kSearch = "Найти:"_cp;
+inline constexpr std::string_view kAnswerColumn = "Ответ"_cp;
+inline constexpr std::string_view kQuestionsColumn = "Вопросы"_cp;
+inline constexpr std::string_view kSetColumn = "Набор"_cp;
+inline constexpr std::string_view kAnswer = "Ответ:"_cp;
+inline constexpr std::string_view kQuestions = "Вопросы (по одному в строке):"_cp;
+inline constexpr std::string_view kDirective =
+    "Это команда бота (_TIME_, _EXIT_, _PYT_, _ZAPYSK_)"_cp;
+inline constexpr std::string_view kSave = "Сохранить"_cp;
+inline constexpr std::string_view kDelete = "Удалить"_cp;
+inline constexpr std::string_view kAdd = "Новая запись"_cp;
+inline constexpr std::string_view kUndo = "Отменить правку"_cp;
+inline constexpr std::string_view kClose = "Закрыть"_cp;
+inline constexpr std::string_view kSaved = "Сохранено в базе."_cp;
+inline constexpr std::string_view kDeleted = "Запись удалена из базы."_cp;
+inline constexpr std::string_view kAdded = "Запись добавлена в базу."_cp;
+inline constexpr std::string_view kUndone = "Правка отменена."_cp;
+inline constexpr std::string_view kNothingToUndo =
+    "Отменять нечего: в этот раз базу не правили."_cp;
+inline constexpr std::string_view kReadOnly = "Только просмотр: "_cp;
+inline constexpr std::string_view kWhyTitle = "Почему такой ответ?"_cp;
+inline constexpr std::string_view kOpenInEditor = "Открыть в редакторе"_cp;
+}  // namespace editor_text
+
+// A row's place in the set of records that ask the same question (the set
+// the bot picks an answer from at random): its number and the set's size.
+struct QuestionSet {
+  std::size_t number = 1;
+  std::size_t size = 1;
+};
+
+class EditorSession {
+ public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // state must outlive the session; the base is read at once.
+  explicit EditorSession(ChatState* state);
+
+  // Reads the base afresh and keeps the search; selection falls back to the
+  // first row shown.
+  void reload();
+
+  bool readOnly() const { return editor_.readOnly(); }
+  // "Только просмотр: " and the reason, or empty.
+  std::string readOnlyText() const;
+
+  // The search line: the rows shown are those it finds, in the file's order.
+  void setQuery(std::string_view query);
+  const std::string& query() const { return query_; }
+  const std::vector<std::size_t>& shown() const { return shown_; }
+  std::size_t recordCount() const { return editor_.records().size(); }
+  // "12 из 556".
+  std::string countText() const { return editor_.countText(shown_.size()); }
+
+  // The cells of record row: its answer, its question variants joined by
+  // " / ", and its set ("2 из 3"; empty for a question no other record asks).
+  std::string answerCell(std::size_t row) const;
+  std::string questionsCell(std::size_t row) const;
+  std::string setCell(std::size_t row) const;
+  QuestionSet questionSet(std::size_t row) const;
+
+  // The edit form of record row: its answer, its variants one a line ("\n"
+  // between them), and whether its answer is a command of the bot.
+  std::string answerField(std::size_t row) const;
+  std::string questionsField(std::size_t row) const;
+  bool directiveField(std::size_t row) const { return editor_.isDirective(row); }
+
+  // The record the form's fields make: questions are split at line breaks
+  // (CR LF, LF or CR), and blank lines are left out.
+  static edit::RecordDraft draftOfFields(std::string_view answer, std::string_view questions);
+
+  // The changes, each saved at once. On success the message is one of the
+  // editor_text confirmations and the selection is the changed record (or,
+  // after a removal, the row that took its place); on refusal nothing is
+  // written and the message says why.
+  edit::EditResult save(std::size_t row, std::string_view answer, std::string_view questions,
+                        bool directive);
+  edit::EditResult remove(std::size_t row);
+  edit::EditResult add(std::string_view answer, std::string_view questions, bool directive);
+  bool canUndo() const { return editor_.canUndo(); }
+  edit::EditResult undo();
+
+  // The question asked before removing record row.
+  std::string confirmRemoveText(std::size_t row) const;
+
+  // The record selected: a row of the base (shown or not), or npos.
+  std::size_t selected() const { return selected_; }
+  void select(std::size_t row) { selected_ = row; }
+  // Selects the record with this text, clearing a search that hides it.
+  // False when no record has it any more.
+  bool selectRecord(std::string_view text);
+  // The place of the selection among the rows shown, or npos.
+  std::size_t selectedShownIndex() const;
+
+  const edit::KnowledgeEditor& editor() const { return editor_; }
+
+ private:
+  void refilter();
+  void indexSets();
+  void selectAfterChange(std::string_view text, std::size_t row);
+
+  edit::KnowledgeEditor editor_;
+  std::string query_;
+  std::vector<std::size_t> shown_;
+  std::vector<QuestionSet> sets_;
+  std::size_t selected_ = npos;
+};
+
+// «Почему такой ответ?» as a front end shows it: the lines of the
+// explanation, and the records it names that the editor can open (the one
+// that answered first, then the rest of its set, or the nearest after a
+// miss), each as its record text with a one-line label.
+struct WhyView {
+  std::vector<std::string> lines;
+  struct Openable {
+    std::string record;
+    std::string label;
+  };
+  std::vector<Openable> records;
+};
+
+WhyView whyView(ChatState* state);
+
+}  // namespace zorvan
