@@ -78,10 +78,12 @@ QuestionSet EditorSession::questionSet(std::size_t row) const {
   return row < sets_.size() ? sets_[row] : QuestionSet{};
 }
 
-std::string EditorSession::answerCell(std::size_t row) const { return editor_.draft(row).answer; }
+std::string EditorSession::answerCell(std::size_t row) const {
+  return row < recordCount() ? editor_.draft(row).answer : std::string();
+}
 
 std::string EditorSession::questionsCell(std::size_t row) const {
-  return joined(editor_.draft(row).variants, " / ");
+  return row < recordCount() ? joined(editor_.draft(row).variants, " / ") : std::string();
 }
 
 std::string EditorSession::setCell(std::size_t row) const {
@@ -90,10 +92,14 @@ std::string EditorSession::setCell(std::size_t row) const {
   return std::to_string(set.number) + std::string(" из "_cp) + std::to_string(set.size);
 }
 
-std::string EditorSession::answerField(std::size_t row) const { return editor_.draft(row).answer; }
+std::string EditorSession::answerField(std::size_t row) const { return answerCell(row); }
 
 std::string EditorSession::questionsField(std::size_t row) const {
-  return joined(editor_.draft(row).variants, "\n");
+  return row < recordCount() ? joined(editor_.draft(row).variants, "\n") : std::string();
+}
+
+bool EditorSession::directiveField(std::size_t row) const {
+  return row < recordCount() && editor_.isDirective(row);
 }
 
 edit::RecordDraft EditorSession::draftOfFields(std::string_view answer,
@@ -128,6 +134,7 @@ void EditorSession::selectAfterChange(std::string_view text, std::size_t row) {
 
 edit::EditResult EditorSession::save(std::size_t row, std::string_view answer,
                                      std::string_view questions, bool directive) {
+  if (row >= recordCount()) return {false, {}};
   const edit::RecordDraft draft = draftOfFields(answer, questions);
   edit::EditResult result = editor_.replace(row, draft, directive);
   if (result.saved) {
@@ -141,6 +148,7 @@ edit::EditResult EditorSession::save(std::size_t row, std::string_view answer,
 }
 
 edit::EditResult EditorSession::remove(std::size_t row) {
+  if (row >= recordCount()) return {false, {}};
   edit::EditResult result = editor_.remove(row);
   if (result.saved) result.message = editor_text::kDeleted;
   selectAfterChange({}, row);

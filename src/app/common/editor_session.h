@@ -84,11 +84,13 @@ class EditorSession {
   std::string setCell(std::size_t row) const;
   QuestionSet questionSet(std::size_t row) const;
 
+  // Cells and fields of a row past the end (npos: nothing selected) are
+  // empty, and changes to one do nothing.
   // The edit form of record row: its answer, its variants one a line ("\n"
   // between them), and whether its answer is a command of the bot.
   std::string answerField(std::size_t row) const;
   std::string questionsField(std::size_t row) const;
-  bool directiveField(std::size_t row) const { return editor_.isDirective(row); }
+  bool directiveField(std::size_t row) const;
 
   // The record the form's fields make: questions are split at line breaks
   // (CR LF, LF or CR), and blank lines are left out.

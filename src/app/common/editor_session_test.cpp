@@ -114,6 +114,11 @@ TEST_F(EditorSessionTest, ARefusalWritesNothingAndSaysWhy) {
   const auto result = session.save(2, cp("При#вет"), cp("привет"), false);
   EXPECT_FALSE(result.saved);
   EXPECT_FALSE(result.message.empty());
+  // Nothing selected (an empty search result): the form is empty, and
+  // saving or removing it does nothing.
+  EXPECT_EQ(session.answerField(EditorSession::npos), "");
+  EXPECT_FALSE(session.save(EditorSession::npos, cp("Ответ"), cp("вопрос"), false).saved);
+  EXPECT_FALSE(session.remove(EditorSession::npos).saved);
   EXPECT_EQ(readFile("Baza.bzk"), cp(kBase));
 }
 
