@@ -381,6 +381,44 @@ class EditorDialogTest : public QObject {
     });
   }
 
+  void aBaseTheEditorMustNotWriteIsOnlyShown() {
+    // Saved by a text editor with a byte order mark: rewriting it would
+    // spoil it.
+    const QByteArray marked = "\xEF\xBB\xBF" + cp(kBase);
+    {
+      QFile file(path("Baza.bzk"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(marked);
+    }
+    start();
+    QStringList questionsAsked;
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        questionsAsked << box->text();
+        box->reject();
+        return;
+      }
+      const QString readOnly = message(modal);
+      QVERIFY2(readOnly.startsWith("Только просмотр: ") && readOnly.size() > 20,
+               qPrintable(readOnly));
+      for (const char* button :
+           {kEditorSaveName, kEditorDeleteName, kEditorAddName, kEditorUndoName}) {
+        QVERIFY2(!control<QPushButton>(modal, button)->isEnabled(), button);
+      }
+      QVERIFY(control<QPushButton>(modal, kEditorCloseName)->isEnabled());
+      QVERIFY(control<QLineEdit>(modal, kEditorAnswerName)->isReadOnly());
+      QVERIFY(control<QPlainTextEdit>(modal, kEditorQuestionsName)->isReadOnly());
+
+      list(modal)->setFocus();
+      QTest::keyClick(list(modal), Qt::Key_Delete);
+      QTest::keyClick(list(modal), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(message(modal), readOnly);
+      click(modal, kEditorCloseName);
+    });
+    QCOMPARE(questionsAsked, QStringList());
+    QCOMPARE(fileBytes("Baza.bzk"), marked);
+  }
+
   void whyShowsTheRecordsAndOpensOneInTheEditor_data() {
     QTest::addColumn<QString>("phrase");
     QTest::addColumn<QString>("shown");       // a line of the explanation holds it
