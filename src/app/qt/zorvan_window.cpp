@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,13 +22,16 @@
 #include <string_view>
 #include <utility>
 
+#include "app/common/editor_session.h"
 #include "app/common/launch_path.h"
 #include "app/common/look.h"
 #include "app/common/paste.h"
 #include "app/common/posix_launch.h"
 #include "app/qt/close_signals.h"
+#include "app/qt/editor_dialog.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
+#include "app/qt/why_dialog.h"
 #include "core/pane.h"
 #include "dialogue/menu.h"
 #include "dialogue/teaching_hint.h"
@@ -195,6 +199,11 @@ void ZorvanWindow::buildMenu(QMenu* menu, const MenuItem& item) {
     }
     QAction* action = menu->addAction(toQt(child.text));
     connect(action, &QAction::triggered, this, [this, id = child.command] { runCommand(id); });
+    const std::string_view key = menuShortcut(child.command);
+    if (!key.empty()) {
+      action->setShortcut(
+          QKeySequence(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()))));
+    }
     if (child.checkable) {
       action->setCheckable(true);
       checkable_.push_back({action, child.command});
@@ -255,12 +264,37 @@ void ZorvanWindow::runCommand(int commandId) {
     recall_.remember(input_->text().toStdString());
   }
   ++commandDepth_;
-  dialogue_.onCommand(commandId);
+  // The editor and «Почему?» are this window's own views, not the dialogue's
+  // commands.
+  if (commandId == kCommandEditBase) {
+    openEditor({});
+  } else if (commandId == kCommandWhy) {
+    openWhy();
+  } else {
+    dialogue_.onCommand(commandId);
+  }
   --commandDepth_;
   // After the command: the stage can change after its last refresh.
   showTeachingHint();
   showChecks();
   if (commandDepth_ == 0 && ended_) finish();
+}
+
+void ZorvanWindow::openEditor(const std::string& record) {
+  EditorDialog editor(&state_, this);
+  if (!record.empty()) editor.selectRecord(record);
+  editor.exec();
+  focusInput();
+}
+
+void ZorvanWindow::openWhy() {
+  WhyDialog why(whyView(&state_), this);
+  const bool open = why.exec() == QDialog::Accepted && !ended_;
+  if (open) {
+    openEditor(why.chosenRecord());
+  } else {
+    focusInput();
+  }
 }
 
 void ZorvanWindow::showTeachingHint() {

@@ -92,6 +92,11 @@ class ZorvanWindow : public QDialog, public Platform {
   void applyColours();
   // Runs one command of the dialogue (Enter, a menu item).
   void runCommand(int commandId);
+  // The knowledge editor, modal, with this record (Windows-1251) selected
+  // when it is given; and «Почему такой ответ?», from which the editor opens
+  // on a record it names. Neither changes the conversation.
+  void openEditor(const std::string& record);
+  void openWhy();
   // The input box's placeholder: what Enter does with the next phrase while
   // the box is empty (how to begin, an answer to be taught). Changes nothing
   // that the dialogue reads back.

@@ -16,14 +16,18 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <string>
 
+#include "app/qt/editor_dialog.h"
 #include "app/qt/modal_answerer.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
+#include "app/qt/why_dialog.h"
 #include "core/program_folder.h"
 #include "log/log_files.h"
 
@@ -431,29 +435,51 @@ class ZorvanWindowTest : public QObject {
 
   void closeSignalsSaveOnce_data() {
     QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<bool>("fileDialogOpen");
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
-    QTest::newRow("SIGINT") << int(SIGINT) << false;
-    QTest::newRow("SIGTERM over the file dialog") << int(SIGTERM) << true;
+    // What is open over the window when the signal arrives.
+    QTest::addColumn<QString>("over");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << QString();
+    QTest::newRow("SIGHUP") << int(SIGHUP) << QString();
+    QTest::newRow("SIGINT") << int(SIGINT) << QString();
+    QTest::newRow("SIGTERM over the file dialog") << int(SIGTERM) << "file dialog";
+    QTest::newRow("SIGTERM over the editor") << int(SIGTERM) << "editor";
+    QTest::newRow("SIGTERM over the editor's question") << int(SIGTERM) << "editor's question";
+    QTest::newRow("SIGHUP over «Почему?»") << int(SIGHUP) << "why";
   }
 
   void closeSignalsSaveOnce() {
     QFETCH(int, signalNumber);
-    QFETCH(bool, fileDialogOpen);
+    QFETCH(QString, over);
     start();
     say("привет");
     say("что нового");
     say("хорошо");  // taught: the base is reordered when the window closes
-    if (fileDialogOpen) {
-      // The signal arrives while the file dialog is open; the window must
-      // close it itself, well before the answerer's limit.
+    if (!over.isEmpty()) {
+      // The signal arrives while a dialog is open; the window must close it
+      // itself, well before the answerer's limit.
       bool dialogSeen = false;
       ModalAnswerer answerer(window_.get(), [&](QWidget* modal) {
-        dialogSeen = qobject_cast<QFileDialog*>(modal) != nullptr;
+        if (over == "editor's question" && qobject_cast<EditorDialog*>(modal) != nullptr) {
+          // Delete on the list asks before removing the selected record.
+          QTimer::singleShot(0, modal, [modal] {
+            modal->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            auto* list = modal->findChild<QTableView*>(kEditorListName);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Delete);
+          });
+          return;
+        }
+        if (over == "file dialog") dialogSeen = qobject_cast<QFileDialog*>(modal) != nullptr;
+        if (over == "editor") dialogSeen = qobject_cast<EditorDialog*>(modal) != nullptr;
+        if (over == "editor's question") dialogSeen = qobject_cast<QMessageBox*>(modal) != nullptr;
+        if (over == "why") dialogSeen = qobject_cast<WhyDialog*>(modal) != nullptr;
         kill(getpid(), signalNumber);
       });
-      choose({"Управление", "Вставить команду", "Запустить программу или файл"});
+      if (over == "file dialog") {
+        choose({"Управление", "Вставить команду", "Запустить программу или файл"});
+      } else {
+        QTest::keyClick(input(), over == "why" ? Qt::Key_F3 : Qt::Key_F4);
+      }
       QVERIFY2(answerer.failure().isEmpty(), qPrintable(answerer.failure()));
       QVERIFY(dialogSeen);
     } else {
@@ -467,6 +493,11 @@ class ZorvanWindowTest : public QObject {
     QCOMPARE(historyBlocks(), 1);
     QVERIFY(fileBytes("par.ini") != "<missing>");
     QVERIFY(fileBytes("Baza.bzk").contains(cp("!Хорошо.#Что нового.")));
+    // Every record is still there: a question cancelled removes nothing.
+    int records = 0;
+    for (const QByteArray& line : fileBytes("Baza.bzk").split('\n'))
+      records += line.startsWith('!');
+    QCOMPARE(records, 3);
     // A second signal, exec() returning and the window going away save nothing twice.
     kill(getpid(), signalNumber);
     QTest::qWait(50);

@@ -1,0 +1,306 @@
+#include "app/qt/editor_dialog.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "app/qt/qt_text.h"
+#include "app/qt/record_table_model.h"
+#include "edit/record_rules.h"
+
+namespace zorvan::qt {
+namespace {
+
+using namespace zorvan::literals;
+
+QPushButton* makeButton(std::string_view text, const char* name, QWidget* parent) {
+  auto* button = new QPushButton(toQt(text), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  // Enter in a field never presses a button that changes the base by itself.
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+EditorDialog::EditorDialog(ChatState* state, QWidget* parent) : QDialog(parent), session_(state) {
+  setWindowTitle(toQt(editor_text::kTitle));
+  setModal(true);
+  buildControls();
+  showRows(true);
+  if (session_.readOnly()) showMessage(session_.readOnlyText());
+  search_->setFocus(Qt::OtherFocusReason);
+}
+
+EditorDialog::~EditorDialog() = default;
+
+void EditorDialog::buildControls() {
+  auto* layout = new QVBoxLayout(this);
+
+  auto* searchRow = new QHBoxLayout;
+  auto* searchLabel = new QLabel(toQt(editor_text::kSearch), this);
+  search_ = new QLineEdit(this);
+  search_->setObjectName(QString::fromLatin1(kEditorSearchName));
+  search_->setClearButtonEnabled(true);
+  searchLabel->setBuddy(search_);
+  count_ = new QLabel(this);
+  count_->setObjectName(QString::fromLatin1(kEditorCountName));
+  searchRow->addWidget(searchLabel);
+  searchRow->addWidget(search_, 1);
+  searchRow->addWidget(count_);
+  layout->addLayout(searchRow);
+  connect(search_, &QLineEdit::textChanged, this, &EditorDialog::search);
+
+  model_ = new RecordTableModel(&session_, this);
+  list_ = new QTableView(this);
+  list_->setObjectName(QString::fromLatin1(kEditorListName));
+  list_->setModel(model_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setWordWrap(false);
+  list_->setAlternatingRowColors(true);
+  list_->setTabKeyNavigation(false);
+  // Rows of one fixed height: the view never measures the rows it does not
+  // show, however large the base.
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+  QHeaderView* columns = list_->horizontalHeader();
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setStretchLastSection(true);
+  columns->resizeSection(
+      RecordTableModel::kSet,
+      columns->fontMetrics().horizontalAdvance(toQt(editor_text::kSetColumn)) + 24);
+  columns->resizeSection(RecordTableModel::kAnswer, 360);
+  layout->addWidget(list_, 1);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (!showing_ && current.isValid()) rowChosen(current.row());
+          });
+  // Delete on the list removes the selected record, after the question.
+  auto* deleteKey = new QShortcut(QKeySequence::Delete, list_);
+  deleteKey->setContext(Qt::WidgetShortcut);
+  connect(deleteKey, &QShortcut::activated, this, &EditorDialog::removeSelected);
+
+  auto* answerLabel = new QLabel(toQt(editor_text::kAnswer), this);
+  answer_ = new QLineEdit(this);
+  answer_->setObjectName(QString::fromLatin1(kEditorAnswerName));
+  answerLabel->setBuddy(answer_);
+  auto* questionsLabel = new QLabel(toQt(editor_text::kQuestions), this);
+  questions_ = new QPlainTextEdit(this);
+  questions_->setObjectName(QString::fromLatin1(kEditorQuestionsName));
+  questions_->setTabChangesFocus(true);
+  questions_->setFixedHeight(questions_->fontMetrics().lineSpacing() * 5 + 12);
+  questionsLabel->setBuddy(questions_);
+  directive_ = new QCheckBox(toQt(editor_text::kDirective), this);
+  directive_->setObjectName(QString::fromLatin1(kEditorDirectiveName));
+  layout->addWidget(answerLabel);
+  layout->addWidget(answer_);
+  layout->addWidget(questionsLabel);
+  layout->addWidget(questions_);
+  layout->addWidget(directive_);
+  // Enter in the answer saves, as Сохранить does.
+  connect(answer_, &QLineEdit::returnPressed, this, &EditorDialog::save);
+
+  auto* buttons = new QHBoxLayout;
+  save_ = makeButton(editor_text::kSave, kEditorSaveName, this);
+  delete_ = makeButton(editor_text::kDelete, kEditorDeleteName, this);
+  delete_->setToolTip(QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
+  add_ = makeButton(editor_text::kAdd, kEditorAddName, this);
+  undo_ = makeButton(editor_text::kUndo, kEditorUndoName, this);
+  undo_->setToolTip(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+  close_ = makeButton(editor_text::kClose, kEditorCloseName, this);
+  for (QPushButton* button : {save_, delete_, add_, undo_}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  buttons->addWidget(close_);
+  layout->addLayout(buttons);
+  connect(save_, &QPushButton::clicked, this, &EditorDialog::save);
+  connect(delete_, &QPushButton::clicked, this, &EditorDialog::removeSelected);
+  connect(add_, &QPushButton::clicked, this, &EditorDialog::startNewRecord);
+  connect(undo_, &QPushButton::clicked, this, &EditorDialog::undo);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+
+  message_ = new QLabel(this);
+  message_->setObjectName(QString::fromLatin1(kEditorMessageName));
+  message_->setWordWrap(true);
+  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  message_->setMinimumHeight(message_->fontMetrics().lineSpacing() * 2);
+  layout->addWidget(message_);
+
+  // Ctrl+Z anywhere in the editor takes back the last change to the base,
+  // except in a form field that has typing of its own to take back first
+  // (see eventFilter).
+  auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+  connect(undoKey, &QShortcut::activated, this, &EditorDialog::undo);
+  search_->installEventFilter(this);
+  answer_->installEventFilter(this);
+  questions_->installEventFilter(this);
+
+  if (session_.readOnly()) {
+    answer_->setReadOnly(true);
+    questions_->setReadOnly(true);
+    directive_->setEnabled(false);
+  }
+  resize(860, 620);
+}
+
+bool EditorDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+    // A field that takes the key undoes its own typing; one that does not
+    // leaves it to the editor's Отменить правку. The search line is no
+    // change to the base: the key always goes to the editor there.
+    const bool ownTyping = (watched == answer_ && answer_->isUndoAvailable()) ||
+                           (watched == questions_ && questions_->document()->isUndoAvailable());
+    if (!ownTyping) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool EditorDialog::selectRecord(std::string_view record) {
+  if (!session_.selectRecord(record)) return false;
+  adding_ = false;
+  if (session_.query().empty() && !search_->text().isEmpty()) {
+    // The search hid the record: it is cleared, and clearing it must keep
+    // this selection.
+    const QSignalBlocker quiet(search_);
+    search_->clear();
+  }
+  showRows(true);
+  return true;
+}
+
+void EditorDialog::search(const QString& text) {
+  session_.setQuery(fromQt(text));
+  const bool moved = !adding_ && session_.selectedShownIndex() == EditorSession::npos;
+  if (moved) {
+    session_.select(session_.shown().empty() ? EditorSession::npos : session_.shown().front());
+  }
+  showRows(moved);
+}
+
+void EditorDialog::showRows(bool refillForm) {
+  model_->sessionChanged();
+  count_->setText(toQt(session_.countText()));
+  const std::size_t at = session_.selectedShownIndex();
+  showing_ = true;
+  if (at != EditorSession::npos && !adding_) {
+    const QModelIndex index = model_->index(static_cast<int>(at), RecordTableModel::kAnswer);
+    list_->setCurrentIndex(index);
+    list_->scrollTo(index);
+  } else {
+    list_->setCurrentIndex(QModelIndex());
+    list_->clearSelection();
+  }
+  showing_ = false;
+  if (refillForm) fillForm();
+  enableActions();
+}
+
+void EditorDialog::rowChosen(int shownRow) {
+  if (shownRow < 0 || static_cast<std::size_t>(shownRow) >= session_.shown().size()) return;
+  adding_ = false;
+  session_.select(session_.shown()[static_cast<std::size_t>(shownRow)]);
+  fillForm();
+  enableActions();
+}
+
+void EditorDialog::fillForm() {
+  const std::size_t row = session_.selected();
+  if (adding_ || row >= session_.recordCount()) {
+    answer_->clear();
+    questions_->clear();
+    directive_->setChecked(false);
+    return;
+  }
+  answer_->setText(toQt(session_.answerField(row)));
+  questions_->setPlainText(toQt(session_.questionsField(row)));
+  directive_->setChecked(session_.directiveField(row));
+}
+
+void EditorDialog::enableActions() {
+  const bool writable = !session_.readOnly();
+  const bool recordShown = !adding_ && session_.selected() < session_.recordCount();
+  save_->setEnabled(writable && (adding_ || recordShown));
+  delete_->setEnabled(writable && recordShown);
+  add_->setEnabled(writable);
+  undo_->setEnabled(writable);
+}
+
+void EditorDialog::showMessage(std::string_view cp1251) { message_->setText(toQt(cp1251)); }
+
+void EditorDialog::save() {
+  if (session_.readOnly()) {
+    showMessage(session_.readOnlyText());
+    return;
+  }
+  const std::size_t row = session_.selected();
+  if (!adding_ && row >= session_.recordCount()) return;
+  const std::optional<std::string> answer = fromQtExactly(answer_->text());
+  const std::optional<std::string> questions = fromQtExactly(questions_->toPlainText());
+  if (!answer || !questions) {
+    showMessage(edit::notInCodePageMessage());
+    return;
+  }
+  const edit::EditResult result =
+      adding_ ? session_.add(*answer, *questions, directive_->isChecked())
+              : session_.save(row, *answer, *questions, directive_->isChecked());
+  showMessage(result.message);
+  if (result.saved) adding_ = false;
+  // A refused draft stays in the form for the person to put right.
+  showRows(result.saved);
+}
+
+void EditorDialog::removeSelected() {
+  const std::size_t row = session_.selected();
+  if (session_.readOnly() || adding_ || row >= session_.recordCount()) return;
+  QMessageBox question(QMessageBox::Question, windowTitle(), toQt(session_.confirmRemoveText(row)),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.button(QMessageBox::Yes)->setText(toQt("Да"_cp));
+  question.button(QMessageBox::No)->setText(toQt("Нет"_cp));
+  question.setDefaultButton(QMessageBox::No);
+  if (question.exec() != QMessageBox::Yes) return;
+  const edit::EditResult result = session_.remove(row);
+  showMessage(result.message);
+  showRows(true);
+}
+
+void EditorDialog::startNewRecord() {
+  if (session_.readOnly()) return;
+  adding_ = true;
+  session_.select(EditorSession::npos);
+  showRows(true);
+  showMessage({});
+  answer_->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorDialog::undo() {
+  if (session_.readOnly()) {
+    showMessage(session_.readOnlyText());
+    return;
+  }
+  const edit::EditResult result = session_.undo();
+  showMessage(result.message);
+  if (!result.saved) return;
+  adding_ = false;
+  showRows(true);
+}
+
+}  // namespace zorvan::qt

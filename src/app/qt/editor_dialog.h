@@ -1,0 +1,99 @@
+// «Править базу»: the knowledge editor over the window. A search line that
+// filters the list as the person types, with the count «N из M» beside it;
+// the list of the records it finds, one row each in the base's order; the
+// form of the selected record; and the actions, each saved to the base at
+// once: Сохранить, Удалить (after one question), Новая запись, Отменить
+// правку (Ctrl+Z), Закрыть. Every result is told in the message line.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <string_view>
+
+#include "app/common/editor_session.h"
+#include "core/chat_state.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace zorvan::qt {
+
+class RecordTableModel;
+
+// Object names of the editor's controls, for finding them in tests.
+inline constexpr const char* kEditorSearchName = "editorSearch";
+inline constexpr const char* kEditorCountName = "editorCount";
+inline constexpr const char* kEditorListName = "editorList";
+inline constexpr const char* kEditorAnswerName = "editorAnswer";
+inline constexpr const char* kEditorQuestionsName = "editorQuestions";
+inline constexpr const char* kEditorDirectiveName = "editorDirective";
+inline constexpr const char* kEditorSaveName = "editorSave";
+inline constexpr const char* kEditorDeleteName = "editorDelete";
+inline constexpr const char* kEditorAddName = "editorAdd";
+inline constexpr const char* kEditorUndoName = "editorUndo";
+inline constexpr const char* kEditorCloseName = "editorClose";
+inline constexpr const char* kEditorMessageName = "editorMessage";
+
+class EditorDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Reads the base at once; state must outlive the dialog. Changes go to the
+  // base and to the bot's memory through state.
+  explicit EditorDialog(ChatState* state, QWidget* parent = nullptr);
+  ~EditorDialog() override;
+
+  // Selects the record with this text (Windows-1251), clearing a search that
+  // hides it; false when the base no longer has it.
+  bool selectRecord(std::string_view record);
+
+  const EditorSession& session() const { return session_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void search(const QString& text);
+  // The list, the count and the selection as the session has them now;
+  // the form shows the selection again when refillForm is set, and keeps
+  // what the person typed when not.
+  void showRows(bool refillForm);
+  // The person chose the row shown at this place.
+  void rowChosen(int shownRow);
+  // The form shows the selected record, or nothing.
+  void fillForm();
+  void enableActions();
+  void showMessage(std::string_view cp1251);
+
+  void save();
+  void removeSelected();
+  void startNewRecord();
+  void undo();
+
+  EditorSession session_;
+  RecordTableModel* model_ = nullptr;
+  // The form holds a new record, not the selected one: saving adds it.
+  bool adding_ = false;
+  // The list's selection is being set from the session, not by the person.
+  bool showing_ = false;
+
+  QLineEdit* search_ = nullptr;
+  QLabel* count_ = nullptr;
+  QTableView* list_ = nullptr;
+  QLineEdit* answer_ = nullptr;
+  QPlainTextEdit* questions_ = nullptr;
+  QCheckBox* directive_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* undo_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QLabel* message_ = nullptr;
+};
+
+}  // namespace zorvan::qt

@@ -1,0 +1,508 @@
+// The knowledge editor and «Почему такой ответ?» in the window, on Qt's
+// offscreen platform, driven as a person drives them: F4 and F3 in the
+// conversation, typing, clicking rows and buttons, Delete and Ctrl+Z. Each
+// test runs the window in a throwaway program folder and checks the base's
+// bytes there. Every dialog is answered through ModalAnswerer, so a fault
+// fails the test instead of hanging it.
+#include "app/qt/editor_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/qt/modal_answerer.h"
+#include "app/qt/qt_text.h"
+#include "app/qt/static_text.h"
+#include "app/qt/why_dialog.h"
+#include "app/qt/zorvan_window.h"
+#include "edit/record_rules.h"
+
+namespace zorvan::qt {
+
+// Two records ask the same question: a random set of two.
+const char* const kBase =
+    "!Привет, человек!#привет#здравствуй\r\n"
+    "!Жёлтый и длинный.#жираф\r\n"
+    "!Пятнистый.#жираф\r\n"
+    "!Меня зовут Гомбрик.#как тебя зовут";
+
+class EditorDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<ZorvanWindow> window_;
+
+  QString path(const QString& name) const { return folder_->filePath(name); }
+  QByteArray fileBytes(const QString& name) const {
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll();
+  }
+  // Every file of the program folder by name, with its bytes.
+  std::map<QString, QByteArray> allFiles() const {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder_->path()).entryList(QDir::Files)) {
+      files[name] = fileBytes(name);
+    }
+    return files;
+  }
+  // The names of the files made, changed or removed since `before`, but
+  // `ignored`.
+  QString changedFiles(const std::map<QString, QByteArray>& before,
+                       const QString& ignored = {}) const {
+    std::map<QString, QByteArray> now = allFiles();
+    QStringList changed;
+    for (const auto& [name, bytes] : now) {
+      const auto was = before.find(name);
+      if (name != ignored && (was == before.end() || was->second != bytes)) changed << name;
+    }
+    for (const auto& [name, bytes] : before) {
+      if (now.count(name) == 0) changed << name;
+    }
+    return changed.join(", ");
+  }
+  static QByteArray cp(const QString& text) { return QByteArray::fromStdString(fromQt(text)); }
+
+  void start() {
+    window_ = std::make_unique<ZorvanWindow>(QFile::encodeName(folder_->path()).toStdString());
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  StaticText* pane() const { return window_->findChild<StaticText*>(kPaneName); }
+  StaticText* status() const { return window_->findChild<StaticText*>(kStatusName); }
+  QLineEdit* input() const { return window_->findChild<QLineEdit*>(kInputName); }
+  QString lastPaneLine() const {
+    QString text = pane()->text();
+    if (text.endsWith('\n')) text.chop(1);
+    return text.mid(text.lastIndexOf('\n') + 1);
+  }
+
+  static void activate(QWidget* dialog) {
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+  }
+
+  // Types text key by key into a control (any script, not only Latin); a
+  // line break is the Return key.
+  static void type(QWidget* control, const QString& text) {
+    for (const uint codePoint : text.toUcs4()) {
+      if (codePoint == '\n') {
+        QTest::keyClick(control, Qt::Key_Return);
+        continue;
+      }
+      QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown,
+                          QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1),
+                          Qt::NoModifier);
+    }
+  }
+  void say(const QString& text) {
+    type(input(), text);
+    QTest::keyClick(input(), Qt::Key_Return);
+  }
+
+  // Presses key in the conversation and gives each dialog it opens to steps,
+  // run from that dialog's own event loop: a question the steps open is
+  // given to steps in its turn. A dialog the steps leave open fails the test.
+  void press(Qt::Key key, const std::function<void(QWidget*)>& steps) {
+    ModalAnswerer answerer(window_.get(), [&steps](QWidget* modal) {
+      QTimer::singleShot(0, modal, [&steps, modal] {
+        activate(modal);
+        steps(modal);
+      });
+    });
+    QTest::keyClick(input(), key);
+    QVERIFY2(answerer.failure().isEmpty(), qPrintable(answerer.failure()));
+  }
+
+  template <class Control>
+  static Control* control(QWidget* dialog, const char* name) {
+    auto* found = dialog->findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) qFatal("no control %s", name);
+    return found;
+  }
+  static QTableView* list(QWidget* editor) { return control<QTableView>(editor, kEditorListName); }
+  static QString message(QWidget* editor) {
+    return control<QLabel>(editor, kEditorMessageName)->text();
+  }
+  static void click(QWidget* dialog, const char* button) {
+    QTest::mouseClick(control<QPushButton>(dialog, button), Qt::LeftButton);
+  }
+  // The answers in the list, top to bottom.
+  static QStringList answersListed(QWidget* editor) {
+    QStringList answers;
+    const QAbstractItemModel* model = list(editor)->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      answers << model->index(row, 1).data().toString();
+    }
+    return answers;
+  }
+  // The answer of the list's selected row, or "<none>".
+  static QString selectedAnswer(QWidget* editor) {
+    const QModelIndexList rows = list(editor)->selectionModel()->selectedRows(1);
+    return rows.size() == 1 ? rows.first().data().toString() : QString("<none>");
+  }
+  // Clicks the row of the list that shows this answer.
+  static void clickRow(QWidget* editor, const QString& answer) {
+    QTableView* view = list(editor);
+    const int row = static_cast<int>(answersListed(editor).indexOf(answer));
+    QVERIFY2(row >= 0, qPrintable("no row " + answer));
+    const QModelIndex index = view->model()->index(row, 1);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+  }
+  static void setForm(QWidget* editor, const QString& answer, const QString& questions) {
+    auto* answerBox = control<QLineEdit>(editor, kEditorAnswerName);
+    answerBox->clear();
+    type(answerBox, answer);
+    auto* questionsBox = control<QPlainTextEdit>(editor, kEditorQuestionsName);
+    questionsBox->clear();
+    type(questionsBox, questions);
+  }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QFile file(path("Baza.bzk"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cp(kBase));
+  }
+
+  void cleanup() {
+    window_.reset();
+    folder_.reset();
+  }
+
+  void menuShowsTheKeysOfTheEditorAndWhy() {
+    start();
+    QMap<QString, QString> keys;
+    for (QAction* menu : window_->findChild<QMenuBar*>()->actions()) {
+      if (menu->menu() == nullptr) continue;
+      for (QAction* item : menu->menu()->actions()) {
+        if (!item->shortcut().isEmpty()) keys[item->text()] = item->shortcut().toString();
+      }
+    }
+    QCOMPARE(keys,
+             (QMap<QString, QString>{{"Править базу...", "F4"}, {"Почему такой ответ?", "F3"}}));
+  }
+
+  void searchSelectEditAndSaveThenTheBotAnswersSo() {
+    start();
+    say("привет");
+    type(input(), "как");
+    const QString paneBefore = pane()->text();
+    const QString statusBefore = status()->text();
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      QCOMPARE(modal->windowTitle(), QString("Править базу"));
+      auto* count = control<QLabel>(modal, kEditorCountName);
+      QCOMPARE(count->text(), QString("4 из 4"));
+      type(control<QLineEdit>(modal, kEditorSearchName), "Жираф");
+      QCOMPARE(count->text(), QString("2 из 4"));
+      QCOMPARE(answersListed(modal), (QStringList{"Жёлтый и длинный.", "Пятнистый."}));
+      const QAbstractItemModel* model = list(modal)->model();
+      QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Набор"));
+      QCOMPARE(model->index(1, 0).data().toString(), QString("2 из 2"));
+      QCOMPARE(model->index(1, 2).data().toString(), QString("жираф"));
+
+      clickRow(modal, "Пятнистый.");
+      QCOMPARE(selectedAnswer(modal), QString("Пятнистый."));
+      QCOMPARE(control<QLineEdit>(modal, kEditorAnswerName)->text(), QString("Пятнистый."));
+      QCOMPARE(control<QPlainTextEdit>(modal, kEditorQuestionsName)->toPlainText(),
+               QString("жираф"));
+      QVERIFY(!control<QCheckBox>(modal, kEditorDirectiveName)->isChecked());
+
+      setForm(modal, "Пятнистый, как леопард.", "зебра\nкакая зебра");
+      click(modal, kEditorSaveName);
+      QCOMPARE(message(modal), QString("Сохранено в базе."));
+      QCOMPARE(fileBytes("Baza.bzk"), cp("!Привет, человек!#привет#здравствуй\r\n"
+                                         "!Жёлтый и длинный.#жираф\r\n"
+                                         "!Пятнистый, как леопард.#зебра#какая зебра\r\n"
+                                         "!Меня зовут Гомбрик.#как тебя зовут"));
+      // The search no longer finds the edited record, but it stays in view,
+      // selected, and the count says so.
+      QCOMPARE(selectedAnswer(modal), QString("Пятнистый, как леопард."));
+      QCOMPARE(count->text(), QString("2 из 4"));
+      click(modal, kEditorCloseName);
+    });
+    QCOMPARE(pane()->text(), paneBefore);
+    QCOMPARE(status()->text(), statusBefore);
+    QCOMPARE(input()->text(), QString("как"));
+    QCOMPARE(window_->focusWidget(), input());
+
+    input()->clear();
+    say("какая зебра");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Пятнистый, как леопард."));
+  }
+
+  void removalAsksOnceAndUndoBringsTheRecordBack_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("Delete key, confirmed") << true << true;
+    QTest::newRow("button, confirmed") << false << true;
+    QTest::newRow("Delete key, declined") << true << false;
+  }
+
+  void removalAsksOnceAndUndoBringsTheRecordBack() {
+    QFETCH(bool, byKey);
+    QFETCH(bool, confirm);
+    start();
+    QStringList questions;
+    const QByteArray withoutGreeting =
+        cp("!Жёлтый и длинный.#жираф\r\n"
+           "!Пятнистый.#жираф\r\n"
+           "!Меня зовут Гомбрик.#как тебя зовут");
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        questions << box->text();
+        box->button(confirm ? QMessageBox::Yes : QMessageBox::No)->click();
+        return;
+      }
+      clickRow(modal, "Привет, человек!");
+      if (byKey) {
+        QTest::keyClick(list(modal), Qt::Key_Delete);
+      } else {
+        click(modal, kEditorDeleteName);
+      }
+      QCOMPARE(questions, QStringList{"Удалить запись «Привет, человек!»? Отменить удаление "
+                                      "можно правкой «Отменить правку»."});
+      if (!confirm) {
+        QCOMPARE(fileBytes("Baza.bzk"), cp(kBase));
+        QCOMPARE(selectedAnswer(modal), QString("Привет, человек!"));
+        modal->close();
+        return;
+      }
+      QCOMPARE(message(modal), QString("Запись удалена из базы."));
+      QCOMPARE(fileBytes("Baza.bzk"), withoutGreeting);
+      QCOMPARE(selectedAnswer(modal), QString("Жёлтый и длинный."));
+      // The window system gives the editor back its activation when the
+      // question closes; the offscreen platform leaves that to the test.
+      activate(modal);
+
+      // Ctrl+Z in a field first takes back the typing there; with nothing
+      // typed left, it takes back the removal.
+      auto* answerBox = control<QLineEdit>(modal, kEditorAnswerName);
+      answerBox->setFocus();
+      type(answerBox, "!");
+      QTest::keyClick(answerBox, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(answerBox->text(), QString("Жёлтый и длинный."));
+      QCOMPARE(fileBytes("Baza.bzk"), withoutGreeting);
+      QTest::keyClick(answerBox, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(message(modal), QString("Правка отменена."));
+      QCOMPARE(fileBytes("Baza.bzk"), cp(kBase));
+      QCOMPARE(answersListed(modal).size(), 4);
+
+      list(modal)->setFocus();
+      QTest::keyClick(list(modal), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(message(modal), QString("Отменять нечего: в этот раз базу не правили."));
+      modal->close();
+    });
+    QCOMPARE(questions.size(), 1);
+    say("привет");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Привет, человек!"));
+  }
+
+  void aRefusedRecordWritesNothingAndSaysWhy_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("questions");
+    QTest::addColumn<QString>("expected");  // empty: any reason
+    const QString notInCodePage = toQt(edit::notInCodePageMessage());
+    QTest::newRow("answer outside Windows-1251") << "Жираф ✓"
+                                                 << "жираф" << notInCodePage;
+    QTest::newRow("question outside Windows-1251") << "Жираф."
+                                                   << "жираф\n日本" << notInCodePage;
+    QTest::newRow("emoji") << "Жираф \U0001F992"
+                           << "жираф" << notInCodePage;
+    QTest::newRow("hash in the answer") << "Жи#раф."
+                                        << "жираф" << QString();
+    QTest::newRow("empty answer") << ""
+                                  << "жираф" << QString();
+  }
+
+  void aRefusedRecordWritesNothingAndSaysWhy() {
+    QFETCH(QString, answer);
+    QFETCH(QString, questions);
+    QFETCH(QString, expected);
+    start();
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      for (bool adding : {false, true}) {
+        if (adding) {
+          click(modal, kEditorAddName);
+        } else {
+          clickRow(modal, "Пятнистый.");
+        }
+        setForm(modal, answer, questions);
+        click(modal, kEditorSaveName);
+        QVERIFY(!message(modal).isEmpty());
+        if (!expected.isEmpty()) QCOMPARE(message(modal), expected);
+        QCOMPARE(fileBytes("Baza.bzk"), cp(kBase));
+        // The refused text stays in the form to be put right.
+        QCOMPARE(control<QLineEdit>(modal, kEditorAnswerName)->text(), answer);
+      }
+      modal->close();
+    });
+  }
+
+  void newRecordIsAddedAndSelected() {
+    start();
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      clickRow(modal, "Пятнистый.");
+      click(modal, kEditorAddName);
+      QCOMPARE(selectedAnswer(modal), QString("<none>"));
+      QCOMPARE(control<QLineEdit>(modal, kEditorAnswerName)->text(), QString());
+      QVERIFY(!control<QPushButton>(modal, kEditorDeleteName)->isEnabled());
+      setForm(modal, "_TIME_", "сколько времени");
+      control<QCheckBox>(modal, kEditorDirectiveName)->setChecked(true);
+      click(modal, kEditorSaveName);
+      QCOMPARE(message(modal), QString("Запись добавлена в базу."));
+      QCOMPARE(fileBytes("Baza.bzk"), cp(QString(kBase) + "\r\n!_TIME_#сколько времени"));
+      QCOMPARE(selectedAnswer(modal), QString("_TIME_"));
+      QCOMPARE(control<QLabel>(modal, kEditorCountName)->text(), QString("5 из 5"));
+      modal->close();
+    });
+  }
+
+  void aBaseTheEditorMustNotWriteIsOnlyShown() {
+    // Saved by a text editor with a byte order mark: rewriting it would
+    // spoil it.
+    const QByteArray marked = "\xEF\xBB\xBF" + cp(kBase);
+    {
+      QFile file(path("Baza.bzk"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(marked);
+    }
+    start();
+    QStringList questionsAsked;
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        questionsAsked << box->text();
+        box->reject();
+        return;
+      }
+      const QString readOnly = message(modal);
+      QVERIFY2(readOnly.startsWith("Только просмотр: ") && readOnly.size() > 20,
+               qPrintable(readOnly));
+      for (const char* button :
+           {kEditorSaveName, kEditorDeleteName, kEditorAddName, kEditorUndoName}) {
+        QVERIFY2(!control<QPushButton>(modal, button)->isEnabled(), button);
+      }
+      QVERIFY(control<QPushButton>(modal, kEditorCloseName)->isEnabled());
+      QVERIFY(control<QLineEdit>(modal, kEditorAnswerName)->isReadOnly());
+      QVERIFY(control<QPlainTextEdit>(modal, kEditorQuestionsName)->isReadOnly());
+
+      list(modal)->setFocus();
+      QTest::keyClick(list(modal), Qt::Key_Delete);
+      QTest::keyClick(list(modal), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(message(modal), readOnly);
+      click(modal, kEditorCloseName);
+    });
+    QCOMPARE(questionsAsked, QStringList());
+    QCOMPARE(fileBytes("Baza.bzk"), marked);
+  }
+
+  void whyShowsTheRecordsAndOpensOneInTheEditor_data() {
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("shown");       // a line of the explanation holds it
+    QTest::addColumn<QString>("firstLabel");  // the label of the first record
+    QTest::addColumn<int>("open");            // which record is opened
+    QTest::addColumn<QString>("opened");      // its answer
+    QTest::newRow("reply") << "привет"
+                           << "Привет, человек!"
+                           << "Ответ дала: Привет, человек!" << 0 << "Привет, человек!";
+    QTest::newRow("random set") << "жираф"
+                                << "жираф"
+                                << "Ответ дала: " << 1 << "";
+    QTest::newRow("miss") << "привед медвед"
+                          << "Не понял"
+                          << "Похожая: " << 0 << "";
+  }
+
+  void whyShowsTheRecordsAndOpensOneInTheEditor() {
+    QFETCH(QString, phrase);
+    QFETCH(QString, shown);
+    QFETCH(QString, firstLabel);
+    QFETCH(int, open);
+    QFETCH(QString, opened);
+    start();
+    say(phrase);
+    type(input(), "ещё");
+    const QString paneBefore = pane()->text();
+    const QString statusBefore = status()->text();
+    const std::map<QString, QByteArray> filesBefore = allFiles();
+    QString chosen;
+    QString selected;
+    press(Qt::Key_F3, [&](QWidget* modal) {
+      if (auto* why = qobject_cast<WhyDialog*>(modal)) {
+        const QString changed = changedFiles(filesBefore);
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
+        QCOMPARE(why->windowTitle(), QString("Почему такой ответ?"));
+        const QString text = control<QPlainTextEdit>(why, kWhyTextName)->toPlainText();
+        QVERIFY2(text.contains(shown, Qt::CaseInsensitive), qPrintable(text));
+        auto* records = control<QListWidget>(why, kWhyRecordsName);
+        QVERIFY(records->count() > open);
+        QVERIFY2(records->item(0)->text().startsWith(firstLabel),
+                 qPrintable(records->item(0)->text()));
+        records->setCurrentRow(open);
+        chosen = records->currentItem()->text();
+        click(why, kWhyOpenName);
+        return;
+      }
+      if (qobject_cast<EditorDialog*>(modal) != nullptr) {
+        selected = selectedAnswer(modal);
+        modal->close();
+      }
+    });
+    // The label names the record the editor opened on.
+    QVERIFY2(!selected.isEmpty() && selected != "<none>", qPrintable(selected));
+    QVERIFY2(chosen.endsWith(selected), qPrintable(chosen + " / " + selected));
+    if (!opened.isEmpty()) QCOMPARE(selected, opened);
+
+    QCOMPARE(pane()->text(), paneBefore);
+    QCOMPARE(status()->text(), statusBefore);
+    QCOMPARE(input()->text(), QString("ещё"));
+    // Reading the base for the editor leaves the lock file beside it, as
+    // any reading of it does; nothing else is written.
+    const QString changed = changedFiles(filesBefore, "Baza.bzk.lock");
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+  }
+
+  void afterAMissTheViewsLeaveTheTeachingAsItWas() {
+    start();
+    say("привед медвед");
+    press(Qt::Key_F3, [&](QWidget* modal) {
+      if (qobject_cast<WhyDialog*>(modal) != nullptr) {
+        click(modal, kWhyOpenName);
+      } else {
+        modal->close();
+      }
+    });
+    press(Qt::Key_F4, [&](QWidget* modal) { modal->close(); });
+    say("хорошо");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Понятно... Запомнил..."));
+    QVERIFY(fileBytes("Baza.bzk").endsWith(cp("\r\n!Хорошо.#Привед медвед.")));
+  }
+};
+
+}  // namespace zorvan::qt
+
+QTEST_MAIN(zorvan::qt::EditorDialogTest)
+#include "editor_dialog_test.moc"
