@@ -4,6 +4,7 @@
 
 #include "app/common/editor_session.h"
 #include "app/tui/layout.h"
+#include "app/tui/pane_text.h"
 #include "core/chat_state.h"
 #include "text/cp1251.h"
 
@@ -29,15 +30,31 @@ std::wstring wide(std::string_view cp1251) {
 
 }  // namespace
 
-std::optional<ViewLayout> layoutView(int rows, int columns) {
+std::optional<ViewLayout> layoutView(int rows, int columns, int messageRows) {
   if (rows < kMinRows || columns < kMinColumns) return std::nullopt;
   ViewLayout layout;
   layout.rows = rows;
   layout.columns = columns;
   layout.hintRow = rows - 1;
-  layout.messageRow = rows - 2;
-  layout.bodyBottom = rows - 3;
+  // Three rows of body stay: a list row and a question box over it.
+  layout.messageRows = std::clamp(messageRows, 1, std::min(kMaxMessageRows, rows - 6));
+  layout.messageRow = layout.hintRow - layout.messageRows;
+  layout.bodyBottom = layout.messageRow - 1;
   return layout;
+}
+
+std::vector<std::string> messageLines(std::string_view message, int columns) {
+  if (message.empty()) return {};
+  // The last column stays free, as on the hint row.
+  const auto width = static_cast<std::size_t>(std::max(columns - 1, 4));
+  std::vector<std::string> lines = wrapPaneText(message, width);
+  if (lines.size() > static_cast<std::size_t>(kMaxMessageRows)) {
+    lines.resize(kMaxMessageRows);
+    std::string& last = lines.back();
+    if (last.size() + 3 > width) last.resize(width - 3);
+    last += "...";
+  }
+  return lines;
 }
 
 ListColumns listColumns(int columns) {

@@ -25,15 +25,24 @@ struct ViewLayout {
   int headerRow = 1;
   int bodyTop = 2;
   int bodyBottom = 0;  // the last row of the body
+  // The rows of messages: the first, and how many.
   int messageRow = 0;
+  int messageRows = 1;
   int hintRow = 0;
 
   int bodyRows() const { return bodyBottom - bodyTop + 1; }
 };
 
 // Nothing where the conversation's layout would not fit either (the
-// too-small notice applies).
-std::optional<ViewLayout> layoutView(int rows, int columns);
+// too-small notice applies). A long message takes up to kMaxMessageRows
+// rows from the body, as far as the body keeps three.
+inline constexpr int kMaxMessageRows = 5;
+std::optional<ViewLayout> layoutView(int rows, int columns, int messageRows = 1);
+
+// A message (Windows-1251) wrapped for the message rows of a view
+// `columns` wide: at most kMaxMessageRows lines, the last cut with "..."
+// when the rest does not fit.
+std::vector<std::string> messageLines(std::string_view message, int columns);
 
 // The columns of the record list: the set cell ("2 из 3"), the answer and
 // the questions, each followed by a blank except the last.

@@ -29,6 +29,47 @@ TEST(EditorView, FullScreenViewsKeepBodyMessageAndHintsInsideTheScreen) {
   }
 }
 
+// A long message (a read-only base's reason) takes rows from the body, as
+// many as it needs up to five, and never the body's last three.
+TEST(EditorView, LongMessagesTakeRowsFromTheBody) {
+  const struct {
+    int rows;
+    int messageRows;
+    int expectedMessageRows;
+  } cases[] = {
+      {24, 0, 1}, {24, 2, 2}, {24, 5, 5}, {24, 9, 5}, {9, 5, 3}, {8, 3, 2}, {kMinRows, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " " + std::to_string(c.messageRows));
+    const std::optional<ViewLayout> layout = layoutView(c.rows, 40, c.messageRows);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->messageRows, c.expectedMessageRows);
+    EXPECT_EQ(layout->messageRow + layout->messageRows, layout->hintRow);
+    EXPECT_EQ(layout->bodyBottom + 1, layout->messageRow);
+    EXPECT_GE(layout->bodyRows(), 3);
+  }
+
+  const std::string reason =
+      cp("Только просмотр: Файл базы сохранён в другой кодировке (в его начале метка порядка "
+         "байтов): перезапись его испортила бы. Сохраните его в Windows-1251.");
+  for (int columns : {40, 80, 200}) {
+    SCOPED_TRACE(columns);
+    const std::vector<std::string> lines = messageLines(reason, columns);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_LE(lines.size(), static_cast<std::size_t>(kMaxMessageRows));
+    std::string joined;
+    for (const std::string& line : lines) {
+      EXPECT_LT(static_cast<int>(line.size()), columns) << "the last column stays free";
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, reason) << "the whole reason is shown";
+  }
+  const std::vector<std::string> cut = messageLines(std::string(500, 'x'), 40);
+  ASSERT_EQ(cut.size(), static_cast<std::size_t>(kMaxMessageRows));
+  EXPECT_TRUE(cut.back().ends_with("...")) << "a message too long for its rows says it is cut";
+  EXPECT_TRUE(messageLines("", 80).empty());
+}
+
 TEST(EditorView, CellsAreClippedWithAnEllipsisAndPadded) {
   const struct {
     std::wstring text;

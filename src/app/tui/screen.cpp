@@ -239,12 +239,20 @@ void drawViewHints(const ViewLayout& layout, const std::vector<KeyHint>& hints, 
   }
 }
 
-// The message row: the text clipped to the width, in bold.
+// The message rows: the text wrapped to the width, in bold.
 void drawMessage(const ViewLayout& layout, std::string_view message, int normal) {
-  putBlank(layout.messageRow, 0, layout.columns, normal);
-  if (message.empty()) return;
-  putText(layout.messageRow, 0, clippedCell(screenText(message), layout.columns - 1),
-          layout.columns - 1, normal | static_cast<int>(A_BOLD));
+  const std::vector<std::string> lines = messageLines(message, layout.columns);
+  for (int i = 0; i < layout.messageRows; ++i) {
+    putBlank(layout.messageRow + i, 0, layout.columns, normal);
+    if (static_cast<std::size_t>(i) >= lines.size()) continue;
+    putText(layout.messageRow + i, 0, screenText(lines[static_cast<std::size_t>(i)]),
+            layout.columns - 1, normal | static_cast<int>(A_BOLD));
+  }
+}
+
+// The layout of a view whose message rows hold this message.
+std::optional<ViewLayout> layoutWithMessage(std::string_view message) {
+  return layoutView(LINES, COLS, static_cast<int>(messageLines(message, COLS).size()));
 }
 
 // A question framed over the lower part of the body, wrapped to its width.
@@ -413,7 +421,7 @@ namespace zorvan::tui {
 void drawEditorScreen(const EditorScreenView& view) {
   const int normal = view.normalAttribute;
   erase();
-  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+  const std::optional<ViewLayout> layout = layoutWithMessage(view.message);
   if (!layout) {
     drawTooSmall(normal);
     return;
@@ -473,8 +481,8 @@ std::size_t whyLineCount(const WhyView& why) {
   return layout ? wrappedWhyLines(why, layout->columns).size() : 0;
 }
 
-std::size_t editorListRows() {
-  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+std::size_t editorListRows(std::string_view message) {
+  const std::optional<ViewLayout> layout = layoutWithMessage(message);
   return layout ? static_cast<std::size_t>(layout->bodyRows()) : 0;
 }
 

@@ -84,8 +84,9 @@ void drawWhyScreen(const WhyScreenView& view);
 std::size_t whyLineRows(const WhyView& why);
 std::size_t whyLineCount(const WhyView& why);
 
-// Rows of the editor's list at the terminal's current size.
-std::size_t editorListRows();
+// Rows of the editor's list at the terminal's current size, with this
+// message shown below it.
+std::size_t editorListRows(std::string_view message);
 
 // True when the terminal's current size takes the layout.
 bool screenFits();

@@ -708,7 +708,7 @@ void TerminalWindow::runEditor(const std::string* record) {
     if (const std::optional<ListMove> move = listMove(*key)) {
       if (shown.empty()) continue;
       const std::size_t from = selected == EditorSession::npos ? 0 : selected;
-      session.select(shown[movedSelection(from, shown.size(), *move, editorListRows())]);
+      session.select(shown[movedSelection(from, shown.size(), *move, editorListRows(message))]);
     } else if (isEnter(*key)) {
       if (selected == EditorSession::npos) continue;
       formRecord = session.selected();

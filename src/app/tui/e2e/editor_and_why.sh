@@ -3,7 +3,8 @@
 # 40 columns: the search filters as it is typed, a record opens in the form,
 # is edited and saved (the base's bytes checked), a removal asks once and
 # Esc keeps the record, undo brings the bytes back, a character Windows-1251
-# has no byte for is refused; «Почему?» after a reply and after «Не понял...»
+# has no byte for is refused, and a base that may not be rewritten shows
+# why and stays as it is; «Почему?» after a reply and after «Не понял...»
 # opens the record that answered. Neither view leaves a trace in the
 # conversation: the screen after closing is the screen before, typed text
 # included, and the next phrase is answered from the edited base.
@@ -250,4 +251,31 @@ press Escape
 wait_for_gone "Найти:"
 press Escape
 wait_for_exit
+
+# A base the editor may not rewrite (saved with a byte order mark): the
+# whole reason shows, and nothing changes it.
+{
+  printf '\xEF\xBB\xBF'
+  crlf "$hello
+$hour" | head -c -2
+} > "$work/marked-base"
+cp "$work/marked-base" "$folder/Baza.bzk"
+start_program 80 24
+press F4
+wait_for "Только просмотр: Файл базы сохранён в другой кодировке"
+wait_for "Сохраните его в Windows-1251."
+# No form for a new record, nothing to undo, the reason stays.
+press F7
+press F6
+press F8
+type_text "x"
+wait_for "Найти: x"
+screen | grep -qF "Вопросы (по одному в строке):" && fail "a read-only base opened a new record"
+screen | grep -qF "Правка отменена" && fail "a read-only base undid a change"
+wait_for "Только просмотр: Файл базы сохранён в другой кодировке"
+press Escape
+wait_for_gone "Найти:"
+press Escape
+wait_for_exit
+expect_file Baza.bzk "$work/marked-base"
 echo ok
