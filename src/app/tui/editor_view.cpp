@@ -220,6 +220,23 @@ WhySplit splitWhy(int bodyRows, std::size_t recordCount) {
   return split;
 }
 
+std::vector<std::string> whyScreenLines(const std::vector<std::string>& lines, int columns) {
+  std::vector<std::string> shown;
+  const auto width = static_cast<std::size_t>(std::max(columns - 1, 2));
+  for (const std::string& line : lines) {
+    const std::size_t indent = std::min(line.find_first_not_of(' '), width / 2);
+    if (indent >= line.size()) {
+      shown.emplace_back();
+      continue;
+    }
+    const std::string blanks(indent, ' ');
+    for (std::string& part : wrapPaneText(std::string_view(line).substr(indent), width - indent)) {
+      shown.push_back(blanks + part);
+    }
+  }
+  return shown;
+}
+
 const std::vector<KeyHint>& editorListHints() {
   static const std::wstring close = wide(editor_text::kClose);
   static const std::wstring remove = wide(editor_text::kDelete);

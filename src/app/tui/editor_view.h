@@ -147,6 +147,11 @@ struct WhySplit {
 };
 WhySplit splitWhy(int bodyRows, std::size_t recordCount);
 
+// The explanation's lines (Windows-1251) wrapped to a view `columns` wide,
+// its last column left free; a line's continuation keeps the line's indent,
+// so the parts of a record stay under it.
+std::vector<std::string> whyScreenLines(const std::vector<std::string>& lines, int columns);
+
 // The key hints of the editor's list, its form, a question being answered,
 // and «Почему?», with the editor's own words for its actions.
 const std::vector<KeyHint>& editorListHints();

@@ -251,6 +251,34 @@ TEST(EditorView, WhyGivesTheRecordsRowsAndKeepsRoomForTheLines) {
   }
 }
 
+TEST(EditorView, WhyLinesWrapUnderTheirIndent) {
+  const std::vector<std::string> lines = {
+      cp("Ответ дала запись:"),
+      cp("  Ответ: Хорошо, спасибо. Учусь понемногу."),
+      "",
+      cp("  Вопросы: Как дела."),
+  };
+  const struct {
+    int columns;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {80,
+       {"Ответ дала запись:", "  Ответ: Хорошо, спасибо. Учусь понемногу.", "",
+        "  Вопросы: Как дела."}},
+      {30,
+       {"Ответ дала запись:", "  Ответ: Хорошо, спасибо.", "  Учусь понемногу.", "",
+        "  Вопросы: Как дела."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.shown) expected.push_back(cp(line.c_str()));
+    const std::vector<std::string> shown = whyScreenLines(lines, c.columns);
+    EXPECT_EQ(shown, expected);
+    for (const std::string& line : shown) EXPECT_LT(static_cast<int>(line.size()), c.columns);
+  }
+}
+
 std::wstring hintLine(const std::vector<KeyHint>& hints, int columns) {
   std::wstring line;
   for (const KeyHint& hint : fittingHints(hints, columns)) {

@@ -451,24 +451,6 @@ void drawEditorScreen(const EditorScreenView& view) {
   refresh();
 }
 
-namespace {
-
-std::vector<std::string> wrappedWhyLines(const WhyView& why, int columns) {
-  std::vector<std::string> lines;
-  for (const std::string& line : why.lines) {
-    if (line.empty()) {
-      lines.emplace_back();
-      continue;
-    }
-    for (std::string& part : wrapPaneText(line, static_cast<std::size_t>(columns - 1))) {
-      lines.push_back(std::move(part));
-    }
-  }
-  return lines;
-}
-
-}  // namespace
-
 std::size_t whyLineRows(const WhyView& why) {
   const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
   if (!layout) return 0;
@@ -478,7 +460,7 @@ std::size_t whyLineRows(const WhyView& why) {
 
 std::size_t whyLineCount(const WhyView& why) {
   const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
-  return layout ? wrappedWhyLines(why, layout->columns).size() : 0;
+  return layout ? whyScreenLines(why.lines, layout->columns).size() : 0;
 }
 
 std::size_t editorListRows(std::string_view message) {
@@ -499,7 +481,7 @@ void drawWhyScreen(const WhyScreenView& view) {
           normal | static_cast<int>(A_BOLD));
   const int top = layout->topRow + 1;
   const WhySplit split = splitWhy(layout->bodyBottom - top + 1, why.records.size());
-  const std::vector<std::string> lines = wrappedWhyLines(why, layout->columns);
+  const std::vector<std::string> lines = whyScreenLines(why.lines, layout->columns);
   const auto lineRows = static_cast<std::size_t>(split.lineRows);
   const std::size_t furthest = lines.size() > lineRows ? lines.size() - lineRows : 0;
   *view.firstLine = std::min(*view.firstLine, furthest);
