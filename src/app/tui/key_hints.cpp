@@ -4,8 +4,9 @@ namespace zorvan::tui {
 
 const std::vector<KeyHint>& keyHints(HintSet set) {
   static const std::vector<KeyHint> conversation = {
-      {L"F9", L"меню"},          {L"Esc", L"выход"},     {L"PgUp/PgDn", L"прокрутка"},
-      {L"↑↓", L"прежние фразы"}, {L"Enter", L"сказать"},
+      {L"F9", L"меню"},       {L"Esc", L"выход"},           {L"F4", L"база"},
+      {L"F3", L"почему?"},    {L"PgUp/PgDn", L"прокрутка"}, {L"↑↓", L"прежние фразы"},
+      {L"Enter", L"сказать"},
   };
   static const std::vector<KeyHint> scrolled = {
       {L"End", L"к концу"}, {L"Home", L"к началу"}, {L"PgUp/PgDn", L"прокрутка"},

@@ -9,6 +9,8 @@ namespace {
 constexpr int kGapColumns = 3;
 // An arrow and a blank after the text of an item that opens a submenu.
 constexpr int kSubmenuMarkColumns = 2;
+// Blanks between an item's text and its key at the right.
+constexpr int kShortcutGapColumns = 2;
 
 // text wrapped into lines of at most width characters at its blanks; a word
 // longer than a line is cut.
@@ -85,7 +87,9 @@ std::vector<BarSlot> menuBarSlots(const std::vector<MenuItem>& bar) {
 }
 
 int menuItemColumns(const MenuItem& item) {
-  return static_cast<int>(item.text.size()) + (item.items.empty() ? 0 : kSubmenuMarkColumns);
+  const std::string_view shortcut = menuShortcut(item.command);
+  return static_cast<int>(item.text.size()) + (item.items.empty() ? 0 : kSubmenuMarkColumns) +
+         (shortcut.empty() ? 0 : kShortcutGapColumns + static_cast<int>(shortcut.size()));
 }
 
 std::vector<MenuBox> dropDownBoxes(const MenuNavigator& menu, const std::vector<MenuItem>& bar,

@@ -57,8 +57,9 @@ struct MenuBox {
   int width = 0;   // the frame included
 };
 
-// Text shown for a menu item; an item that opens a submenu gets an arrow.
-// In display columns, which equal characters here.
+// Text shown for a menu item; an item that opens a submenu gets an arrow,
+// and one with a key of its own ("F4") shows the key at the right. In
+// display columns, which equal characters here.
 int menuItemColumns(const MenuItem& item);
 
 // The boxes of the menus the navigator has dropped down, outermost first,

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   window.setCaption(std::string(zorvan::kCaption));
   window.refresh(state);
   dialog.onInitDialog(zorvan::executableFolder());
-  window.run(&dialog);
+  window.run(&dialog, &state);
   dialog.onDestroy();
   return 0;
 }

@@ -116,6 +116,12 @@ void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, const 
       std::wstring line(static_cast<std::size_t>(std::max(inner, 0)), L' ');
       line.replace(0, std::min(text.size(), line.size()), text.substr(0, line.size()));
       if (!items[i].items.empty() && inner >= 2) line[line.size() - 2] = kSubmenuArrow;
+      // The item's key at the right, a blank from the frame.
+      const std::string_view shortcut = menuShortcut(items[i].command);
+      if (!shortcut.empty() && line.size() > shortcut.size() + text.size()) {
+        const std::wstring key = screenText(shortcut);
+        line.replace(line.size() - 1 - key.size(), key.size(), key);
+      }
       // A checked item's mark stands in the blank before its text.
       if (items[i].checkable && state != nullptr && menuItemChecked(*state, items[i].command) &&
           !line.empty())
@@ -207,6 +213,151 @@ void drawNotice(const ScreenLayout& layout, std::string_view notice, int normal)
   }
 }
 
+// The notice of a terminal smaller than the layout, instead of everything.
+void drawTooSmall(int normal) {
+  curs_set(0);
+  const std::vector<std::wstring> lines = tooSmallNotice(LINES, COLS);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    putText(static_cast<int>(i), 0, lines[i], COLS, normal);
+  }
+  refresh();
+}
+
+// A view's own keys along its bottom row, as the conversation shows them.
+void drawViewHints(const ViewLayout& layout, const std::vector<KeyHint>& hints, int normal) {
+  putBlank(layout.hintRow, 0, layout.columns, normal);
+  const int room = layout.columns - 1;
+  int column = 0;
+  for (const KeyHint& hint : fittingHints(hints, room)) {
+    if (column > 0) column += kHintGap;
+    putText(layout.hintRow, column, hint.keys, room - column, normal | static_cast<int>(A_REVERSE));
+    column += static_cast<int>(hint.keys.size());
+    std::wstring action = L" ";
+    action += hint.action;
+    putText(layout.hintRow, column, action, room - column, normal);
+    column += static_cast<int>(action.size());
+  }
+}
+
+// The message rows: the text wrapped to the width, in bold.
+void drawMessage(const ViewLayout& layout, std::string_view message, int normal) {
+  const std::vector<std::string> lines = messageLines(message, layout.columns);
+  for (int i = 0; i < layout.messageRows; ++i) {
+    putBlank(layout.messageRow + i, 0, layout.columns, normal);
+    if (static_cast<std::size_t>(i) >= lines.size()) continue;
+    putText(layout.messageRow + i, 0, screenText(lines[static_cast<std::size_t>(i)]),
+            layout.columns - 1, normal | static_cast<int>(A_BOLD));
+  }
+}
+
+// The layout of a view whose message rows hold this message.
+std::optional<ViewLayout> layoutWithMessage(std::string_view message) {
+  return layoutView(LINES, COLS, static_cast<int>(messageLines(message, COLS).size()));
+}
+
+// A question framed over the lower part of the body, wrapped to its width.
+void drawQuestionBox(const ViewLayout& layout, std::string_view question, int normal) {
+  const int left = 1;
+  const int width = layout.columns - 2;
+  const int maxLines = std::max(1, layout.bodyRows() - 2);
+  std::vector<std::string> lines = wrapPaneText(question, static_cast<std::size_t>(width - 4));
+  if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  const int height = static_cast<int>(lines.size()) + 2;
+  const int top = std::max(layout.bodyTop - 1, layout.bodyBottom - height + 1);
+  for (int row = top; row < top + height; ++row) putBlank(row, left, width, normal);
+  drawFrame(top, left, height, width, normal);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    putText(top + 1 + static_cast<int>(i), left + 2, screenText(lines[i]), width - 4, normal);
+  }
+}
+
+// The search row: the label, the line to type in and the count at the right
+// ("12 из 556"). Returns the cursor's column.
+int drawSearchRow(const ViewLayout& layout, const EditorScreenView& view, int normal) {
+  putBlank(layout.topRow, 0, layout.columns, normal);
+  int column = 0;
+  // The editor's name leads the row where there is room for it.
+  if (layout.columns >= 60) {
+    const std::wstring title = screenText(editor_text::kTitle) + L"  ";
+    putText(layout.topRow, 0, title, layout.columns, normal | static_cast<int>(A_BOLD));
+    column = static_cast<int>(title.size());
+  }
+  const std::wstring label = screenText(editor_text::kSearch) + L" ";
+  putText(layout.topRow, column, label, layout.columns - column, normal);
+  column += static_cast<int>(label.size());
+  const std::wstring count = L" " + screenText(view.session->countText());
+  const int countColumn = layout.columns - 1 - static_cast<int>(count.size());
+  putText(layout.topRow, countColumn, count, static_cast<int>(count.size()), normal);
+  const int width = std::max(countColumn - column - 1, 1);
+  putBlank(layout.topRow, column, width, normal | static_cast<int>(A_UNDERLINE));
+  return drawField(layout.topRow, column, width, view.search,
+                   normal | static_cast<int>(A_UNDERLINE));
+}
+
+void drawRecordList(const ViewLayout& layout, const EditorScreenView& view, int normal) {
+  const EditorSession& session = *view.session;
+  const ListColumns columns = listColumns(layout.columns);
+  putText(layout.headerRow, 0,
+          listRow(screenText(editor_text::kSetColumn), screenText(editor_text::kAnswerColumn),
+                  screenText(editor_text::kQuestionsColumn), columns),
+          layout.columns, normal | static_cast<int>(A_BOLD));
+  const std::vector<std::size_t>& shown = session.shown();
+  const auto rows = static_cast<std::size_t>(layout.bodyRows());
+  const std::size_t selected = session.selectedShownIndex();
+  *view.listFirst = keepInView(*view.listFirst, selected, shown.size(), rows);
+  for (std::size_t i = 0; i < rows && *view.listFirst + i < shown.size(); ++i) {
+    const std::size_t at = *view.listFirst + i;
+    const std::size_t record = shown[at];
+    const int attribute = at == selected ? (normal | static_cast<int>(A_REVERSE)) : normal;
+    putText(layout.bodyTop + static_cast<int>(i), 0,
+            listRow(screenText(session.setCell(record)), screenText(session.answerCell(record)),
+                    screenText(session.questionsCell(record)), columns),
+            layout.columns, attribute);
+  }
+}
+
+// The form of one record; returns where the cursor goes (none on the toggle).
+std::optional<std::pair<int, int>> drawForm(const ViewLayout& layout, const EditorScreenView& view,
+                                            int normal) {
+  EditorForm& form = *view.form;
+  const std::size_t count = form.questions().size();
+  const int top = layout.topRow + 1;
+  const int rows = layout.bodyBottom - top + 1;
+  *view.formFirst = formFirstRow(*view.formFirst, form.focus(), count, rows);
+  const int first = *view.formFirst;
+  const int fieldColumn = 2;
+  const int fieldWidth = layout.columns - fieldColumn - 2;
+  const int underline = normal | static_cast<int>(A_UNDERLINE);
+  std::optional<std::pair<int, int>> cursor;
+  // Each form row at its place on screen, if it is shown.
+  const auto screenRow = [&](int formRow) -> std::optional<int> {
+    if (formRow < first || formRow >= first + rows) return std::nullopt;
+    return top + formRow - first;
+  };
+  const auto drawLine = [&](std::size_t field, LineEditor* line) {
+    const std::optional<int> row = screenRow(formFieldRow(field, count));
+    if (!row) return;
+    putBlank(*row, fieldColumn, fieldWidth, underline);
+    const int column = drawField(*row, fieldColumn, fieldWidth, line, underline);
+    if (form.focus() == field) cursor = {*row, column};
+  };
+  if (const auto row = screenRow(0)) {
+    putText(*row, 0, screenText(editor_text::kAnswer), layout.columns, normal);
+  }
+  drawLine(0, &form.answer());
+  if (const auto row = screenRow(2)) {
+    putText(*row, 0, screenText(editor_text::kQuestions), layout.columns, normal);
+  }
+  for (std::size_t i = 0; i < count; ++i) drawLine(i + 1, &form.questions()[i]);
+  if (const auto row = screenRow(formFieldRow(count + 1, count))) {
+    const std::wstring toggle =
+        std::wstring(form.directive() ? L"[x] " : L"[ ] ") + screenText(editor_text::kDirective);
+    putText(*row, 0, toggle, layout.columns,
+            form.toggleFocused() ? (normal | static_cast<int>(A_REVERSE)) : normal);
+  }
+  return cursor;
+}
+
 }  // namespace
 
 std::wstring screenText(std::string_view cp1251) {
@@ -230,12 +381,7 @@ void drawScreen(const ScreenView& view) {
   erase();
   const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
   if (!layout) {
-    curs_set(0);
-    const std::vector<std::wstring> lines = tooSmallNotice(LINES, COLS);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      putText(static_cast<int>(i), 0, lines[i], COLS, normal);
-    }
-    refresh();
+    drawTooSmall(normal);
     return;
   }
   drawMenuBar(*layout, *view.menu, normal);
@@ -267,5 +413,109 @@ void drawScreen(const ScreenView& view) {
 }
 
 bool screenFits() { return layoutScreen(LINES, COLS).has_value(); }
+
+}  // namespace zorvan::tui
+
+namespace zorvan::tui {
+
+void drawEditorScreen(const EditorScreenView& view) {
+  const int normal = view.normalAttribute;
+  erase();
+  const std::optional<ViewLayout> layout = layoutWithMessage(view.message);
+  if (!layout) {
+    drawTooSmall(normal);
+    return;
+  }
+  std::optional<std::pair<int, int>> cursor;
+  if (view.form != nullptr) {
+    putBlank(layout->topRow, 0, layout->columns, normal);
+    const std::string_view title = view.adding ? editor_text::kAdd : editor_text::kTitle;
+    putText(layout->topRow, 0, screenText(title), layout->columns,
+            normal | static_cast<int>(A_BOLD));
+    cursor = drawForm(*layout, view, normal);
+  } else {
+    const int column = drawSearchRow(*layout, view, normal);
+    cursor = std::pair{layout->topRow, column};
+    drawRecordList(*layout, view, normal);
+  }
+  drawMessage(*layout, view.message, normal);
+  if (!view.confirm.empty()) {
+    drawQuestionBox(*layout, view.confirm, normal);
+    drawViewHints(*layout, confirmHints(), normal);
+    cursor.reset();
+  } else {
+    drawViewHints(*layout, view.form != nullptr ? editorFormHints() : editorListHints(), normal);
+  }
+  curs_set(cursor ? 1 : 0);
+  if (cursor) move(cursor->first, cursor->second);
+  refresh();
+}
+
+std::size_t whyLineRows(const WhyView& why) {
+  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+  if (!layout) return 0;
+  const int body = layout->bodyBottom - layout->topRow;
+  return static_cast<std::size_t>(splitWhy(body, why.records.size()).lineRows);
+}
+
+std::size_t whyLineCount(const WhyView& why) {
+  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+  return layout ? whyScreenLines(why.lines, layout->columns).size() : 0;
+}
+
+std::size_t editorListRows(std::string_view message) {
+  const std::optional<ViewLayout> layout = layoutWithMessage(message);
+  return layout ? static_cast<std::size_t>(layout->bodyRows()) : 0;
+}
+
+void drawWhyScreen(const WhyScreenView& view) {
+  const int normal = view.normalAttribute;
+  erase();
+  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+  if (!layout) {
+    drawTooSmall(normal);
+    return;
+  }
+  const WhyView& why = *view.why;
+  putText(layout->topRow, 0, screenText(editor_text::kWhyTitle), layout->columns,
+          normal | static_cast<int>(A_BOLD));
+  const int top = layout->topRow + 1;
+  const WhySplit split = splitWhy(layout->bodyBottom - top + 1, why.records.size());
+  const std::vector<std::string> lines = whyScreenLines(why.lines, layout->columns);
+  const auto lineRows = static_cast<std::size_t>(split.lineRows);
+  const std::size_t furthest = lines.size() > lineRows ? lines.size() - lineRows : 0;
+  *view.firstLine = std::min(*view.firstLine, furthest);
+  for (std::size_t i = 0; i < lineRows && *view.firstLine + i < lines.size(); ++i) {
+    putText(top + static_cast<int>(i), 0, screenText(lines[*view.firstLine + i]),
+            layout->columns - 1, normal);
+  }
+  if (furthest > 0) {
+    // Where the lines shown are among all of them, at the right of the title.
+    const std::wstring mark = std::to_wstring(*view.firstLine + 1) + L"–" +
+                              std::to_wstring(std::min(*view.firstLine + lineRows, lines.size())) +
+                              L" из " + std::to_wstring(lines.size());
+    const int column = layout->columns - 1 - static_cast<int>(mark.size());
+    putText(layout->topRow, column, mark, static_cast<int>(mark.size()), normal);
+  }
+  if (split.recordRows > 0) {
+    const int heading = top + split.lineRows + 1;
+    putText(heading, 0, screenText(editor_text::kOpenInEditor) + L":", layout->columns,
+            normal | static_cast<int>(A_BOLD));
+    const auto rows = static_cast<std::size_t>(split.recordRows - 2);
+    const std::size_t first = keepInView(0, view.selected, why.records.size(), rows);
+    for (std::size_t i = 0; i < rows && first + i < why.records.size(); ++i) {
+      const std::size_t at = first + i;
+      putText(heading + 1 + static_cast<int>(i), 0,
+              clippedCell(L" " + screenText(why.records[at].label), layout->columns - 1),
+              layout->columns - 1,
+              at == view.selected ? (normal | static_cast<int>(A_REVERSE)) : normal);
+    }
+  }
+  drawMessage(*layout, {}, normal);
+  drawViewHints(
+      *layout, why.records.empty() ? std::vector<KeyHint>{whyHints().front()} : whyHints(), normal);
+  curs_set(0);
+  refresh();
+}
 
 }  // namespace zorvan::tui

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/editor_session.h"
 #include "app/common/scroll_back.h"
+#include "app/tui/editor_view.h"
 #include "app/tui/key_hints.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
@@ -46,6 +48,45 @@ struct ScreenView {
 // Draws the screen for the terminal's current size and shows it at once. A
 // terminal too small for the layout gets a one-line notice instead.
 void drawScreen(const ScreenView& view);
+
+// The knowledge editor over the whole screen: the search line and the
+// count, the list of records (or the form of one), a message and the keys.
+struct EditorScreenView {
+  const EditorSession* session = nullptr;
+  LineEditor* search = nullptr;
+  // The first row of the list shown; drawing keeps the selection in view.
+  std::size_t* listFirst = nullptr;
+  // The form, while a record is edited; none shows the list.
+  EditorForm* form = nullptr;
+  int* formFirst = nullptr;  // the first row of the form shown
+  bool adding = false;       // the form is a new record's
+  std::string_view message;  // Windows-1251; none if empty
+  // A question waiting for its key (removal), over the list.
+  std::string_view confirm;  // Windows-1251; none if empty
+  int normalAttribute = 0;
+};
+void drawEditorScreen(const EditorScreenView& view);
+
+// «Почему такой ответ?» over the whole screen: the explanation's lines,
+// scrolled, and the records it can open, one selected.
+struct WhyScreenView {
+  const WhyView* why = nullptr;
+  // The first line of the explanation shown; drawing keeps it within the
+  // lines.
+  std::size_t* firstLine = nullptr;
+  std::size_t selected = 0;
+  int normalAttribute = 0;
+};
+void drawWhyScreen(const WhyScreenView& view);
+
+// How many rows of the explanation «Почему?» can show and how many lines it
+// has at the terminal's current size.
+std::size_t whyLineRows(const WhyView& why);
+std::size_t whyLineCount(const WhyView& why);
+
+// Rows of the editor's list at the terminal's current size, with this
+// message shown below it.
+std::size_t editorListRows(std::string_view message);
 
 // True when the terminal's current size takes the layout.
 bool screenFits();

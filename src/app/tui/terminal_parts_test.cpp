@@ -109,12 +109,13 @@ std::wstring hintLine(HintSet set, int columns) {
 }
 
 // The hints shorten by whole hints, the most important kept: the menu key,
-// closing and scrolling even at the narrowest terminal the layout takes.
+// closing and the editor's two keys even at the narrowest terminal the
+// layout takes.
 TEST(KeyHints, ShortenByWholeHintsOnNarrowTerminals) {
   EXPECT_EQ(hintLine(HintSet::conversation, 79),
-            L"F9 меню  Esc выход  PgUp/PgDn прокрутка  ↑↓ прежние фразы  Enter сказать");
-  EXPECT_EQ(hintLine(HintSet::conversation, 39), L"F9 меню  Esc выход  PgUp/PgDn прокрутка");
-  EXPECT_EQ(hintLine(HintSet::conversation, 38), L"F9 меню  Esc выход");
+            L"F9 меню  Esc выход  F4 база  F3 почему?  PgUp/PgDn прокрутка  ↑↓ прежние фразы");
+  EXPECT_EQ(hintLine(HintSet::conversation, 39), L"F9 меню  Esc выход  F4 база  F3 почему?");
+  EXPECT_EQ(hintLine(HintSet::conversation, 38), L"F9 меню  Esc выход  F4 база");
   EXPECT_EQ(hintLine(HintSet::menu, 39), L"Enter выбрать  Esc назад  ↑↓ пункт");
   EXPECT_EQ(hintLine(HintSet::conversation, 3), L"F9 меню") << "cut at the edge when drawn";
   for (HintSet set : {HintSet::conversation, HintSet::scrolled, HintSet::menu, HintSet::prompt}) {

@@ -10,14 +10,17 @@
 #include <system_error>
 #include <thread>
 
+#include "app/common/editor_session.h"
 #include "app/common/launch_path.h"
 #include "app/common/look.h"
 #include "app/tui/close_request.h"
+#include "app/tui/editor_view.h"
 #include "app/tui/launcher.h"
 #include "app/tui/layout.h"
 #include "app/tui/pane_text.h"
 #include "app/tui/screen.h"
 #include "dialogue/menu.h"
+#include "edit/record_rules.h"
 #include "text/cp1251.h"
 
 namespace zorvan::tui {
@@ -64,6 +67,16 @@ bool isCharacter(const KeyEvent& key, char32_t c) {
 bool isFunction(const KeyEvent& key, int code) {
   return key.kind == KeyEvent::Kind::function && static_cast<int>(key.code) == code;
 }
+
+// The editor's keys in the conversation, as the menu shows them.
+constexpr int kEditorKey = KEY_F(4);
+constexpr int kWhyKey = KEY_F(3);
+// The editor's own keys; its hint rows name them.
+constexpr int kSaveKey = KEY_F(2);
+constexpr int kUndoKey = KEY_F(6);
+constexpr int kAddKey = KEY_F(7);
+constexpr int kRemoveKey = KEY_F(8);
+constexpr char32_t kTab = 0x09;
 
 bool opensMenu(const KeyEvent& key) {
   return isFunction(key, KEY_F(9)) || isFunction(key, KEY_F(10));
@@ -375,10 +388,7 @@ void TerminalWindow::handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog) {
   }
   const int command = menuKey ? menu_.press(*menuKey) : 0;
   redraw();
-  if (command != 0) {
-    dialog->onCommand(command);
-    dirty_ = true;
-  }
+  if (command != 0) runCommand(command, dialog);
 }
 
 void TerminalWindow::handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog) {
@@ -418,16 +428,28 @@ void TerminalWindow::handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog) {
       break;
   }
   redraw();
-  if (command != 0) {
+  if (command != 0) runCommand(command, dialog);
+}
+
+void TerminalWindow::runCommand(int command, CZorvanDlg* dialog) {
+  if (command == kCommandEditBase) {
+    runEditor(nullptr);
+  } else if (command == kCommandWhy) {
+    runWhy();
+  } else {
     dialog->onCommand(command);
-    dirty_ = true;
   }
+  dirty_ = true;
 }
 
 void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog) {
   if (opensMenu(key)) {
     menu_.open();
     redraw();
+  } else if (isFunction(key, kEditorKey)) {
+    runCommand(kCommandEditBase, dialog);
+  } else if (isFunction(key, kWhyKey)) {
+    runCommand(kCommandWhy, dialog);
   } else if (isEnter(key)) {
     // Sent as typed: the dialogue reads the line back as for any phrase.
     recall_.remember(input_.text());
@@ -482,8 +504,9 @@ void TerminalWindow::handleKey(const KeyEvent& key, CZorvanDlg* dialog) {
   }
 }
 
-void TerminalWindow::run(CZorvanDlg* dialog) {
+void TerminalWindow::run(CZorvanDlg* dialog, ChatState* state) {
   state_ = &dialog->state();
+  editable_ = state;
   redraw();
   while (!ended_) {
     reapLaunchedPrograms();
@@ -506,6 +529,259 @@ void TerminalWindow::run(CZorvanDlg* dialog) {
     }
     handleKey(key, dialog);
   }
+}
+
+template <typename Draw>
+std::optional<KeyEvent> TerminalWindow::viewKey(const Draw& draw) {
+  while (!closeRequested()) {
+    reapLaunchedPrograms();
+    const KeyEvent key = terminal_->readKey(dirty_ ? 0 : kKeyPollMs);
+    if (key.kind == KeyEvent::Kind::none) {
+      if (dirty_) {
+        draw();
+        dirty_ = false;
+        continue;
+      }
+      pasting_ = false;
+      if (terminal_->hungUp()) requestClose();
+      continue;
+    }
+    if (handleCommonKey(key)) continue;
+    // The mouse has nothing to do in these views.
+    if (key.kind == KeyEvent::Kind::mouse) continue;
+    dirty_ = true;
+    return key;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+std::optional<ListMove> listMove(const KeyEvent& key) {
+  if (key.kind != KeyEvent::Kind::function) return std::nullopt;
+  switch (static_cast<int>(key.code)) {
+    case KEY_UP:
+      return ListMove::up;
+    case KEY_DOWN:
+      return ListMove::down;
+    case KEY_PPAGE:
+      return ListMove::pageUp;
+    case KEY_NPAGE:
+      return ListMove::pageDown;
+    case KEY_HOME:
+      return ListMove::home;
+    case KEY_END:
+      return ListMove::end;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool isYes(const KeyEvent& key) {
+  if (isEnter(key)) return true;
+  if (key.kind != KeyEvent::Kind::character) return false;
+  return key.code == U'y' || key.code == U'Y' || key.code == U'д' || key.code == U'Д';
+}
+
+}  // namespace
+
+void TerminalWindow::runEditor(const std::string* record) {
+  EditorSession session(editable_);
+  if (record != nullptr) session.selectRecord(*record);
+  LineEditor search(kMaxPhraseBytes);
+  search.setText(session.query());
+  std::size_t listFirst = 0;
+  EditorForm form;
+  bool inForm = false;
+  bool adding = false;
+  std::size_t formRecord = EditorSession::npos;
+  int formFirst = 0;
+  std::string message = session.readOnlyText();
+  std::string confirm;
+  std::size_t confirmRecord = EditorSession::npos;
+
+  const auto draw = [&] {
+    EditorScreenView view;
+    view.session = &session;
+    view.search = &search;
+    view.listFirst = &listFirst;
+    if (inForm) {
+      view.form = &form;
+      view.formFirst = &formFirst;
+      view.adding = adding;
+    }
+    view.message = message;
+    view.confirm = confirm;
+    view.normalAttribute = terminal_->normalAttribute();
+    drawEditorScreen(view);
+  };
+  const auto show = [&](const edit::EditResult& result) { message = result.message; };
+  // A change of a base that may not be changed says why instead.
+  const auto refusedAsReadOnly = [&] {
+    if (!session.readOnly()) return false;
+    message = session.readOnlyText();
+    return true;
+  };
+  const auto askToRemove = [&](std::size_t row) {
+    if (row >= session.recordCount() || refusedAsReadOnly()) return;
+    confirm = session.confirmRemoveText(row);
+    message.clear();
+    confirmRecord = row;
+  };
+  const auto searchChanged = [&] {
+    session.setQuery(search.text());
+    listFirst = 0;
+    if (session.selectedShownIndex() == EditorSession::npos && !session.shown().empty()) {
+      session.select(session.shown().front());
+    }
+  };
+
+  pasting_ = false;
+  draw();
+  while (const std::optional<KeyEvent> key = viewKey(draw)) {
+    const bool escape = isCharacter(*key, kEscape) && !pasting_;
+    if (escape && !terminal_->escapeIsAlone()) continue;
+    if (!screenFits()) {
+      // Nothing can be seen, so nothing but closing acts.
+      if (escape) break;
+      continue;
+    }
+    if (!confirm.empty()) {
+      // Exactly one question: its key answers it, whatever that key is.
+      confirm.clear();
+      if (!isYes(*key)) continue;
+      const edit::EditResult result = session.remove(confirmRecord);
+      show(result);
+      if (result.saved) inForm = false;
+      continue;
+    }
+    if (pasting_) {
+      LineEditor* line = inForm ? form.focusedLine() : &search;
+      if (line != nullptr) pasteInto(line, *key, kUnmappableInField);
+      if (!inForm) searchChanged();
+      continue;
+    }
+    if (inForm) {
+      if (escape) {
+        inForm = false;
+        message.clear();
+      } else if (isFunction(*key, kSaveKey)) {
+        if (refusedAsReadOnly()) continue;
+        if (form.holdsUnmappable()) {
+          message = edit::notInCodePageMessage();
+          continue;
+        }
+        const edit::EditResult result =
+            adding ? session.add(form.answer().text(), form.questionsText(), form.directive())
+                   : session.save(formRecord, form.answer().text(), form.questionsText(),
+                                  form.directive());
+        show(result);
+        if (result.saved) inForm = false;
+      } else if (isFunction(*key, kRemoveKey)) {
+        if (!adding) askToRemove(formRecord);
+      } else if (isCharacter(*key, kTab) || isFunction(*key, KEY_DOWN)) {
+        form.focusNext();
+      } else if (isFunction(*key, KEY_BTAB) || isFunction(*key, KEY_UP)) {
+        form.focusPrevious();
+      } else if (isEnter(*key)) {
+        if (form.answerFocused()) {
+          form.focusNext();
+        } else if (form.toggleFocused()) {
+          form.toggleDirective();
+        } else {
+          form.addQuestionLine();
+        }
+      } else if (form.toggleFocused()) {
+        if (isCharacter(*key, U' ')) form.toggleDirective();
+      } else if ((isFunction(*key, KEY_BACKSPACE) || isCharacter(*key, kBackspaceCtrlH) ||
+                  isCharacter(*key, kDeleteChar)) &&
+                 form.removeEmptyQuestionLine()) {
+        // An empty question line goes, as an empty line of text would.
+      } else {
+        editLine(form.focusedLine(), *key, kUnmappableInField);
+      }
+      continue;
+    }
+    if (escape) break;
+    const std::vector<std::size_t>& shown = session.shown();
+    const std::size_t selected = session.selectedShownIndex();
+    if (const std::optional<ListMove> move = listMove(*key)) {
+      if (shown.empty()) continue;
+      const std::size_t from = selected == EditorSession::npos ? 0 : selected;
+      session.select(shown[movedSelection(from, shown.size(), *move, editorListRows(message))]);
+    } else if (isEnter(*key)) {
+      if (selected == EditorSession::npos) continue;
+      formRecord = session.selected();
+      form.load(session.answerField(formRecord), session.questionsField(formRecord),
+                session.directiveField(formRecord));
+      formFirst = 0;
+      adding = false;
+      inForm = true;
+      message = session.readOnlyText();
+    } else if (isFunction(*key, kAddKey)) {
+      if (refusedAsReadOnly()) continue;
+      form.load({}, {}, false);
+      formFirst = 0;
+      adding = true;
+      inForm = true;
+      message.clear();
+    } else if (isFunction(*key, kRemoveKey)) {
+      if (selected != EditorSession::npos) askToRemove(session.selected());
+    } else if (isFunction(*key, kUndoKey)) {
+      if (refusedAsReadOnly()) continue;
+      show(session.undo());
+    } else {
+      const std::string before = search.text();
+      if (editLine(&search, *key, kUnmappableInField) && search.text() != before) searchChanged();
+    }
+  }
+  pasting_ = false;
+  dirty_ = true;
+}
+
+void TerminalWindow::runWhy() {
+  // Read once: the view shows the explanation of the reply before it.
+  const WhyView why = whyView(editable_);
+  std::size_t firstLine = 0;
+  std::size_t selected = 0;
+  const auto draw = [&] {
+    WhyScreenView view;
+    view.why = &why;
+    view.firstLine = &firstLine;
+    view.selected = selected;
+    view.normalAttribute = terminal_->normalAttribute();
+    drawWhyScreen(view);
+  };
+  pasting_ = false;
+  draw();
+  while (const std::optional<KeyEvent> key = viewKey(draw)) {
+    if (pasting_) continue;
+    if (isCharacter(*key, kEscape)) {
+      if (terminal_->escapeIsAlone()) break;
+      continue;
+    }
+    if (!screenFits()) continue;
+    const std::size_t page = std::max<std::size_t>(whyLineRows(why), 2) - 1;
+    if (isFunction(*key, KEY_UP) || isFunction(*key, KEY_DOWN)) {
+      const ListMove move = isFunction(*key, KEY_UP) ? ListMove::up : ListMove::down;
+      selected = movedSelection(selected, why.records.size(), move, 1);
+    } else if (isFunction(*key, KEY_PPAGE)) {
+      firstLine = firstLine > page ? firstLine - page : 0;
+    } else if (isFunction(*key, KEY_NPAGE)) {
+      firstLine += page;  // drawing keeps it within the lines
+    } else if (isFunction(*key, KEY_HOME)) {
+      firstLine = 0;
+    } else if (isFunction(*key, KEY_END)) {
+      firstLine = whyLineCount(why);
+    } else if (isEnter(*key) || isFunction(*key, kEditorKey)) {
+      // With no record to open, F4 still opens the editor, as everywhere.
+      if (why.records.empty() && !isFunction(*key, kEditorKey)) continue;
+      runEditor(why.records.empty() ? nullptr : &why.records[selected].record);
+      break;
+    }
+  }
+  pasting_ = false;
+  dirty_ = true;
 }
 
 }  // namespace zorvan::tui

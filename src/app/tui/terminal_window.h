@@ -25,7 +25,8 @@ class TerminalWindow : public Platform {
   // Handles keys and the mouse until the dialog ends: through its cancel
   // path (Escape, Ctrl+C, Ctrl+\, SIGTERM, a hang-up or the end of the
   // input) or the exit directive.
-  void run(CZorvanDlg* dialog);
+  // state is the dialogue's, which the knowledge editor changes.
+  void run(CZorvanDlg* dialog, ChatState* state);
 
   // The controls hold exactly the Windows-1251 texts of the last refresh
   // (the input line as typed since), so reading them back gives what was
@@ -59,6 +60,21 @@ class TerminalWindow : public Platform {
   void handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog);
   void handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog);
   void handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog);
+  // A menu command: the editor's views are the window's own, the rest go to
+  // the dialogue.
+  void runCommand(int command, CZorvanDlg* dialog);
+
+  // The knowledge editor over the whole screen until it is closed, with the
+  // record of this text selected, if any.
+  void runEditor(const std::string* record);
+  // «Почему такой ответ?» over the whole screen until it is closed, or until
+  // a record it names is opened in the editor.
+  void runWhy();
+  // The next key for a full-screen view, after the keys every view handles
+  // alike; draw is called whenever the screen is due. Nothing once the
+  // program is asked to close.
+  template <typename Draw>
+  std::optional<KeyEvent> viewKey(const Draw& draw);
   // Scrolls the pane back (negative) or forward by lines.
   void scrollBy(long lines);
   // How many lines back the first line of the conversation is.
@@ -81,6 +97,8 @@ class TerminalWindow : public Platform {
   MenuNavigator menu_;
   // The dialogue's state while run goes on, for the menu's check marks.
   const ChatState* state_ = nullptr;
+  // The same state, for the knowledge editor while run goes on.
+  ChatState* editable_ = nullptr;
   std::optional<LineEditor> pathAnswer_;
   std::string notice_;  // Windows-1251; shown until the next key
   bool pasting_ = false;

@@ -14,15 +14,15 @@ click() { send_bytes $'\e[<0;'"$1;$2"$'M\e[<0;'"$1;$2"'m'; }
 write_data_file Baza.bzk "!Да.#Ну"
 start_program 80 24
 # Before the first phrase, how to begin leads the line.
-expect_bottom_line "Напишите фразу и нажмите Enter  F9 меню  Esc выход  PgUp/PgDn прокрутка"
+expect_bottom_line "Напишите фразу и нажмите Enter  F9 меню  Esc выход  F4 база  F3 почему?"
 say "ну"
-expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка  ↑↓ прежние фразы  Enter сказать"
+expect_bottom_line "F9 меню  Esc выход  F4 база  F3 почему?  PgUp/PgDn прокрутка  ↑↓ прежние фразы"
 tm resize-window -t "$session" -x 40 -y 24
-expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка"
+expect_bottom_line "F9 меню  Esc выход  F4 база  F3 почему?"
 press F9
 expect_bottom_line "Enter выбрать  Esc назад  ↑↓ пункт"
 press Escape Escape  # the menu, then the bar
-expect_bottom_line "F9 меню  Esc выход  PgUp/PgDn прокрутка"
+expect_bottom_line "F9 меню  Esc выход  F4 база  F3 почему?"
 press Escape
 wait_for_exit
 

@@ -20,7 +20,7 @@ expect_hints() {
 write_data_file Baza.bzk "!Привет.#Здравствуй."
 
 start_program 80 24
-expect_hints "Напишите фразу и нажмите Enter  F9 меню  Esc выход  PgUp/PgDn прокрутка" \
+expect_hints "Напишите фразу и нажмите Enter  F9 меню  Esc выход  F4 база  F3 почему?" \
   "Напишите фразу и нажмите Enter  F9 меню"
 
 say "жираф"
@@ -33,8 +33,8 @@ wait_for 'Знак "#" в ответе я запомнить не могу'
 expect_bottom_line "Следующая фраза станет ответом на «Жираф.». Пустая строка — не учить.  F9 меню"
 say "пятнистый зверь"
 wait_for "Гомбрик:  Понятно... Запомнил..."
-expect_hints "F9 меню  Esc выход  PgUp/PgDn прокрутка  ↑↓ прежние фразы  Enter сказать" \
-  "F9 меню  Esc выход  PgUp/PgDn прокрутка"
+expect_hints "F9 меню  Esc выход  F4 база  F3 почему?  PgUp/PgDn прокрутка  ↑↓ прежние фразы" \
+  "F9 меню  Esc выход  F4 база  F3 почему?"
 
 # Learning mode: «Управление», its fourth item.
 press F9

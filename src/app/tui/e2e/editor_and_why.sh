@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# The knowledge editor (F4) and «Почему такой ответ?» (F3), at 80x24 and at
+# 40 columns: the search filters as it is typed, a record opens in the form,
+# is edited and saved (the base's bytes checked), a removal asks once and
+# Esc keeps the record, undo brings the bytes back, a character Windows-1251
+# has no byte for is refused, and a base that may not be rewritten shows
+# why and stays as it is; «Почему?» after a reply and after «Не понял...»
+# opens the record that answered. Neither view leaves a trace in the
+# conversation: the screen after closing is the screen before, typed text
+# included, and the next phrase is answered from the edited base.
+source "$(dirname "$0")/lib.sh"
+
+giraffe1='!Жёлтый и длинный.#жираф#какой жираф'
+giraffe2='!Пятнистый.#жираф#какой жираф'
+hello='!Привет!#привет'
+hour='!Который час?#время'
+edited='!Пятнистый, как леопард.#жираф#какой жираф#кто пятнистый'
+cat_record='!Мяу.#кот'
+
+# The base as the editor writes it: CR LF between records, none at the end.
+expect_base() { crlf "$1" | head -c -2 > "$work/expected-base"; expect_file Baza.bzk "$work/expected-base"; }
+# Waits until the screen is the text given, as it was before a view opened.
+expect_screen() {
+  local expected="$1" deadline=$((SECONDS + timeout_seconds))
+  until [ "$(screen)" = "$expected" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      diff <(echo "$expected") <(screen) >&2 || true
+      fail "the conversation's screen changed"
+    fi
+    sleep 0.1
+  done
+}
+# The screen's row that holds a text, with its colours and attributes.
+row_with() { tm capture-pane -p -e -t "$session" | grep -F -- "$1"; }
+# True when that row is drawn in reverse video (the selection).
+selected_row() { row_with "$1" | grep -qE $'\e\\[([0-9]+;)*7m'; }
+
+write_data_file Baza.bzk "$giraffe1
+$giraffe2
+$hello
+$hour"
+start_program 80 24
+
+# «Почему?» after «Не понял...»: nothing matched, nothing to open. The
+# empty answer declines teaching.
+say "абракадабра"
+wait_for "Не понял..."
+cp "$folder/Baza.bzk" "$work/base-before"
+before="$(screen)"
+press F3
+wait_for "Почему такой ответ?"
+wait_for "Ни один вопрос базы не набрал совпадений"
+expect_bottom_line "Esc Закрыть"
+press Escape
+wait_for_gone "Почему такой ответ?"
+expect_screen "$before"
+press Enter
+wait_for "Человек:  Молчу..."
+
+# «Почему?» after a reply, with text typed and not sent: the screen comes
+# back as it was, and no file changed.
+say "привет"
+wait_for "Гомбрик:   Привет!"
+type_text "недописанная фраза"
+wait_for "> недописанная фраза"
+before="$(screen)"
+cp "$folder/Log.txt" "$work/log-before" 2>/dev/null || true
+press F3
+wait_for "Ответ дала запись:"
+wait_for "Ответ дала: Привет!"
+expect_bottom_line "Esc Закрыть  Enter Открыть в редакторе  ↑↓ Запись  PgUp/PgDn Прокрутка"
+press Escape
+wait_for_gone "Ответ дала запись:"
+expect_screen "$before"
+cmp -s "$folder/Baza.bzk" "$work/base-before" || fail "«Почему?» changed the base"
+
+# The editor: every record, then those the search finds as it is typed.
+press F4
+wait_for "Найти:"
+wait_for "4 из 4"
+expect_bottom_line "Esc Закрыть  Enter Править  F8 Удалить  F7 Новая запись  F6 Отменить правку"
+screen | grep -qE '^ +1 из 2 Жёлтый и длинный\. +жираф / какой жираф' ||
+  fail "no row of the first giraffe with its set"
+type_text "жираф"
+wait_for "2 из 4"
+wait_for_gone "Привет!"
+selected_row "Жёлтый и длинный." || fail "the first row found is not selected"
+press Down
+deadline=$((SECONDS + timeout_seconds))
+until selected_row "Пятнистый."; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "Down did not select the second row"
+  sleep 0.1
+done
+
+# Open, edit the answer, add a question line, save.
+press Enter
+wait_for "Вопросы (по одному в строке):"
+wait_for "[ ] Это команда бота"
+press C-u
+type_text "Пятнистый, как леопард."
+press Tab Tab Enter
+type_text "кто пятнистый"
+press F2
+wait_for "Сохранено в базе."
+wait_for "жираф / какой жираф / кто пятнистый"
+expect_base "$giraffe1
+$edited
+$hello
+$hour"
+
+# A removal asks once: Esc keeps the record, Enter removes it.
+press F8
+wait_for "Удалить запись «Пятнистый, как леопард.»?"
+expect_bottom_line "Enter Удалить  Esc Не удалять"
+press Escape
+wait_for_gone "Удалить запись"
+wait_for "2 из 4"
+press F8
+wait_for "Удалить запись «Пятнистый, как леопард.»?"
+press Enter
+wait_for "Запись удалена из базы."
+wait_for "1 из 3"
+expect_base "$giraffe1
+$hello
+$hour"
+press F6
+wait_for "Правка отменена."
+wait_for "2 из 4"
+expect_base "$giraffe1
+$edited
+$hello
+$hour"
+
+# A new record: a character the base cannot hold is refused and nothing is
+# written; without it the record is added.
+press F7
+wait_for "Новая запись"
+type_text "Мяу.😀"
+press Tab
+type_text "кот"
+press F2
+wait_for "нет в кодировке Windows-1251"
+expect_base "$giraffe1
+$edited
+$hello
+$hour"
+press Up End BSpace F2
+wait_for "Запись добавлена в базу."
+expect_base "$giraffe1
+$edited
+$hello
+$hour
+$cat_record"
+
+# Closed, the conversation is as it was, and answers from the edited base.
+press Escape
+wait_for_gone "Найти:"
+expect_screen "$before"
+press C-u
+say "кто пятнистый"
+wait_for "Гомбрик:   Пятнистый, как леопард."
+say "кот"
+wait_for "Гомбрик:   Мяу."
+
+# «Почему?» opens the record that answered in the editor, selected.
+press F3
+wait_for "Ответ дала: Мяу."
+press Enter
+wait_for "Найти:"
+deadline=$((SECONDS + timeout_seconds))
+until selected_row "Мяу."; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the record «Почему?» opened is not selected"
+  sleep 0.1
+done
+press Enter
+wait_for "Вопросы (по одному в строке):"
+screen | grep -qx '  кот *' || fail "the form is not the record's"
+press Escape
+wait_for_gone "Вопросы (по одному в строке):"
+press Escape
+wait_for_gone "Найти:"
+
+# The menu shows each view's key at its right and opens the editor too.
+press F9
+wait_for "Вставить команду"
+press Left  # round to «Редактор»
+wait_for "Отменить (запомнил)"
+screen | grep -qE '│ Править базу\.\.\. +F4 │' || fail "the menu does not show F4"
+screen | grep -qE '│ Почему такой ответ\? +F3 │' || fail "the menu does not show F3"
+press Down Enter
+wait_for "Найти:"
+press Escape
+wait_for_gone "Найти:"
+
+# At 40 columns: the same work in narrower rows, the hints cut by whole hints.
+tm resize-window -t "$session" -x 40 -y 24
+expect_bottom_line "F9 меню  Esc выход  F4 база  F3 почему?"
+press F4
+wait_for "Найти:"
+wait_for "5 из 5"
+expect_bottom_line "Esc Закрыть  Enter Править  F8 Удалить"
+type_text "мяу"
+wait_for "1 из 5"
+press Enter
+wait_for "Ответ:"
+expect_bottom_line "F2 Сохранить  Esc Закрыть  Tab Поле"
+press End BSpace
+type_text "-мяу!"
+press F2
+wait_for "Сохранено в базе."
+expect_base "$giraffe1
+$edited
+$hello
+$hour
+!Мяу-мяу!#кот"
+press F8
+wait_for "Удалить запись «Мяу-мяу!»?"
+press Enter
+wait_for "Запись удалена из базы."
+expect_base "$giraffe1
+$edited
+$hello
+$hour"
+press F6
+wait_for "Правка отменена."
+expect_base "$giraffe1
+$edited
+$hello
+$hour
+!Мяу-мяу!#кот"
+press Escape
+wait_for_gone "Найти:"
+say "кот"
+wait_for "Гомбрик:   Мяу-мяу!"
+press F3
+wait_for "Почему такой ответ?"
+wait_for "Ответ дала: Мяу-мяу!"
+expect_bottom_line "Esc Закрыть  Enter Открыть в редакторе"
+press Escape
+wait_for_gone "Почему такой ответ?"
+expect_bottom_line "F9 меню  Esc выход  F4 база  F3 почему?"
+
+# Below the smallest size the notice applies in the editor too.
+press F4
+wait_for "Найти:"
+tm resize-window -t "$session" -x 30 -y 6
+wait_for "40×8"
+tm resize-window -t "$session" -x 80 -y 24
+wait_for "Найти:"
+press Escape
+wait_for_gone "Найти:"
+press Escape
+wait_for_exit
+
+# A base the editor may not rewrite (saved with a byte order mark): the
+# whole reason shows, and nothing changes it.
+{
+  printf '\xEF\xBB\xBF'
+  crlf "$hello
+$hour" | head -c -2
+} > "$work/marked-base"
+cp "$work/marked-base" "$folder/Baza.bzk"
+start_program 80 24
+press F4
+wait_for "Только просмотр: Файл базы сохранён в другой кодировке"
+wait_for "Сохраните его в Windows-1251."
+# No form for a new record, nothing to undo, the reason stays.
+press F7
+press F6
+press F8
+type_text "x"
+wait_for "Найти: x"
+screen | grep -qF "Вопросы (по одному в строке):" && fail "a read-only base opened a new record"
+screen | grep -qF "Правка отменена" && fail "a read-only base undid a change"
+wait_for "Только просмотр: Файл базы сохранён в другой кодировке"
+press Escape
+wait_for_gone "Найти:"
+press Escape
+wait_for_exit
+expect_file Baza.bzk "$work/marked-base"
+echo ok
