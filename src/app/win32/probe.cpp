@@ -25,6 +25,9 @@
 //   zorvan_probe editor cell ROW COLUMN
 //                               the text of a cell of the list
 //   zorvan_probe editor row ROW the centre of a row (screen pixels)
+//   zorvan_probe editor at search|list|answer|questions|directive|save|
+//                          delete|add|undo|close
+//                               the centre of a control (screen pixels)
 //   zorvan_probe editor|why window
 //                               the window's rectangle, as window gives it
 //   zorvan_probe why text       the explanation
@@ -278,6 +281,25 @@ int editorCommand(int argc, wchar_t** argv) {
     POINT centre;
     if (!listRowCentre(list, _wtoi(argv[3]), &centre)) return 1;
     print(std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n");
+  } else if (what == L"at" && argc == 4) {
+    // The centre of a control, to click it.
+    const struct {
+      const wchar_t* name;
+      int id;
+    } controls[] = {{L"search", 1101},    {L"list", 1103},      {L"answer", 1105},
+                    {L"questions", 1107}, {L"directive", 1108}, {L"save", 1110},
+                    {L"delete", 1111},    {L"add", 1112},       {L"undo", 1113},
+                    {L"close", IDCANCEL}};
+    const std::wstring name = argv[3];
+    for (const auto& control : controls) {
+      if (name != control.name) continue;
+      RECT r;
+      GetWindowRect(GetDlgItem(editor, control.id), &r);
+      print(std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+            "\n");
+      return 0;
+    }
+    return 2;
   } else if (what == L"window") {
     print(rectangleOf(editor));
   } else {

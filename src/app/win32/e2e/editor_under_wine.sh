@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# End-to-end test of the knowledge editor and «Почему такой ответ?» of
+# zorvan.exe under Wine: F4 opens the editor over the conversation; typing
+# in its search line filters the list and the count follows; a row clicked
+# fills the form; Del asks once, and a "no" writes nothing, a "yes" removes
+# the record from Baza.bzk byte for byte; Ctrl+Z puts the bytes back; an
+# answer with a character Windows-1251 has no byte for is refused; F3 after a
+# reply explains it, and «Открыть в редакторе» opens its record. Closing
+# either leaves the pane, the status line and the input box as they were.
+#
+#   editor_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
+set -euo pipefail
+
+exe=$(readlink -f "$1")
+probe_exe=$(readlink -f "$2")
+
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+folder="$work/Редактор базы"
+mkdir -p "$folder"
+cp "$exe" "$folder/zorvan.exe"
+# Two records ask the same question: a set of two.
+greeting=$'!Здравствуй, человек!#Привет\r\n'
+yellow=$'!Жёлтый и длинный.#Жираф#Какой жираф\r\n'
+spotted=$'!Пятнистый.#Жираф#Какой жираф\r\n'
+name='!Меня зовут Гомбрик.#Как тебя зовут'
+base="$greeting$yellow$spotted$name"
+cp1251 "$base" > "$folder/Baza.bzk"
+
+# Waits until a probe's answer is the expected one.
+expect_probe() {
+  local want=$1 got=""
+  shift
+  for _ in $(seq 50); do
+    got=$(probe "$@" || true)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "zorvan_probe.exe $*: '$got', expected '$want'"
+}
+
+click_at() {
+  local x y
+  read -r x y
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+}
+
+start_zorvan "$folder"
+say "привет" " Гомбрик:   Здравствуй, человек!"
+# Something typed but not sent: it is there again after the editor.
+type_text "жир"
+pane=$(probe pane)
+status=$(probe status)
+
+xdotool key F4
+probe wait 30 editor > /dev/null || fail "F4 did not open the editor"
+expect_probe "4 из 4" editor count
+expect_probe "4 0" editor rows
+[ "$(probe editor answer)" = "Здравствуй, человек!" ] || fail "the form at start: '$(probe editor answer)'"
+
+# The search filters as it is typed; the list's cells come from the base.
+type_text "пятн" editor search
+expect_probe "1 из 4" editor count
+expect_probe "1 0" editor rows
+[ "$(probe editor cell 0 0)" = "2 из 2" ] || fail "set cell: '$(probe editor cell 0 0)'"
+[ "$(probe editor cell 0 1)" = "Пятнистый." ] || fail "answer cell: '$(probe editor cell 0 1)'"
+[ "$(probe editor cell 0 2)" = "Жираф / Какой жираф" ] || fail "questions cell: '$(probe editor cell 0 2)'"
+probe editor row 0 | click_at
+expect_probe "Пятнистый." editor answer
+expect_probe $'Жираф\nКакой жираф' editor questions
+expect_probe "0" editor directive
+
+# Del on the list asks once; "no" keeps the record, "yes" removes it.
+xdotool key Delete
+probe wait 10 msgbox > /dev/null || fail "Del asked nothing"
+question=$(probe msgbox)
+[[ "$question" == *"Удалить запись «Пятнистый.»?"* ]] || fail "the question: '$question'"
+xdotool key Escape
+probe closed 10 msgbox || fail "Escape did not close the question"
+expect_file Baza.bzk "$base"
+expect_probe "1 из 4" editor count
+xdotool key Delete
+probe wait 10 msgbox > /dev/null || fail "Del asked nothing the second time"
+xdotool key Return
+probe closed 10 msgbox || fail "Enter did not answer the question"
+expect_probe "Запись удалена из базы." editor message
+expect_probe "0 из 3" editor count
+expect_file Baza.bzk "$greeting$yellow$name"
+
+# Ctrl+Z, with the list holding the keyboard, takes the removal back.
+xdotool key ctrl+z
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$base"
+expect_probe "1 из 4" editor count
+expect_probe "Пятнистый." editor answer
+
+# A character the base cannot hold is refused, and nothing is written.
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Ω" editor answer
+probe editor at save | click_at
+expect_probe "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их хранить." editor message
+expect_file Baza.bzk "$base"
+
+xdotool key Escape
+probe closed 10 editor || fail "Escape did not close the editor"
+[ "$(probe pane)" = "$pane" ] || fail "the pane changed under the editor"
+[ "$(probe status)" = "$status" ] || fail "the status line changed under the editor"
+expect_probe "жир" input
+
+# «Почему?» explains the last reply and changes nothing.
+xdotool key End shift+Home BackSpace
+xdotool key F3
+probe wait 30 why > /dev/null || fail "F3 did not open «Почему такой ответ?»"
+why=$(probe why text)
+[[ "$why" == *"Ответ дала запись:"* ]] || fail "the explanation: '$why'"
+[ "$(probe why records)" -ge 1 ] || fail "«Почему?» names no record"
+# Enter is «Открыть в редакторе»: the record that answered, selected.
+xdotool key Return
+probe wait 30 editor > /dev/null || fail "«Открыть в редакторе» did not open the editor"
+expect_probe "Здравствуй, человек!" editor answer
+expect_probe "4 0" editor rows
+xdotool key Escape
+probe closed 10 editor || fail "Escape did not close the editor opened from «Почему?»"
+[ "$(probe pane)" = "$pane" ] || fail "the pane changed under «Почему?»"
+[ "$(probe status)" = "$status" ] || fail "the status line changed under «Почему?»"
+expect_file Baza.bzk "$base"
+
+# The conversation goes on from the same place.
+say "как тебя зовут" " Гомбрик:   Меня зовут Гомбрик."
+
+echo "PASS: zorvan.exe under Wine: the editor found, removed and restored a record, «Почему?» opened it"
