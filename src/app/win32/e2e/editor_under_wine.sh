@@ -4,9 +4,10 @@
 # in its search line filters the list and the count follows; a row clicked
 # fills the form; Del asks once, and a "no" writes nothing, a "yes" removes
 # the record from Baza.bzk byte for byte; Ctrl+Z puts the bytes back; an
-# answer with a character Windows-1251 has no byte for is refused; F3 after a
-# reply explains it, and «Открыть в редакторе» opens its record. Closing
-# either leaves the pane, the status line and the input box as they were.
+# answer with a character Windows-1251 has no byte for is refused; «Новая
+# запись» adds a record at the end; F3 after a reply explains it, and
+# «Открыть в редакторе» opens its record; the menu opens the editor too.
+# Closing either leaves the pane, the status line and the input box as they were.
 #
 #   editor_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
 set -euo pipefail
@@ -104,6 +105,26 @@ probe editor at save | click_at
 expect_probe "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их хранить." editor message
 expect_file Baza.bzk "$base"
 
+# «Новая запись»: an empty form whose saving adds a record at the end;
+# Enter in the questions box starts a new line. Ctrl+Z, with a button
+# holding the keyboard, takes the addition back.
+probe editor at add | click_at
+expect_probe "" editor answer
+type_text "Мяу." editor answer
+probe editor at questions | click_at
+type_text "Кот" editor questions
+xdotool key Return
+sleep 0.3
+[ "$(probe editor questions; echo .)" = $'Кот\n.' ] || fail "Enter in the questions box: '$(probe editor questions)'"
+probe editor at save | click_at
+expect_probe "Запись добавлена в базу." editor message
+expect_file Baza.bzk "$base"$'\r\n!Мяу.#Кот'
+expect_probe "2 из 5" editor count
+expect_probe "Мяу." editor answer
+xdotool key ctrl+z
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$base"
+
 xdotool key Escape
 probe closed 10 editor || fail "Escape did not close the editor"
 [ "$(probe pane)" = "$pane" ] || fail "the pane changed under the editor"
@@ -127,6 +148,25 @@ probe closed 10 editor || fail "Escape did not close the editor opened from «П
 [ "$(probe pane)" = "$pane" ] || fail "the pane changed under «Почему?»"
 [ "$(probe status)" = "$status" ] || fail "the status line changed under «Почему?»"
 expect_file Baza.bzk "$base"
+
+# The menu command opens the editor as F4 does: F10, Right past the empty
+# item to «Редактор», Down opens it on its first item, Down again to
+# «Править базу...».
+xdotool key F10
+sleep 0.3
+xdotool key Right
+sleep 0.3
+xdotool key Right
+sleep 0.3
+xdotool key Down
+sleep 0.3
+xdotool key Down
+sleep 0.3
+xdotool key Return
+probe wait 30 editor > /dev/null || fail "«Править базу...» in the menu did not open the editor"
+expect_probe "4 из 4" editor count
+xdotool key Escape
+probe closed 10 editor || fail "Escape did not close the editor opened from the menu"
 
 # The conversation goes on from the same place.
 say "как тебя зовут" " Гомбрик:   Меня зовут Гомбрик."
