@@ -159,7 +159,8 @@ sleep 0.3
 xdotool key Right
 sleep 0.3
 xdotool key Down
-sleep 0.3
+for _ in $(seq 25); do probe popup 0 3 > /dev/null 2>&1 && break; sleep 0.2; done
+probe popup 0 3 > /dev/null || fail "Down on «Редактор» opened no menu"
 xdotool key Down
 sleep 0.3
 xdotool key Return
