@@ -3,11 +3,12 @@
 # zorvan.exe under Wine: F4 opens the editor over the conversation; typing
 # in its search line filters the list and the count follows; a row clicked
 # fills the form; Del asks once, and a "no" writes nothing, a "yes" removes
-# the record from Baza.bzk byte for byte; Ctrl+Z puts the bytes back; an
-# answer with a character Windows-1251 has no byte for is refused; «Новая
-# запись» adds a record at the end; F3 after a reply explains it, and
-# «Открыть в редакторе» opens its record; the menu opens the editor too.
-# Closing either leaves the pane, the status line and the input box as they were.
+# the record from Baza.bzk byte for byte; Ctrl+Z puts the bytes back; a
+# record saved from the form is rewritten in its place; an answer with a
+# character Windows-1251 has no byte for is refused; «Новая запись» adds a
+# record at the end; F3 after a reply explains it, and «Открыть в редакторе»
+# opens its record; the menu opens the editor too. Closing either leaves the
+# pane, the status line and the input box as they were.
 #
 #   editor_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
 set -euo pipefail
@@ -95,6 +96,22 @@ xdotool key ctrl+z
 expect_probe "Правка отменена." editor message
 expect_file Baza.bzk "$base"
 expect_probe "1 из 4" editor count
+expect_probe "Пятнистый." editor answer
+
+# «Сохранить» rewrites the record in its place; a record the search no
+# longer finds stays in view. Ctrl+Z in the answer box, which holds no
+# typing of its own since the save filled it, takes the change back.
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Рыжий." editor answer
+probe editor at save | click_at
+expect_probe "Сохранено в базе." editor message
+expect_file Baza.bzk "$greeting$yellow"$'!Рыжий.#Жираф#Какой жираф\r\n'"$name"
+expect_probe "1 из 4" editor count
+probe editor at answer | click_at
+xdotool key ctrl+z
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$base"
 expect_probe "Пятнистый." editor answer
 
 # A character the base cannot hold is refused, and nothing is written.
