@@ -4,9 +4,11 @@
 # Given a DPI (96, 144...), the display is set to it (LogPixels of the Wine
 # prefix) and the picture is docs/window-wine-<DPI>dpi.png: the window with
 # the visual styles of Wine's own theme at that scale.
+# Given "editor", the picture is docs/editor-win32.png: the knowledge editor
+# over the window, with a search typed and a row selected.
 # Run by hand when the window changes (needs ImageMagick's import).
 #
-#   bash scripts/windows-screenshot.sh [DPI]
+#   bash scripts/windows-screenshot.sh [DPI | editor]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,7 +24,10 @@ screen_size=1600x1200
 source src/app/win32/e2e/lib.sh
 
 picture="$root/docs/window-wine.png"
-if [ -n "${1:-}" ]; then
+mode=${1:-}
+if [ "$mode" = editor ]; then
+  picture="$root/docs/editor-win32.png"
+elif [ -n "$mode" ]; then
   picture="$root/docs/window-wine-${1}dpi.png"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f > /dev/null 2>&1
   # Read when Wine starts: a fresh start takes the new DPI.
@@ -40,6 +45,20 @@ for phrase in "привет" "как тебя зовут" "жираф" "жира
   xdotool key Return
   sleep 1
 done
+if [ "$mode" = editor ]; then
+  xdotool key F4
+  probe wait 30 editor > /dev/null || fail "F4 did not open the editor"
+  type_text "анекдот" editor search
+  sleep 0.5
+  read -r row_x row_y < <(probe editor row 2)
+  xdotool mousemove "$row_x" "$row_y" click 1
+  # The pointer out of the picture.
+  xdotool mousemove 0 0
+  sleep 0.5
+  import -window root -crop "$(probe editor window)" +repage "$picture"
+  echo "${picture#"$root/"} written"
+  exit 0
+fi
 type_text "как дела"
 sleep 0.5
 import -window root -crop "$(probe window)" +repage "$picture"

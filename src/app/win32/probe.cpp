@@ -13,6 +13,26 @@
 //                               centre of item INDEX of the open drop-down
 //                               menu of COUNT items (screen pixels)
 //   zorvan_probe closed SECONDS waits until the window is gone
+//   (wait and closed take a third word: main, editor, why or msgbox, for
+//   the window of the knowledge editor, of «Почему такой ответ?» or a
+//   message box of the program; main unless told)
+//   zorvan_probe editor search|count|answer|questions|message
+//                               the text of a control of the editor
+//   zorvan_probe editor directive
+//                               1 when the directive box is checked, else 0
+//   zorvan_probe editor rows    the rows of the list and the one selected
+//                               (-1 for none): COUNT SELECTED
+//   zorvan_probe editor cell ROW COLUMN
+//                               the text of a cell of the list
+//   zorvan_probe editor row ROW the centre of a row (screen pixels)
+//   zorvan_probe editor at search|list|answer|questions|directive|save|
+//                          delete|add|undo|close
+//                               the centre of a control (screen pixels)
+//   zorvan_probe editor|why window
+//                               the window's rectangle, as window gives it
+//   zorvan_probe why text       the explanation
+//   zorvan_probe why records    how many records it lists
+//   zorvan_probe msgbox         the text of the open message box
 //   zorvan_probe hold FILE MILLISECONDS
 //                               holds FILE open for reading without letting
 //                               others rename or delete it, as a virus
@@ -30,21 +50,45 @@
 
 namespace {
 
-HWND findDialog() {
-  HWND found = nullptr;
+// The program's dialogs, told apart by a control that only one has.
+enum class Kind { main, editor, why, msgbox };
+
+bool hasChild(HWND window, int id) { return GetDlgItem(window, id) != nullptr; }
+
+bool isKind(HWND window, Kind kind) {
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  if (std::wstring(className) != L"#32770") return false;
+  const bool main = hasChild(window, 1002) && hasChild(window, 1000);
+  const bool editor = hasChild(window, 1103);
+  const bool why = hasChild(window, 1151);
+  switch (kind) {
+    case Kind::main:
+      return main;
+    case Kind::editor:
+      return editor;
+    case Kind::why:
+      return why;
+    case Kind::msgbox:
+      return !main && !editor && !why && IsWindowVisible(window);
+  }
+  return false;
+}
+
+HWND findDialog(Kind kind = Kind::main) {
+  struct Search {
+    Kind kind;
+    HWND found;
+  } search = {kind, nullptr};
   EnumWindows(
-      [](HWND window, LPARAM result) -> BOOL {
-        wchar_t className[64] = {};
-        GetClassNameW(window, className, 64);
-        if (std::wstring(className) == L"#32770" && GetDlgItem(window, 1002) != nullptr &&
-            GetDlgItem(window, 1000) != nullptr) {
-          *reinterpret_cast<HWND*>(result) = window;
-          return FALSE;
-        }
-        return TRUE;
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (!isKind(window, search->kind)) return TRUE;
+        search->found = window;
+        return FALSE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 void print(const std::string& text) {
@@ -99,6 +143,189 @@ std::string cueBannerOf(HWND edit) {
       std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
+// Memory in the process of another window, for messages whose lParam
+// points at a structure: written there, sent, and read back.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND window, std::size_t size) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    process_ =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process_ != nullptr) {
+      base_ = static_cast<char*>(
+          VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    }
+  }
+  ~RemoteBlock() {
+    if (base_ != nullptr) VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
+    if (process_ != nullptr) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+
+  bool ok() const { return base_ != nullptr; }
+  char* at(std::size_t offset) const { return base_ + offset; }
+  void write(std::size_t offset, const void* data, std::size_t size) const {
+    WriteProcessMemory(process_, base_ + offset, data, size, nullptr);
+  }
+  void read(std::size_t offset, void* data, std::size_t size) const {
+    ReadProcessMemory(process_, base_ + offset, data, size, nullptr);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  char* base_ = nullptr;
+};
+
+std::string utf8Of(std::wstring text) {
+  text.resize(std::wcslen(text.c_str()));
+  return zorvan::win32::utf16ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+std::string listCell(HWND list, int row, int column) {
+  constexpr std::size_t kChars = 1024;
+  RemoteBlock block(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+  if (!block.ok()) return {};
+  LVITEMW item = {};
+  item.mask = LVIF_TEXT;
+  item.iSubItem = column;
+  item.cchTextMax = static_cast<int>(kChars);
+  item.pszText = reinterpret_cast<wchar_t*>(block.at(sizeof(LVITEMW)));
+  block.write(0, &item, sizeof item);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                      reinterpret_cast<LPARAM>(block.at(0)), SMTO_ABORTIFHUNG, 5000, &result);
+  std::wstring text(kChars, L'\0');
+  block.read(sizeof(LVITEMW), text.data(), kChars * sizeof(wchar_t));
+  return utf8Of(text);
+}
+
+// The centre of a row of the list, in screen pixels; false when the row
+// does not exist.
+bool listRowCentre(HWND list, int row, POINT* centre) {
+  RemoteBlock block(list, sizeof(RECT));
+  if (!block.ok()) return false;
+  RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
+  block.write(0, &bounds, sizeof bounds);
+  DWORD_PTR found = 0;
+  SendMessageTimeoutW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                      reinterpret_cast<LPARAM>(block.at(0)), SMTO_ABORTIFHUNG, 5000, &found);
+  if (found == 0) return false;
+  block.read(0, &bounds, sizeof bounds);
+  centre->x = (bounds.left + bounds.right) / 2;
+  centre->y = (bounds.top + bounds.bottom) / 2;
+  ClientToScreen(list, centre);
+  return true;
+}
+
+std::string rectangleOf(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
+         std::to_string(r.left) + "+" + std::to_string(r.top) + "\n";
+}
+
+// The texts of the static controls of a message box, one a line.
+std::string messageBoxText(HWND box) {
+  std::string text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM data) -> BOOL {
+        wchar_t className[64] = {};
+        GetClassNameW(child, className, 64);
+        if (lstrcmpiW(className, L"Static") != 0) return TRUE;
+        const std::string line = textOf(child);
+        if (!line.empty()) *reinterpret_cast<std::string*>(data) += line + "\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+int editorCommand(int argc, wchar_t** argv) {
+  HWND editor = findDialog(Kind::editor);
+  if (editor == nullptr || argc < 3) return 1;
+  const std::wstring what = argv[2];
+  HWND list = GetDlgItem(editor, 1103);
+  const struct {
+    const wchar_t* name;
+    int id;
+  } texts[] = {{L"search", 1101},
+               {L"count", 1102},
+               {L"answer", 1105},
+               {L"questions", 1107},
+               {L"message", 1109}};
+  for (const auto& text : texts) {
+    if (what == text.name) {
+      print(textOf(GetDlgItem(editor, text.id)));
+      return 0;
+    }
+  }
+  if (what == L"directive") {
+    DWORD_PTR checked = 0;
+    SendMessageTimeoutW(GetDlgItem(editor, 1108), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        &checked);
+    print(checked == BST_CHECKED ? "1\n" : "0\n");
+  } else if (what == L"rows") {
+    DWORD_PTR count = 0;
+    DWORD_PTR selected = 0;
+    SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    SendMessageTimeoutW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED,
+                        SMTO_ABORTIFHUNG, 5000, &selected);
+    print(std::to_string(count) + " " + std::to_string(static_cast<int>(selected)) + "\n");
+  } else if (what == L"cell" && argc == 5) {
+    print(listCell(list, _wtoi(argv[3]), _wtoi(argv[4])));
+  } else if (what == L"row" && argc == 4) {
+    POINT centre;
+    if (!listRowCentre(list, _wtoi(argv[3]), &centre)) return 1;
+    print(std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n");
+  } else if (what == L"at" && argc == 4) {
+    // The centre of a control, to click it.
+    const struct {
+      const wchar_t* name;
+      int id;
+    } controls[] = {{L"search", 1101},    {L"list", 1103},      {L"answer", 1105},
+                    {L"questions", 1107}, {L"directive", 1108}, {L"save", 1110},
+                    {L"delete", 1111},    {L"add", 1112},       {L"undo", 1113},
+                    {L"close", IDCANCEL}};
+    const std::wstring name = argv[3];
+    for (const auto& control : controls) {
+      if (name != control.name) continue;
+      RECT r;
+      GetWindowRect(GetDlgItem(editor, control.id), &r);
+      print(std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+            "\n");
+      return 0;
+    }
+    return 2;
+  } else if (what == L"window") {
+    print(rectangleOf(editor));
+  } else {
+    return 2;
+  }
+  return 0;
+}
+
+int whyCommand(int argc, wchar_t** argv) {
+  HWND why = findDialog(Kind::why);
+  if (why == nullptr || argc < 3) return 1;
+  const std::wstring what = argv[2];
+  if (what == L"text") {
+    print(textOf(GetDlgItem(why, 1150)));
+  } else if (what == L"records") {
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(GetDlgItem(why, 1151), LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    print(std::to_string(count) + "\n");
+  } else if (what == L"window") {
+    print(rectangleOf(why));
+  } else {
+    return 2;
+  }
+  return 0;
+}
+
 long long nowMilliseconds() {
   FILETIME time;
   GetSystemTimeAsFileTime(&time);
@@ -114,8 +341,20 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring what = argv[1];
   if (what == L"wait" || what == L"closed") {
     const DWORD limit = GetTickCount() + 1000 * static_cast<DWORD>(argc > 2 ? _wtoi(argv[2]) : 30);
+    Kind kind = Kind::main;
+    if (argc > 3) {
+      const std::wstring name = argv[3];
+      if (name == L"editor")
+        kind = Kind::editor;
+      else if (name == L"why")
+        kind = Kind::why;
+      else if (name == L"msgbox")
+        kind = Kind::msgbox;
+      else if (name != L"main")
+        return 2;
+    }
     for (;;) {
-      HWND dialog = findDialog();
+      HWND dialog = findDialog(kind);
       const bool shown = dialog != nullptr && IsWindowVisible(dialog);
       if (what == L"wait" && shown) {
         print(std::to_string(nowMilliseconds()) + "\n");
@@ -135,6 +374,14 @@ int wmain(int argc, wchar_t** argv) {
     CloseHandle(file);
     return 0;
   }
+  if (what == L"editor") return editorCommand(argc, argv);
+  if (what == L"why") return whyCommand(argc, argv);
+  if (what == L"msgbox") {
+    HWND box = findDialog(Kind::msgbox);
+    if (box == nullptr) return 1;
+    print(messageBoxText(box));
+    return 0;
+  }
   HWND dialog = findDialog();
   if (dialog == nullptr) return 1;
   if (what == L"caption") {
@@ -148,10 +395,7 @@ int wmain(int argc, wchar_t** argv) {
   } else if (what == L"cuebanner") {
     print(cueBannerOf(GetDlgItem(dialog, 1000)));
   } else if (what == L"window") {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    print(std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
-          std::to_string(r.left) + "+" + std::to_string(r.top) + "\n");
+    print(rectangleOf(dialog));
   } else if (what == L"inputbox") {
     RECT r;
     GetWindowRect(GetDlgItem(dialog, 1000), &r);

@@ -5,9 +5,42 @@
 #pragma once
 
 #define IDD_ZORVAN 102
+#define IDD_EDITOR 103
+#define IDD_WHY 104
+#define IDR_ZORVAN_KEYS 110
+#define IDR_EDITOR_KEYS 111
 #define IDI_ZORVAN 128
 
 #define IDC_INPUT 1000
 #define IDC_SAY 1001
 #define IDC_PANE 1002
 #define IDC_STATUS 1003
+
+// The knowledge editor. None of its controls has the number of the main
+// window's pane or input box: the end-to-end probe tells the windows apart
+// by them.
+#define IDC_EDITOR_SEARCH_LABEL 1100
+#define IDC_EDITOR_SEARCH 1101
+#define IDC_EDITOR_COUNT 1102
+#define IDC_EDITOR_LIST 1103
+#define IDC_EDITOR_ANSWER_LABEL 1104
+#define IDC_EDITOR_ANSWER 1105
+#define IDC_EDITOR_QUESTIONS_LABEL 1106
+#define IDC_EDITOR_QUESTIONS 1107
+#define IDC_EDITOR_DIRECTIVE 1108
+#define IDC_EDITOR_MESSAGE 1109
+#define IDC_EDITOR_SAVE 1110
+#define IDC_EDITOR_DELETE 1111
+#define IDC_EDITOR_ADD 1112
+#define IDC_EDITOR_UNDO 1113
+// Ctrl+Z: the editor's undo, or the typing's in an edit box that has some.
+#define IDC_EDITOR_UNDO_KEY 1114
+
+// «Почему такой ответ?».
+#define IDC_WHY_TEXT 1150
+#define IDC_WHY_RECORDS 1151
+#define IDC_WHY_OPEN 1152
+
+// The dialogue's commands that have keys of their own (F4, F3).
+#define IDM_EDIT_BASE 32791
+#define IDM_WHY 32793

@@ -74,6 +74,29 @@ std::string utf16ToCp1251(std::u16string_view utf16) {
   return out;
 }
 
+std::optional<std::string> utf16ToCp1251Exact(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  std::size_t i = 0;
+  while (i < utf16.size()) {
+    const char32_t cp = decodeUtf16(utf16, i);
+    const char byte = cp1251FromCodePoint(cp);
+    if (byte == '?' && cp != U'?') return std::nullopt;
+    out.push_back(byte);
+  }
+  return out;
+}
+
+std::u16string cp1251ToUtf16Lines(std::string_view cp1251) {
+  std::u16string out;
+  out.reserve(cp1251.size() + cp1251.size() / 16);
+  for (char16_t c : cp1251ToUtf16(cp1251)) {
+    if (c == u'\n') out.push_back(u'\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::string utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
   out.reserve(utf16.size() * 2);

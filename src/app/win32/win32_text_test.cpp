@@ -48,6 +48,29 @@ TEST(WideText, WhatTheCodePageCannotHoldBecomesOneQuestionMark) {
   }
 }
 
+TEST(WideText, TextToSaveIsRefusedWhenTheCodePageCannotHoldIt) {
+  struct Case {
+    std::u16string utf16;
+    std::optional<std::string> cp1251;
+  } cases[] = {
+      {u"", ""},
+      {u"Что? Ёж — «да»", "Что? Ёж — «да»"_cp.data()},
+      {u"Ωmega", std::nullopt},
+      {u"a\U0001F600", std::nullopt},
+      {std::u16string(1, 0xDC00), std::nullopt},
+      {u"日", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf16ToUtf8(c.utf16));
+    EXPECT_EQ(utf16ToCp1251Exact(c.utf16), c.cp1251);
+  }
+}
+
+TEST(WideText, LineBreaksForTheControls) {
+  EXPECT_EQ(cp1251ToUtf16Lines("жираф\nкакой жираф\n"_cp.data()), u"жираф\r\nкакой жираф\r\n");
+  EXPECT_EQ(cp1251ToUtf16Lines("one line"), u"one line");
+}
+
 TEST(WideText, Utf8AndUtf16BothWays) {
   const std::string utf8 = "Путь C:\\Пользователи\\Ωμέγα\\日本\\\xF0\x9F\x98\x80.txt";
   const std::u16string utf16 = u"Путь C:\\Пользователи\\Ωμέγα\\日本\\\U0001F600.txt";

@@ -11,6 +11,8 @@
 
 #include "app/common/launch_path.h"
 #include "app/common/paste.h"
+#include "app/win32/dialog_keys.h"
+#include "app/win32/editor_dialog.h"
 #include "app/win32/path_search.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
@@ -25,6 +27,8 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
+static_assert(IDM_EDIT_BASE == kCommandEditBase, "F4 gives the dialogue's editor command");
+static_assert(IDM_WHY == kCommandWhy, "F3 gives the dialogue's «Почему?» command");
 static_assert(WHEEL_DELTA == kWheelDelta, "a notch of the wheel as the system reports it");
 
 COLORREF colorRef(Rgb colour) {
@@ -45,15 +49,7 @@ std::wstring fromCp1251(std::string_view text) { return wide(cp1251ToUtf16(text)
 std::string toCp1251(std::wstring_view text) { return utf16ToCp1251(utf16(text)); }
 
 // The controls draw a line break where "\r\n" stands.
-std::wstring forDisplay(std::string_view cp1251) {
-  std::wstring text;
-  text.reserve(cp1251.size() + cp1251.size() / 16);
-  for (wchar_t c : fromCp1251(cp1251)) {
-    if (c == L'\n') text.push_back(L'\r');
-    text.push_back(c);
-  }
-  return text;
-}
+std::wstring forDisplay(std::string_view cp1251) { return wide(cp1251ToUtf16Lines(cp1251)); }
 
 std::wstring windowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -79,7 +75,12 @@ std::wstring menuBarText(const std::wstring& text) {
 HMENU buildMenu(const std::vector<MenuItem>& items, bool bar) {
   HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
   for (const MenuItem& item : items) {
-    const std::wstring text = bar ? menuBarText(fromCp1251(item.text)) : fromCp1251(item.text);
+    std::wstring text = bar ? menuBarText(fromCp1251(item.text)) : fromCp1251(item.text);
+    // The key of the command, right-aligned after a tab, as the menu shows
+    // an accelerator.
+    if (const std::string_view key = menuShortcut(item.command); !bar && !key.empty()) {
+      text += L'\t' + fromCp1251(key);
+    }
     if (item.items.empty()) {
       AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), text.c_str());
     } else {
@@ -193,6 +194,7 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
       return TRUE;
     case WM_DESTROY:
+      keys_.reset();
       if (inputDefaultProc_ != nullptr) {
         SetWindowLongPtrW(input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inputDefaultProc_));
       }
@@ -213,6 +215,8 @@ void ZorvanDialog::onInitDialog() {
   inputDefaultProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ZorvanDialog::inputProc)));
   buildMenuBar();
+  keys_ = std::make_unique<DialogKeys>(
+      window_, LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(IDR_ZORVAN_KEYS)));
 
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
@@ -270,6 +274,20 @@ void ZorvanDialog::onCommand(int id, int notification) {
   if (id == IDOK) return;  // the OK command never closes the dialog
   if (id == IDCANCEL) {
     dialogue_.onCancel();
+    return;
+  }
+  // The editor and «Почему?» are this window's own views over the
+  // conversation, which goes on as it was once they close.
+  if (id == kCommandEditBase) {
+    showEditor(instance_, window_, &state_, {});
+    SetFocus(input_);
+    return;
+  }
+  if (id == kCommandWhy) {
+    if (const std::optional<std::string> record = showWhy(instance_, window_, &state_)) {
+      showEditor(instance_, window_, &state_, *record);
+    }
+    SetFocus(input_);
     return;
   }
   if (id == IDC_SAY) {

@@ -1,6 +1,7 @@
 // The main window on Windows: the dialog of the resource script (template
 // 102) with the conversation pane, the status line, the input box, the
-// hidden default button "Сказать" and the menu bar. It is the dialogue's
+// hidden default button "Сказать" and the menu bar; F4 and the menu open
+// the knowledge editor, F3 «Почему такой ответ?». It is the dialogue's
 // platform: CZorvanDlg decides what to show, and this window shows it, reads
 // it back, and routes Enter, the menu commands and closing to it.
 #pragma once
@@ -17,6 +18,7 @@
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
 #include "app/common/scroll_back.h"
+#include "app/win32/dialog_keys.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
@@ -85,6 +87,8 @@ class ZorvanDialog : public Platform {
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   WNDPROC inputDefaultProc_ = nullptr;
+  // F4 and F3, while the window lives.
+  std::unique_ptr<DialogKeys> keys_;
 
   ChatState state_;
   CZorvanDlg dialogue_;

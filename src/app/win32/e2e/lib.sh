@@ -109,19 +109,24 @@ start_zorvan_by() {
 
 # Types text into the input box one character at a time and checks the box
 # after each: xdotool maps a key for a character the keyboard lacks and
-# takes it back at once, and under load Wine may miss such a key.
+# takes it back at once, and under load Wine may miss such a key. Words
+# after the text name another box, as zorvan_probe.exe reads it ("editor
+# search"); the box must have the keyboard and hold no more than the text
+# typed so far.
 type_text() {
   local text=$1 i try got
+  shift
+  local -a box=("${@:-input}")
   for ((i = 0; i < ${#text}; i++)); do
     for try in 1 2 3 4 5 6 7 8; do
       # Slower on every try: a busy machine needs longer to follow.
       xdotool type --delay $((40 * try)) -- "${text:i:1}"
-      got=$(probe input)
+      got=$(probe "${box[@]}")
       [ "$got" = "${text:0:i+1}" ] && break
       # Dropped: try again; doubled: take the extra back.
       while [ "${#got}" -gt "$i" ] && [ "${got:0:i}" = "${text:0:i}" ]; do
         xdotool key BackSpace
-        got=$(probe input)
+        got=$(probe "${box[@]}")
       done
       [ "$got" = "${text:0:i}" ] || fail "typing '$text': the box holds '$got'"
       sleep "0.$try"

@@ -45,6 +45,16 @@ cp1251 $'!Здравствуй, человек!#Привет\r\n!Меня зов
 cp1251 $'!и\r\n!а' > "$folder/Iskluchenie.txt"
 stage "folder made"
 
+# Waits until a drop-down menu is open: on a busy machine a key sent before
+# it is would go to the menu bar instead.
+wait_popup() {
+  for _ in $(seq 25); do
+    probe popup 0 1 > /dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  fail "$1 opened no menu"
+}
+
 # Started by its full path from the folder above the long one: a current
 # folder longer than MAX_PATH is one Windows itself refuses.
 start_zorvan_by "$work" wine "$windows_folder\\zorvan.exe"
@@ -52,7 +62,7 @@ stage "window shown"
 
 # Alt+Р opens «Редактор»; Enter chooses its one item. Nothing taught yet.
 xdotool key alt+Cyrillic_er
-sleep 0.5
+wait_popup "Alt+Р"
 xdotool key Return
 expect_last_line " Гомбрик:  Я еще ничему новому от тебя не научился."
 stage "Alt+Р chose «Отменить (запомнил)»"
@@ -63,7 +73,7 @@ stage "the base was read"
 # Alt+У opens «Управление» with its first item selected; two down is
 # «Упорядочить базу»: the longer record goes first.
 xdotool key alt+Cyrillic_u
-sleep 0.5
+wait_popup "Alt+У"
 xdotool key Down
 sleep 0.2
 xdotool key Down

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# End-to-end test of the knowledge editor and «Почему такой ответ?» of
+# zorvan.exe under Wine: F4 opens the editor over the conversation; typing
+# in its search line filters the list and the count follows; a row clicked
+# fills the form; Del asks once, and a "no" writes nothing, a "yes" removes
+# the record from Baza.bzk byte for byte; Ctrl+Z puts the bytes back; a
+# record saved from the form is rewritten in its place; an answer with a
+# character Windows-1251 has no byte for is refused; «Новая запись» adds a
+# record at the end; F3 after a reply explains it, and «Открыть в редакторе»
+# opens its record; the menu opens the editor too. Closing either leaves the
+# pane, the status line and the input box as they were.
+#
+#   editor_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
+set -euo pipefail
+
+exe=$(readlink -f "$1")
+probe_exe=$(readlink -f "$2")
+
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+folder="$work/Редактор базы"
+mkdir -p "$folder"
+cp "$exe" "$folder/zorvan.exe"
+# Two records ask the same question: a set of two.
+greeting=$'!Здравствуй, человек!#Привет\r\n'
+yellow=$'!Жёлтый и длинный.#Жираф#Какой жираф\r\n'
+spotted=$'!Пятнистый.#Жираф#Какой жираф\r\n'
+name='!Меня зовут Гомбрик.#Как тебя зовут'
+base="$greeting$yellow$spotted$name"
+cp1251 "$base" > "$folder/Baza.bzk"
+
+# Waits until a probe's answer is the expected one.
+expect_probe() {
+  local want=$1 got=""
+  shift
+  for _ in $(seq 50); do
+    got=$(probe "$@" || true)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "zorvan_probe.exe $*: '$got', expected '$want'"
+}
+
+click_at() {
+  local x y
+  read -r x y
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+}
+
+start_zorvan "$folder"
+say "привет" " Гомбрик:   Здравствуй, человек!"
+# Something typed but not sent: it is there again after the editor.
+type_text "жир"
+pane=$(probe pane)
+status=$(probe status)
+
+xdotool key F4
+probe wait 30 editor > /dev/null || fail "F4 did not open the editor"
+expect_probe "4 из 4" editor count
+expect_probe "4 0" editor rows
+[ "$(probe editor answer)" = "Здравствуй, человек!" ] || fail "the form at start: '$(probe editor answer)'"
+
+# The search filters as it is typed; the list's cells come from the base.
+type_text "пятн" editor search
+expect_probe "1 из 4" editor count
+expect_probe "1 0" editor rows
+[ "$(probe editor cell 0 0)" = "2 из 2" ] || fail "set cell: '$(probe editor cell 0 0)'"
+[ "$(probe editor cell 0 1)" = "Пятнистый." ] || fail "answer cell: '$(probe editor cell 0 1)'"
+[ "$(probe editor cell 0 2)" = "Жираф / Какой жираф" ] || fail "questions cell: '$(probe editor cell 0 2)'"
+probe editor row 0 | click_at
+expect_probe "Пятнистый." editor answer
+expect_probe $'Жираф\nКакой жираф' editor questions
+expect_probe "0" editor directive
+
+# Del on the list asks once; "no" keeps the record, "yes" removes it.
+xdotool key Delete
+probe wait 10 msgbox > /dev/null || fail "Del asked nothing"
+question=$(probe msgbox)
+[[ "$question" == *"Удалить запись «Пятнистый.»?"* ]] || fail "the question: '$question'"
+xdotool key Escape
+probe closed 10 msgbox || fail "Escape did not close the question"
+expect_file Baza.bzk "$base"
+expect_probe "1 из 4" editor count
+xdotool key Delete
+probe wait 10 msgbox > /dev/null || fail "Del asked nothing the second time"
+xdotool key Return
+probe closed 10 msgbox || fail "Enter did not answer the question"
+expect_probe "Запись удалена из базы." editor message
+expect_probe "0 из 3" editor count
+expect_file Baza.bzk "$greeting$yellow$name"
+
+# Ctrl+Z, with the list holding the keyboard, takes the removal back.
+xdotool key ctrl+z
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$base"
+expect_probe "1 из 4" editor count
+expect_probe "Пятнистый." editor answer
+
+# «Сохранить» rewrites the record in its place; a record the search no
+# longer finds stays in view. Ctrl+Z in the answer box, which holds no
+# typing of its own since the save filled it, takes the change back.
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Рыжий." editor answer
+probe editor at save | click_at
+expect_probe "Сохранено в базе." editor message
+expect_file Baza.bzk "$greeting$yellow"$'!Рыжий.#Жираф#Какой жираф\r\n'"$name"
+expect_probe "1 из 4" editor count
+probe editor at answer | click_at
+xdotool key ctrl+z
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$base"
+expect_probe "Пятнистый." editor answer
+
+# A character the base cannot hold is refused, and nothing is written.
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Ω" editor answer
+probe editor at save | click_at
+expect_probe "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их хранить." editor message
+expect_file Baza.bzk "$base"
+
+# «Новая запись»: an empty form whose saving adds a record at the end;
+# Enter in the questions box starts a new line. Ctrl+Z, with a button
+# holding the keyboard, takes the addition back.
+probe editor at add | click_at
+expect_probe "" editor answer
+type_text "Мяу." editor answer
+probe editor at questions | click_at
+type_text "Кот" editor questions
+xdotool key Return
+sleep 0.3
+[ "$(probe editor questions; echo .)" = $'Кот\n.' ] || fail "Enter in the questions box: '$(probe editor questions)'"
+probe editor at save | click_at
+expect_probe "Запись добавлена в базу." editor message
+expect_file Baza.bzk "$base"$'\r\n!Мяу.#Кот'
+expect_probe "2 из 5" editor count
+expect_probe "Мяу." editor answer
+xdotool key ctrl+z
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$base"
+
+xdotool key Escape
+probe closed 10 editor || fail "Escape did not close the editor"
+[ "$(probe pane)" = "$pane" ] || fail "the pane changed under the editor"
+[ "$(probe status)" = "$status" ] || fail "the status line changed under the editor"
+expect_probe "жир" input
+
+# «Почему?» explains the last reply and changes nothing.
+xdotool key End shift+Home BackSpace
+xdotool key F3
+probe wait 30 why > /dev/null || fail "F3 did not open «Почему такой ответ?»"
+why=$(probe why text)
+[[ "$why" == *"Ответ дала запись:"* ]] || fail "the explanation: '$why'"
+[ "$(probe why records)" -ge 1 ] || fail "«Почему?» names no record"
+# Enter is «Открыть в редакторе»: the record that answered, selected.
+xdotool key Return
+probe wait 30 editor > /dev/null || fail "«Открыть в редакторе» did not open the editor"
+expect_probe "Здравствуй, человек!" editor answer
+expect_probe "4 0" editor rows
+xdotool key Escape
+probe closed 10 editor || fail "Escape did not close the editor opened from «Почему?»"
+[ "$(probe pane)" = "$pane" ] || fail "the pane changed under «Почему?»"
+[ "$(probe status)" = "$status" ] || fail "the status line changed under «Почему?»"
+expect_file Baza.bzk "$base"
+
+# The menu command opens the editor as F4 does: F10, Right past the empty
+# item to «Редактор», Down opens it on its first item, Down again to
+# «Править базу...».
+xdotool key F10
+sleep 0.3
+xdotool key Right
+sleep 0.3
+xdotool key Right
+sleep 0.3
+xdotool key Down
+for _ in $(seq 25); do probe popup 0 3 > /dev/null 2>&1 && break; sleep 0.2; done
+probe popup 0 3 > /dev/null || fail "Down on «Редактор» opened no menu"
+xdotool key Down
+sleep 0.3
+xdotool key Return
+probe wait 30 editor > /dev/null || fail "«Править базу...» in the menu did not open the editor"
+expect_probe "4 из 4" editor count
+xdotool key Escape
+probe closed 10 editor || fail "Escape did not close the editor opened from the menu"
+
+# The conversation goes on from the same place.
+say "как тебя зовут" " Гомбрик:   Меня зовут Гомбрик."
+
+echo "PASS: zorvan.exe under Wine: the editor found, removed and restored a record, «Почему?» opened it"

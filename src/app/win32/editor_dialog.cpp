@@ -1,0 +1,504 @@
+#include "app/win32/editor_dialog.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/common/editor_session.h"
+#include "app/win32/dialog_keys.h"
+#include "app/win32/resource.h"
+#include "app/win32/wide_text.h"
+#include "edit/record_rules.h"
+
+namespace zorvan::win32 {
+namespace {
+
+// Sent to itself after a change of DPI, once the dialog manager has scaled
+// the controls: the list's columns are laid out again.
+constexpr UINT kFitColumns = WM_APP + 1;
+
+std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::u16string_view utf16(std::wstring_view text) {
+  return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+std::wstring fromCp1251(std::string_view text) { return wide(cp1251ToUtf16Lines(text)); }
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void setText(HWND window, std::string_view cp1251) {
+  SetWindowTextW(window, fromCp1251(cp1251).c_str());
+}
+
+// Over the middle of the owner, kept on the owner's monitor.
+void centreOver(HWND dialog, HWND owner) {
+  RECT outer;
+  RECT own;
+  GetWindowRect(owner, &outer);
+  GetWindowRect(dialog, &own);
+  MONITORINFO monitor = {sizeof(MONITORINFO), {}, {}, 0};
+  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& area = monitor.rcWork;
+  const LONG width = own.right - own.left;
+  const LONG height = own.bottom - own.top;
+  LONG left = (outer.left + outer.right - width) / 2;
+  LONG top = (outer.top + outer.bottom - height) / 2;
+  left = std::max(area.left, std::min(left, area.right - width));
+  top = std::max(area.top, std::min(top, area.bottom - height));
+  SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moved to a monitor of another DPI: the place and size the system
+// suggests. The caller returns FALSE, so that the dialog manager goes on to
+// scale the controls and their fonts.
+void takeSuggestedRect(HWND dialog, LPARAM lParam) {
+  const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+  SetWindowPos(dialog, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool isEditBox(HWND window) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  return lstrcmpiW(className, L"Edit") == 0;
+}
+
+class EditorDialog {
+ public:
+  EditorDialog(HINSTANCE instance, ChatState* state, std::string_view record)
+      : instance_(instance), session_(state), record_(record) {}
+
+  void run(HWND owner) {
+    DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_EDITOR), owner, &EditorDialog::dialogProc,
+                    reinterpret_cast<LPARAM>(this));
+  }
+
+ private:
+  static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+      auto* dialog = reinterpret_cast<EditorDialog*>(lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, lParam);
+      dialog->window_ = window;
+      dialog->onInitDialog();
+      return FALSE;  // the focus is set: on the search line
+    }
+    auto* dialog = reinterpret_cast<EditorDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (dialog == nullptr) return FALSE;
+    return dialog->handle(message, wParam, lParam);
+  }
+
+  INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+      case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom == IDC_EDITOR_LIST) onListNotify(header);
+        return TRUE;
+      }
+      case WM_DPICHANGED:
+        takeSuggestedRect(window_, lParam);
+        PostMessageW(window_, kFitColumns, 0, 0);
+        return FALSE;
+      case kFitColumns:
+        fitColumns();
+        return TRUE;
+      case WM_DESTROY:
+        keys_.reset();
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  void onInitDialog() {
+    keys_ = std::make_unique<DialogKeys>(
+        window_, LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(IDR_EDITOR_KEYS)));
+    search_ = GetDlgItem(window_, IDC_EDITOR_SEARCH);
+    count_ = GetDlgItem(window_, IDC_EDITOR_COUNT);
+    list_ = GetDlgItem(window_, IDC_EDITOR_LIST);
+    answer_ = GetDlgItem(window_, IDC_EDITOR_ANSWER);
+    questions_ = GetDlgItem(window_, IDC_EDITOR_QUESTIONS);
+    message_ = GetDlgItem(window_, IDC_EDITOR_MESSAGE);
+
+    setText(window_, editor_text::kTitle);
+    const struct {
+      int id;
+      std::string_view text;
+    } labels[] = {
+        {IDC_EDITOR_SEARCH_LABEL, editor_text::kSearch},
+        {IDC_EDITOR_ANSWER_LABEL, editor_text::kAnswer},
+        {IDC_EDITOR_QUESTIONS_LABEL, editor_text::kQuestions},
+        {IDC_EDITOR_DIRECTIVE, editor_text::kDirective},
+        {IDC_EDITOR_SAVE, editor_text::kSave},
+        {IDC_EDITOR_DELETE, editor_text::kDelete},
+        {IDC_EDITOR_ADD, editor_text::kAdd},
+        {IDC_EDITOR_UNDO, editor_text::kUndo},
+        {IDCANCEL, editor_text::kClose},
+    };
+    for (const auto& label : labels) setText(GetDlgItem(window_, label.id), label.text);
+
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    const std::string_view columns[] = {editor_text::kSetColumn, editor_text::kAnswerColumn,
+                                        editor_text::kQuestionsColumn};
+    for (int i = 0; i < 3; ++i) {
+      std::wstring title = fromCp1251(columns[i]);
+      LVCOLUMNW column = {};
+      column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+      column.pszText = title.data();
+      column.cx = 10;
+      column.iSubItem = i;
+      ListView_InsertColumn(list_, i, &column);
+    }
+    fitColumns();
+
+    if (session_.readOnly()) {
+      // Shown, never changed: the form cannot be typed into and the
+      // buttons that change the base are off.
+      SendMessageW(answer_, EM_SETREADONLY, TRUE, 0);
+      SendMessageW(questions_, EM_SETREADONLY, TRUE, 0);
+      setText(message_, session_.readOnlyText());
+    }
+    if (!record_.empty()) session_.selectRecord(record_);
+    centreOver(window_, GetWindow(window_, GW_OWNER));
+    showRows();
+    showForm();
+    SetFocus(search_);
+  }
+
+  void fitColumns() {
+    // The set's cell is short; the answer and the questions share the rest.
+    // The room of a vertical scroll bar is kept, so that a long list never
+    // needs a horizontal one.
+    RECT client;
+    GetClientRect(list_, &client);
+    const int width = std::max(30, static_cast<int>(client.right) - GetSystemMetrics(SM_CXVSCROLL));
+    const int set = width * 12 / 100;
+    const int answer = width * 44 / 100;
+    ListView_SetColumnWidth(list_, 0, set);
+    ListView_SetColumnWidth(list_, 1, answer);
+    ListView_SetColumnWidth(list_, 2, width - set - answer);
+  }
+
+  void onCommand(int id, int notification) {
+    switch (id) {
+      case IDC_EDITOR_SEARCH:
+        if (notification == EN_CHANGE && !fillingSearch_) onSearchChanged();
+        return;
+      case IDC_EDITOR_SAVE:
+        saveForm();
+        return;
+      case IDC_EDITOR_DELETE:
+        removeSelected();
+        return;
+      case IDC_EDITOR_ADD:
+        startNewRecord();
+        return;
+      case IDC_EDITOR_UNDO:
+        undo();
+        return;
+      case IDC_EDITOR_UNDO_KEY: {
+        // Typing in an edit box is taken back there first; everywhere else
+        // Ctrl+Z takes back the last change of the base.
+        const HWND focus = GetFocus();
+        if (focus != nullptr && isEditBox(focus) && SendMessageW(focus, EM_CANUNDO, 0, 0) != 0) {
+          SendMessageW(focus, EM_UNDO, 0, 0);
+          return;
+        }
+        undo();
+        return;
+      }
+      case IDCANCEL:
+        EndDialog(window_, IDCANCEL);
+        return;
+      default:
+        return;  // IDOK (Enter) does nothing: saving is a button of its own
+    }
+  }
+
+  void onListNotify(const NMHDR* header) {
+    switch (header->code) {
+      case LVN_GETDISPINFOW: {
+        auto* info = const_cast<NMLVDISPINFOW*>(reinterpret_cast<const NMLVDISPINFOW*>(header));
+        if ((info->item.mask & LVIF_TEXT) == 0 || info->item.cchTextMax <= 0) return;
+        info->item.pszText[0] = L'\0';
+        const std::vector<std::size_t>& shown = session_.shown();
+        if (info->item.iItem < 0 || static_cast<std::size_t>(info->item.iItem) >= shown.size()) {
+          return;
+        }
+        const std::size_t row = shown[static_cast<std::size_t>(info->item.iItem)];
+        std::string cell;
+        if (info->item.iSubItem == 0) cell = session_.setCell(row);
+        if (info->item.iSubItem == 1) cell = session_.answerCell(row);
+        if (info->item.iSubItem == 2) cell = session_.questionsCell(row);
+        const std::u16string text = cp1251ToUtf16(cell);
+        const std::size_t length =
+            std::min(text.size(), static_cast<std::size_t>(info->item.cchTextMax - 1));
+        std::copy_n(text.begin(), length, info->item.pszText);
+        info->item.pszText[length] = L'\0';
+        return;
+      }
+      case LVN_ITEMCHANGED: {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        if (syncingList_ || change->iItem < 0 || (change->uChanged & LVIF_STATE) == 0) return;
+        const bool nowSelected = (change->uNewState & LVIS_SELECTED) != 0;
+        const bool wasSelected = (change->uOldState & LVIS_SELECTED) != 0;
+        const std::vector<std::size_t>& shown = session_.shown();
+        if (!nowSelected || wasSelected ||
+            static_cast<std::size_t>(change->iItem) >= shown.size()) {
+          return;
+        }
+        session_.select(shown[static_cast<std::size_t>(change->iItem)]);
+        adding_ = false;
+        showForm();
+        return;
+      }
+      case LVN_KEYDOWN:
+        if (reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey == VK_DELETE) removeSelected();
+        return;
+      default:
+        return;
+    }
+  }
+
+  void onSearchChanged() {
+    session_.setQuery(utf16ToCp1251(utf16(windowText(search_))));
+    // The selection stays while the search still shows it; otherwise the
+    // first row found is selected, or none.
+    const std::size_t before = session_.selected();
+    if (session_.selectedShownIndex() == EditorSession::npos) {
+      const std::vector<std::size_t>& shown = session_.shown();
+      session_.select(shown.empty() ? EditorSession::npos : shown.front());
+    }
+    showRows();
+    if (!adding_ && session_.selected() != before) showForm();
+  }
+
+  // The list, the count and the search line after the session changed.
+  void showRows() {
+    if (utf16ToCp1251(utf16(windowText(search_))) != session_.query()) {
+      // Opening a record the search hid clears the search.
+      fillingSearch_ = true;
+      setText(search_, session_.query());
+      fillingSearch_ = false;
+    }
+    setText(count_, session_.countText());
+    ListView_SetItemCountEx(list_, static_cast<int>(session_.shown().size()), LVSICF_NOSCROLL);
+    InvalidateRect(list_, nullptr, FALSE);
+    showSelection();
+  }
+
+  void showSelection() {
+    syncingList_ = true;
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    const std::size_t index = adding_ ? EditorSession::npos : session_.selectedShownIndex();
+    if (index != EditorSession::npos) {
+      const int item = static_cast<int>(index);
+      ListView_SetItemState(list_, item, LVIS_SELECTED | LVIS_FOCUSED,
+                            LVIS_SELECTED | LVIS_FOCUSED);
+      ListView_EnsureVisible(list_, item, FALSE);
+    }
+    syncingList_ = false;
+  }
+
+  bool hasSelection() const { return !adding_ && session_.selected() < session_.recordCount(); }
+
+  // The form of the selected record, or an empty one for a new record.
+  void showForm() {
+    const std::size_t row = session_.selected();
+    const bool shows = hasSelection();
+    setText(answer_, shows ? session_.answerField(row) : std::string());
+    setText(questions_, shows ? session_.questionsField(row) : std::string());
+    CheckDlgButton(window_, IDC_EDITOR_DIRECTIVE,
+                   shows && session_.directiveField(row) ? BST_CHECKED : BST_UNCHECKED);
+    showButtons();
+  }
+
+  void showButtons() {
+    const bool changeable = !session_.readOnly();
+    enable(IDC_EDITOR_SAVE, changeable && (adding_ || hasSelection()));
+    enable(IDC_EDITOR_DELETE, changeable && hasSelection());
+    enable(IDC_EDITOR_ADD, changeable);
+    enable(IDC_EDITOR_UNDO, changeable);
+    enable(IDC_EDITOR_DIRECTIVE, changeable);
+    // A button switched off while it had the focus would leave the keyboard
+    // nowhere.
+    const HWND focus = GetFocus();
+    if (focus != nullptr && !IsWindowEnabled(focus)) SetFocus(list_);
+  }
+
+  void enable(int id, bool on) { EnableWindow(GetDlgItem(window_, id), on ? TRUE : FALSE); }
+
+  void showMessage(std::string_view cp1251) { setText(message_, cp1251); }
+
+  // A change that was tried: its message is shown, and the list and the
+  // form follow the base when it was saved. A refused form keeps what the
+  // person typed.
+  void showResult(const edit::EditResult& result) {
+    showMessage(result.message);
+    if (result.saved) adding_ = false;
+    showRows();
+    if (result.saved) showForm();
+    showButtons();
+  }
+
+  bool refusedAsReadOnly() {
+    if (!session_.readOnly()) return false;
+    showMessage(session_.readOnlyText());
+    return true;
+  }
+
+  void saveForm() {
+    if (refusedAsReadOnly() || (!adding_ && !hasSelection())) return;
+    const std::optional<std::string> answer = utf16ToCp1251Exact(utf16(windowText(answer_)));
+    const std::optional<std::string> questions = utf16ToCp1251Exact(utf16(windowText(questions_)));
+    if (!answer || !questions) {
+      showMessage(edit::notInCodePageMessage());
+      return;
+    }
+    const bool directive = IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED;
+    showResult(adding_ ? session_.add(*answer, *questions, directive)
+                       : session_.save(session_.selected(), *answer, *questions, directive));
+  }
+
+  void removeSelected() {
+    if (refusedAsReadOnly() || !hasSelection()) return;
+    const std::size_t row = session_.selected();
+    const std::wstring question = fromCp1251(session_.confirmRemoveText(row));
+    const std::wstring caption = fromCp1251(editor_text::kTitle);
+    if (MessageBoxW(window_, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) !=
+        IDYES) {
+      return;
+    }
+    showResult(session_.remove(row));
+  }
+
+  void startNewRecord() {
+    if (refusedAsReadOnly()) return;
+    adding_ = true;
+    showSelection();
+    showForm();
+    showMessage({});
+    SetFocus(answer_);
+  }
+
+  void undo() {
+    if (refusedAsReadOnly()) return;
+    showResult(session_.undo());
+  }
+
+  HINSTANCE instance_;
+  EditorSession session_;
+  std::string record_;
+  std::unique_ptr<DialogKeys> keys_;
+  HWND window_ = nullptr;
+  HWND search_ = nullptr;
+  HWND count_ = nullptr;
+  HWND list_ = nullptr;
+  HWND answer_ = nullptr;
+  HWND questions_ = nullptr;
+  HWND message_ = nullptr;
+  // The form is for a record not in the base yet: saving adds it.
+  bool adding_ = false;
+  // The program, not the person, is changing the list's selection or the
+  // search line.
+  bool syncingList_ = false;
+  bool fillingSearch_ = false;
+};
+
+class WhyDialog {
+ public:
+  explicit WhyDialog(ChatState* state) : view_(whyView(state)) {}
+
+  std::optional<std::string> run(HINSTANCE instance, HWND owner) {
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_WHY), owner, &WhyDialog::dialogProc,
+                    reinterpret_cast<LPARAM>(this));
+    return chosen_;
+  }
+
+ private:
+  static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+      auto* dialog = reinterpret_cast<WhyDialog*>(lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, lParam);
+      dialog->window_ = window;
+      dialog->onInitDialog();
+      return FALSE;
+    }
+    auto* dialog = reinterpret_cast<WhyDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (dialog == nullptr) return FALSE;
+    switch (message) {
+      case WM_COMMAND:
+        dialog->onCommand(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+      case WM_DPICHANGED:
+        takeSuggestedRect(window, lParam);
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  void onInitDialog() {
+    records_ = GetDlgItem(window_, IDC_WHY_RECORDS);
+    setText(window_, editor_text::kWhyTitle);
+    setText(GetDlgItem(window_, IDC_WHY_OPEN), editor_text::kOpenInEditor);
+    setText(GetDlgItem(window_, IDCANCEL), editor_text::kClose);
+    std::string text;
+    for (const std::string& line : view_.lines) {
+      if (!text.empty()) text.push_back('\n');
+      text += line;
+    }
+    setText(GetDlgItem(window_, IDC_WHY_TEXT), text);
+    for (const WhyView::Openable& record : view_.records) {
+      const std::wstring label = fromCp1251(record.label);
+      SendMessageW(records_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
+    }
+    const bool any = !view_.records.empty();
+    if (any) SendMessageW(records_, LB_SETCURSEL, 0, 0);
+    EnableWindow(GetDlgItem(window_, IDC_WHY_OPEN), any ? TRUE : FALSE);
+    centreOver(window_, GetWindow(window_, GW_OWNER));
+    SetFocus(any ? records_ : GetDlgItem(window_, IDCANCEL));
+  }
+
+  void onCommand(int id, int notification) {
+    const bool open =
+        id == IDC_WHY_OPEN || id == IDOK || (id == IDC_WHY_RECORDS && notification == LBN_DBLCLK);
+    if (open) {
+      const LRESULT index = SendMessageW(records_, LB_GETCURSEL, 0, 0);
+      if (index < 0 || static_cast<std::size_t>(index) >= view_.records.size()) return;
+      chosen_ = view_.records[static_cast<std::size_t>(index)].record;
+      EndDialog(window_, IDOK);
+    } else if (id == IDCANCEL) {
+      EndDialog(window_, IDCANCEL);
+    }
+  }
+
+  WhyView view_;
+  std::optional<std::string> chosen_;
+  HWND window_ = nullptr;
+  HWND records_ = nullptr;
+};
+
+}  // namespace
+
+void showEditor(HINSTANCE instance, HWND owner, ChatState* state, std::string_view record) {
+  INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The session holds the whole base: on the heap, as the dialogue's state.
+  auto dialog = std::make_unique<EditorDialog>(instance, state, record);
+  dialog->run(owner);
+}
+
+std::optional<std::string> showWhy(HINSTANCE instance, HWND owner, ChatState* state) {
+  return WhyDialog(state).run(instance, owner);
+}
+
+}  // namespace zorvan::win32
