@@ -425,15 +425,16 @@ class EditorDialogTest : public QObject {
     QTest::addColumn<QString>("firstLabel");  // the label of the first record
     QTest::addColumn<int>("open");            // which record is opened
     QTest::addColumn<QString>("opened");      // its answer
+    QTest::addColumn<bool>("byEnter");        // Enter on the list, or the button
     QTest::newRow("reply") << "привет"
                            << "Привет, человек!"
-                           << "Ответ дала: Привет, человек!" << 0 << "Привет, человек!";
+                           << "Ответ дала: Привет, человек!" << 0 << "Привет, человек!" << false;
     QTest::newRow("random set") << "жираф"
                                 << "жираф"
-                                << "Ответ дала: " << 1 << "";
+                                << "Ответ дала: " << 1 << "" << true;
     QTest::newRow("miss") << "привед медвед"
                           << "Не понял"
-                          << "Похожая: " << 0 << "";
+                          << "Похожая: " << 0 << "" << true;
   }
 
   void whyShowsTheRecordsAndOpensOneInTheEditor() {
@@ -442,6 +443,7 @@ class EditorDialogTest : public QObject {
     QFETCH(QString, firstLabel);
     QFETCH(int, open);
     QFETCH(QString, opened);
+    QFETCH(bool, byEnter);
     start();
     say(phrase);
     type(input(), "ещё");
@@ -463,7 +465,12 @@ class EditorDialogTest : public QObject {
                  qPrintable(records->item(0)->text()));
         records->setCurrentRow(open);
         chosen = records->currentItem()->text();
-        click(why, kWhyOpenName);
+        if (!byEnter) {
+          click(why, kWhyOpenName);
+        } else {
+          records->setFocus();
+          QTest::keyClick(records, Qt::Key_Return);
+        }
         return;
       }
       if (qobject_cast<EditorDialog*>(modal) != nullptr) {

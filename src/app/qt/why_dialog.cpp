@@ -33,7 +33,9 @@ WhyDialog::WhyDialog(WhyView view, QWidget* parent) : QDialog(parent), view_(std
   for (const WhyView::Openable& record : view_.records) records_->addItem(toQt(record.label));
   if (records_->count() > 0) records_->setCurrentRow(0);
   layout->addWidget(records_, 1);
-  connect(records_, &QListWidget::itemActivated, this, [this] { openChosen(); });
+  // Enter presses the default button, «Открыть в редакторе»; a double
+  // click opens the record clicked.
+  connect(records_, &QListWidget::itemDoubleClicked, this, [this] { openChosen(); });
 
   auto* buttons = new QHBoxLayout;
   open_ = new QPushButton(toQt(editor_text::kOpenInEditor), this);

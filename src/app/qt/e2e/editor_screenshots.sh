@@ -18,8 +18,8 @@ work=$(mktemp -d)
 xvfb_pid=
 bot_pid=
 cleanup() {
-  [ -n "$bot_pid" ] && kill "$bot_pid" 2> /dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+  if [ -n "$bot_pid" ]; then kill "$bot_pid" 2> /dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,8 +29,9 @@ mkdir -p "$folder"
 cp "$zorvan" "$folder/zorvan"
 cp "$data/Baza.bzk" "$data/Iskluchenie.txt" "$folder/"
 # A few records a person taught, as teaching writes them.
+last_byte=$(tail -c 1 "$folder/Baza.bzk")
 {
-  [ -n "$(tail -c 1 "$folder/Baza.bzk")" ] && printf '\r\n'
+  if [ -n "$last_byte" ]; then printf '\r\n'; fi
   printf '%s\r\n' '!Жёлтый, в коричневых пятнах, с длинной шеей.#Какой жираф.' \
     '!Листья акации, и много.#Что ест жираф.' \
     '!Стоя, и совсем недолго.#Как спят жирафы.' | iconv -f utf-8 -t cp1251
