@@ -213,6 +213,24 @@ $edited
 $hello
 $hour
 !Мяу-мяу!#кот"
+# The toggle: an answer marked as a command of the bot that is none is
+# refused, the form stays open and nothing is written.
+press Enter
+wait_for "[ ] Это команда бота"
+press Tab Tab Space
+wait_for "[x] Это команда бота"
+press F2
+wait_for "Это не команда бота."
+wait_for "[x] Это команда бота"
+expect_base "$giraffe1
+$edited
+$hello
+$hour
+!Мяу-мяу!#кот"
+press Space
+wait_for "[ ] Это команда бота"
+press Escape
+wait_for_gone "Это команда бота"
 press F8
 wait_for "Удалить запись «Мяу-мяу!»?"
 press Enter
