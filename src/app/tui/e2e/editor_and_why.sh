@@ -213,6 +213,24 @@ $edited
 $hello
 $hour
 !Мяу-мяу!#кот"
+# The toggle: an answer marked as a command of the bot that is none is
+# refused, the form stays open and nothing is written.
+press Enter
+wait_for "[ ] Это команда бота"
+press Tab Tab Space
+wait_for "[x] Это команда бота"
+press F2
+wait_for "Это не команда бота."
+wait_for "[x] Это команда бота"
+expect_base "$giraffe1
+$edited
+$hello
+$hour
+!Мяу-мяу!#кот"
+press Space
+wait_for "[ ] Это команда бота"
+press Escape
+wait_for_gone "Это команда бота"
 press F8
 wait_for "Удалить запись «Мяу-мяу!»?"
 press Enter
@@ -251,6 +269,44 @@ press Escape
 wait_for_gone "Найти:"
 press Escape
 wait_for_exit
+
+# A short terminal: the explanation scrolls under its position mark, the
+# records it names scroll through their one row, and the second opens in
+# the editor, selected.
+write_data_file Baza.bzk "$giraffe1
+$giraffe2
+!Высокий.#жираф#какой жираф"
+tm resize-window -t "$session" -x 40 -y 10
+start_program
+say "какой жираф"
+wait_for "Гомбрик:"
+press F3
+wait_for "Почему такой ответ?"
+screen | grep -qE '1–4 из [0-9]+$' || fail "no position mark over the first lines"
+press PPage
+press NPage
+deadline=$((SECONDS + timeout_seconds))
+until screen | grep -qE '4–7 из [0-9]+$'; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "PgDn did not scroll the explanation by a page"
+  sleep 0.1
+done
+# One record row: Down brings the next record of the set into it.
+press Down
+wait_for "Из того же набора: "
+other="$(screen | sed -n 's/^ Из того же набора: \(.*[^ ]\) *$/\1/p')"
+[ -n "$other" ] || fail "no other record of the set"
+press Enter
+wait_for "Найти:"
+deadline=$((SECONDS + timeout_seconds))
+until selected_row "${other%% *}"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the editor did not select «$other»"
+  sleep 0.1
+done
+press Escape
+wait_for_gone "Найти:"
+press Escape
+wait_for_exit
+tm resize-window -t "$session" -x 80 -y 24
 
 # A base the editor may not rewrite (saved with a byte order mark): the
 # whole reason shows, and nothing changes it.
