@@ -64,13 +64,14 @@ void KnowledgeEditor::open() {
   const std::string path = dataFilePath(*state_, kBaseFileName);
   const BaseFault read = readBaseRecords(path, {}, &records_);
   if (read != BaseFault::none) {
-    if (read != BaseFault::busy) records_.clear();
+    records_.clear();
     readOnlyReason_ = baseFaultText(read);
-    if (read == BaseFault::busy) {
-      // Shown as the file is now, without the lock; saved only once the
-      // other copy lets go, at the next opening.
+    // Shown as the file is now, without the lock, when another copy holds
+    // it (saved only once that copy lets go, at the next opening); else, or
+    // when even that fails, the records the bot answers from.
+    if (read != BaseFault::busy || peekBaseRecords(path, {}, &records_) != BaseFault::none) {
       records_.clear();
-      if (peekBaseRecords(path, {}, &records_) != BaseFault::none) records_.clear();
+      for (int i = 0; i < state_->recordCount; ++i) records_.push_back(recordTextAt(*state_, i));
     }
   } else {
     std::error_code ec;

@@ -35,7 +35,8 @@ class KnowledgeEditor {
 
   // Reads the base afresh under its lock. A base that cannot be changed
   // (read-only, busy for too long, a byte-order mark, too large) is still
-  // shown when it can be read, and the editor stays read-only.
+  // shown, and the editor stays read-only: as the file is when it can be
+  // read, else as the bot holds it in memory.
   void open();
 
   // Record texts in the file's order (the line without its marker).

@@ -271,6 +271,11 @@ TEST_F(KnowledgeEditorTest, BaseThatCannotBeChangedOpensReadOnly) {
     editor.open();
     EXPECT_TRUE(editor.readOnly());
     EXPECT_NE(utf8(editor.readOnlyReason()).find(c.inReason), std::string::npos);
+    // Still shown: the records the bot answers from.
+    std::vector<std::string> held;
+    for (int i = 0; i < state.recordCount; ++i) held.push_back(recordTextAt(state, i));
+    EXPECT_FALSE(held.empty());
+    EXPECT_EQ(editor.records(), held);
     EXPECT_FALSE(editor.add({"x", {"y"}}, false).saved);
     EXPECT_EQ(readFile("Baza.bzk"), c.base);
     std::filesystem::permissions(folder / "Baza.bzk", std::filesystem::perms::owner_all);

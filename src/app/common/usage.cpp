@@ -21,6 +21,8 @@ std::string usageText(FrontEnd frontEnd, std::string_view programName,
         "  Enter            сказать фразу\n"
         "  ↑ ↓              прежние фразы\n"
         "  PgUp PgDn, End   прокрутка разговора, к последним строкам\n"
+        "  F4               править базу: найти, поправить, удалить выученное\n"
+        "  F3               почему такой ответ\n"
         "  Esc, Alt+F4      выход с сохранением\n");
   } else {
     text.append(
@@ -30,6 +32,8 @@ std::string usageText(FrontEnd frontEnd, std::string_view programName,
         "  Ctrl+← Ctrl+→         по словам\n"
         "  Ctrl+U Ctrl+K Ctrl+W  стереть до начала, до конца, слово\n"
         "  PgUp PgDn, Home End   прокрутка разговора, к первой и последней строке\n"
+        "  F4                    править базу: найти, поправить, удалить выученное\n"
+        "  F3                    почему такой ответ\n"
         "  F9                    меню\n"
         "  Esc, Ctrl+C           выход с сохранением\n");
   }
