@@ -115,6 +115,13 @@ edit::RecordDraft EditorSession::draftOfFields(std::string_view answer,
   return draft;
 }
 
+bool EditorSession::formDiffers(std::size_t row, std::string_view answer,
+                                std::string_view questions, bool directive) const {
+  const edit::RecordDraft draft = draftOfFields(answer, questions);
+  if (row >= recordCount()) return !draft.answer.empty() || !draft.variants.empty();
+  return draft != editor_.draft(row) || directive != directiveField(row);
+}
+
 void EditorSession::selectAfterChange(std::string_view text, std::size_t row) {
   indexSets();
   refilter();

@@ -45,6 +45,7 @@ inline constexpr std::string_view kNothingToUndo =
 inline constexpr std::string_view kReadOnly = "Только просмотр: "_cp;
 inline constexpr std::string_view kWhyTitle = "Почему такой ответ?"_cp;
 inline constexpr std::string_view kOpenInEditor = "Открыть в редакторе"_cp;
+inline constexpr std::string_view kUnsaved = "Правка этой записи не сохранена. Сохранить её?"_cp;
 }  // namespace editor_text
 
 // A row's place in the set of records that ask the same question (the set
@@ -91,6 +92,14 @@ class EditorSession {
   std::string answerField(std::size_t row) const;
   std::string questionsField(std::size_t row) const;
   bool directiveField(std::size_t row) const;
+
+  // Whether the form's fields hold something that saving would change:
+  // for a record, fields that make another record or another directive
+  // mark (blank question lines and line-break style aside); for the empty
+  // form of a new record (row npos), any text typed. A front end asks
+  // editor_text::kUnsaved before the form is left with such fields.
+  bool formDiffers(std::size_t row, std::string_view answer, std::string_view questions,
+                   bool directive) const;
 
   // The record the form's fields make: questions are split at line breaks
   // (CR LF, LF or CR), and blank lines are left out.

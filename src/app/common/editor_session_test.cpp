@@ -109,6 +109,32 @@ TEST_F(EditorSessionTest, ChangesKeepTheSelectionOnTheirRecordAndTheBotFollows) 
   EXPECT_EQ(utf8(nothing.message), "Отменять нечего: в этот раз базу не правили.");
 }
 
+TEST_F(EditorSessionTest, TellsWhenTheFormHoldsWhatSavingWouldChange) {
+  EditorSession session(&state);
+  struct Case {
+    std::size_t row;
+    const char* answer;
+    const char* questions;
+    bool directive;
+    bool differs;
+  } cases[] = {
+      {0, "Жёлтый и длинный.", "жираф\nкакой жираф", false, false},
+      {0, "Жёлтый и длинный.", "жираф\r\n\r\nкакой жираф\n", false, false},
+      {0, "Жёлтый и длинный!", "жираф\nкакой жираф", false, true},
+      {0, "Жёлтый и длинный.", "жираф", false, true},
+      {0, "Жёлтый и длинный.", "жираф\nкакой жираф", true, true},
+      {3, "_TIME_", "который час", true, false},
+      {EditorSession::npos, "", "", false, false},
+      {EditorSession::npos, "", "\n \n", false, false},
+      {EditorSession::npos, "", "кот", false, true},
+      {EditorSession::npos, "Мяу.", "", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + " | " + c.questions);
+    EXPECT_EQ(session.formDiffers(c.row, cp(c.answer), cp(c.questions), c.directive), c.differs);
+  }
+}
+
 TEST_F(EditorSessionTest, ARefusalWritesNothingAndSaysWhy) {
   EditorSession session(&state);
   const auto result = session.save(2, cp("При#вет"), cp("привет"), false);
