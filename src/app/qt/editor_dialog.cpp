@@ -1,6 +1,7 @@
 #include "app/qt/editor_dialog.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -132,7 +134,7 @@ void EditorDialog::buildControls() {
   connect(delete_, &QPushButton::clicked, this, &EditorDialog::removeSelected);
   connect(add_, &QPushButton::clicked, this, &EditorDialog::startNewRecord);
   connect(undo_, &QPushButton::clicked, this, &EditorDialog::undo);
-  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(close_, &QPushButton::clicked, this, [this] { close(); });
 
   message_ = new QLabel(this);
   message_->setObjectName(QString::fromLatin1(kEditorMessageName));
@@ -174,6 +176,22 @@ bool EditorDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void EditorDialog::closeEvent(QCloseEvent* event) {
+  if (isVisible() && !mayLeaveForm()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void EditorDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 bool EditorDialog::selectRecord(std::string_view record) {
   if (!session_.selectRecord(record)) return false;
   adding_ = false;
@@ -189,7 +207,10 @@ bool EditorDialog::selectRecord(std::string_view record) {
 
 void EditorDialog::search(const QString& text) {
   session_.setQuery(fromQt(text));
-  const bool moved = !adding_ && session_.selectedShownIndex() == EditorSession::npos;
+  // A record the search hides stays in the form while it holds unsaved
+  // typing, until the person chooses another.
+  const bool moved =
+      !adding_ && session_.selectedShownIndex() == EditorSession::npos && !formUnsaved();
   if (moved) {
     session_.select(session_.shown().empty() ? EditorSession::npos : session_.shown().front());
   }
@@ -216,10 +237,65 @@ void EditorDialog::showRows(bool refillForm) {
 
 void EditorDialog::rowChosen(int shownRow) {
   if (shownRow < 0 || static_cast<std::size_t>(shownRow) >= session_.shown().size()) return;
+  const std::size_t record = session_.shown()[static_cast<std::size_t>(shownRow)];
+  if (formUnsaved()) {
+    // Asked once the list has finished with the click or key that chose
+    // the row; the latest row chosen meanwhile is the one asked for.
+    if (chosenRow_ == EditorSession::npos) {
+      QTimer::singleShot(0, this, &EditorDialog::leaveFormForChosenRow);
+    }
+    chosenRow_ = record;
+    return;
+  }
   adding_ = false;
-  session_.select(session_.shown()[static_cast<std::size_t>(shownRow)]);
+  session_.select(record);
   fillForm();
   enableActions();
+}
+
+void EditorDialog::leaveFormForChosenRow() {
+  const std::size_t record = chosenRow_;
+  chosenRow_ = EditorSession::npos;
+  if (record < session_.recordCount() && mayLeaveForm()) {
+    adding_ = false;
+    session_.select(record);
+    showRows(true);
+    return;
+  }
+  // Staying: the list selects the form's record again.
+  showRows(false);
+}
+
+bool EditorDialog::formUnsaved() const {
+  if (session_.readOnly()) return false;
+  const std::size_t row = adding_ ? EditorSession::npos : session_.selected();
+  // Without a record or a new one in the form, no save could keep it.
+  if (!adding_ && row >= session_.recordCount()) return false;
+  const std::optional<std::string> answer = fromQtExactly(answer_->text());
+  const std::optional<std::string> questions = fromQtExactly(questions_->toPlainText());
+  // Letters outside Windows-1251 are typing that no record holds.
+  if (!answer || !questions) return true;
+  return session_.formDiffers(row, *answer, *questions, directive_->isChecked());
+}
+
+bool EditorDialog::mayLeaveForm() {
+  if (!formUnsaved()) return true;
+  const int answer = askAboutUnsaved();
+  if (answer == QMessageBox::Yes) return saveForm();
+  return answer == QMessageBox::No;
+}
+
+int EditorDialog::askAboutUnsaved() {
+  QMessageBox question(QMessageBox::Question, windowTitle(), toQt(editor_text::kUnsaved),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  question.button(QMessageBox::Yes)->setText(toQt("Да"_cp));
+  question.button(QMessageBox::No)->setText(toQt("Нет"_cp));
+  question.button(QMessageBox::Cancel)->setText(toQt("Отмена"_cp));
+  question.setDefaultButton(QMessageBox::Yes);
+  question.setEscapeButton(QMessageBox::Cancel);
+  // Closed without an answer (Esc, the close box, a closing program):
+  // Отмена.
+  return question.exec();
 }
 
 void EditorDialog::fillForm() {
@@ -246,18 +322,20 @@ void EditorDialog::enableActions() {
 
 void EditorDialog::showMessage(std::string_view cp1251) { message_->setText(toQt(cp1251)); }
 
-void EditorDialog::save() {
+void EditorDialog::save() { saveForm(); }
+
+bool EditorDialog::saveForm() {
   if (session_.readOnly()) {
     showMessage(session_.readOnlyText());
-    return;
+    return false;
   }
   const std::size_t row = session_.selected();
-  if (!adding_ && row >= session_.recordCount()) return;
+  if (!adding_ && row >= session_.recordCount()) return false;
   const std::optional<std::string> answer = fromQtExactly(answer_->text());
   const std::optional<std::string> questions = fromQtExactly(questions_->toPlainText());
   if (!answer || !questions) {
     showMessage(edit::notInCodePageMessage());
-    return;
+    return false;
   }
   const edit::EditResult result =
       adding_ ? session_.add(*answer, *questions, directive_->isChecked())
@@ -266,6 +344,7 @@ void EditorDialog::save() {
   if (result.saved) adding_ = false;
   // A refused draft stays in the form for the person to put right.
   showRows(result.saved);
+  return result.saved;
 }
 
 void EditorDialog::removeSelected() {
@@ -283,7 +362,7 @@ void EditorDialog::removeSelected() {
 }
 
 void EditorDialog::startNewRecord() {
-  if (session_.readOnly()) return;
+  if (session_.readOnly() || !mayLeaveForm()) return;
   adding_ = true;
   session_.select(EditorSession::npos);
   showRows(true);
@@ -295,6 +374,16 @@ void EditorDialog::undo() {
   if (session_.readOnly()) {
     showMessage(session_.readOnlyText());
     return;
+  }
+  if (formUnsaved()) {
+    // Taking back a change refills the form, so unsaved typing there is
+    // asked about first. Да saves it and takes nothing back: undoing now
+    // would take back that very save.
+    const int answer = askAboutUnsaved();
+    if (answer == QMessageBox::Yes) saveForm();
+    if (answer != QMessageBox::No) return;
+    // The typing is dropped even when there is nothing to take back.
+    fillForm();
   }
   const edit::EditResult result = session_.undo();
   showMessage(result.message);

@@ -4,6 +4,9 @@
 // form of the selected record; and the actions, each saved to the base at
 // once: Сохранить, Удалить (after one question), Новая запись, Отменить
 // правку (Ctrl+Z), Закрыть. Every result is told in the message line.
+// Typing in the form that saving would keep is never dropped without a
+// word: before another record, a new one or the close takes the form, the
+// person is asked to save it, drop it or stay.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +17,8 @@
 #include "core/chat_state.h"
 
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -55,6 +60,10 @@ class EditorDialog : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The close box, Закрыть and Esc ask about unsaved typing first; reject()
+  // does not, so a close of the whole program never waits on the question.
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildControls();
@@ -65,12 +74,25 @@ class EditorDialog : public QDialog {
   void showRows(bool refillForm);
   // The person chose the row shown at this place.
   void rowChosen(int shownRow);
+  // The form goes to the record chosen in the list while it held unsaved
+  // typing, if the person answers the question so.
+  void leaveFormForChosenRow();
+  // Whether the form's fields hold typing that saving would keep.
+  bool formUnsaved() const;
+  // True when the form may be left: nothing unsaved, or the person saved it
+  // (Да) or dropped it (Нет). False on Отмена or a refused save, which
+  // leaves the form as it is.
+  bool mayLeaveForm();
+  // Asks editor_text::kUnsaved: QMessageBox::Yes, No or Cancel.
+  int askAboutUnsaved();
   // The form shows the selected record, or nothing.
   void fillForm();
   void enableActions();
   void showMessage(std::string_view cp1251);
 
   void save();
+  // Saves or adds the form's record; false when nothing was written.
+  bool saveForm();
   void removeSelected();
   void startNewRecord();
   void undo();
@@ -81,6 +103,9 @@ class EditorDialog : public QDialog {
   bool adding_ = false;
   // The list's selection is being set from the session, not by the person.
   bool showing_ = false;
+  // The record chosen in the list while the form held unsaved typing, until
+  // the question about it is answered; npos when none.
+  std::size_t chosenRow_ = EditorSession::npos;
 
   QLineEdit* search_ = nullptr;
   QLabel* count_ = nullptr;

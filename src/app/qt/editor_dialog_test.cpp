@@ -43,6 +43,8 @@ const char* const kBase =
     "!Пятнистый.#жираф\r\n"
     "!Меня зовут Гомбрик.#как тебя зовут";
 
+const QString kUnsavedQuestion = "Правка этой записи не сохранена. Сохранить её?";
+
 class EditorDialogTest : public QObject {
   Q_OBJECT
 
@@ -343,7 +345,13 @@ class EditorDialogTest : public QObject {
     QFETCH(QString, questions);
     QFETCH(QString, expected);
     start();
+    QStringList asked;
     press(Qt::Key_F4, [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        asked << box->text();
+        box->button(QMessageBox::No)->click();
+        return;
+      }
       for (bool adding : {false, true}) {
         if (adding) {
           click(modal, kEditorAddName);
@@ -360,6 +368,191 @@ class EditorDialogTest : public QObject {
       }
       modal->close();
     });
+    // Leaving the refused text, for the new record and at the close, asks
+    // whether to save it; Нет drops it.
+    QCOMPARE(asked, QStringList(2, kUnsavedQuestion));
+    QCOMPARE(fileBytes("Baza.bzk"), cp(kBase));
+  }
+
+  void unsavedTypingIsAskedAboutBeforeTheFormIsLeft_data() {
+    QTest::addColumn<bool>("adding");     // typed into a new record, not «Пятнистый.»
+    QTest::addColumn<QString>("answer");  // typed into the form
+    QTest::addColumn<QString>("questions");
+    QTest::addColumn<QString>("leave");  // row, key, new, undo, close, escape, box
+    QTest::addColumn<QString>("reply");  // empty: no question expected
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray base = cp(kBase);
+    const QByteArray edited =
+        cp("!Привет, человек!#привет#здравствуй\r\n"
+           "!Жёлтый и длинный.#жираф\r\n"
+           "!Пятнистый, как леопард.#жираф\r\n"
+           "!Меня зовут Гомбрик.#как тебя зовут");
+    const QByteArray added = cp(QString(kBase) + "\r\n!Пятнистый, как леопард.#жираф");
+    const QString typed = "Пятнистый, как леопард.";
+    QTest::newRow("click, Да") << false << typed << "жираф"
+                               << "row"
+                               << "Да" << edited;
+    QTest::newRow("click, Нет") << false << typed << "жираф"
+                                << "row"
+                                << "Нет" << base;
+    QTest::newRow("click, Отмена") << false << typed << "жираф"
+                                   << "row"
+                                   << "Отмена" << base;
+    QTest::newRow("key, Да") << false << typed << "жираф"
+                             << "key"
+                             << "Да" << edited;
+    QTest::newRow("key, Отмена") << false << typed << "жираф"
+                                 << "key"
+                                 << "Отмена" << base;
+    QTest::newRow("new record, Да") << false << typed << "жираф"
+                                    << "new"
+                                    << "Да" << edited;
+    QTest::newRow("new record, Отмена") << false << typed << "жираф"
+                                        << "new"
+                                        << "Отмена" << base;
+    QTest::newRow("undo, Да") << false << typed << "жираф"
+                              << "undo"
+                              << "Да" << edited;
+    QTest::newRow("undo, Нет") << false << typed << "жираф"
+                               << "undo"
+                               << "Нет" << base;
+    QTest::newRow("Закрыть, Да") << false << typed << "жираф"
+                                 << "close"
+                                 << "Да" << edited;
+    QTest::newRow("Esc, Нет") << false << typed << "жираф"
+                              << "escape"
+                              << "Нет" << base;
+    QTest::newRow("close box, Отмена") << false << typed << "жираф"
+                                       << "box"
+                                       << "Отмена" << base;
+    QTest::newRow("new record typed, click, Да") << true << typed << "жираф"
+                                                 << "row"
+                                                 << "Да" << added;
+    QTest::newRow("new record typed, Закрыть, Нет") << true << typed << "жираф"
+                                                    << "close"
+                                                    << "Нет" << base;
+    QTest::newRow("refused save on Да stays") << false << "Жи#раф."
+                                              << "жираф"
+                                              << "row"
+                                              << "Да" << base;
+    QTest::newRow("outside Windows-1251, Да stays") << false << "Жираф ✓"
+                                                    << "жираф"
+                                                    << "close"
+                                                    << "Да" << base;
+    QTest::newRow("typed back: no question") << false << "Пятнистый."
+                                             << "жираф"
+                                             << "row"
+                                             << "" << base;
+    QTest::newRow("blank question line: no question") << false << "Пятнистый."
+                                                      << "жираф\n"
+                                                      << "key"
+                                                      << "" << base;
+    QTest::newRow("new record left empty: no question") << true << ""
+                                                        << ""
+                                                        << "close"
+                                                        << "" << base;
+  }
+
+  void unsavedTypingIsAskedAboutBeforeTheFormIsLeft() {
+    QFETCH(bool, adding);
+    QFETCH(QString, answer);
+    QFETCH(QString, questions);
+    QFETCH(QString, leave);
+    QFETCH(QString, reply);
+    QFETCH(QByteArray, bytes);
+    start();
+    QStringList asked;
+    QString answering = reply;
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        asked << box->text();
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text() == answering) button->click();
+        }
+        return;
+      }
+      clickRow(modal, "Пятнистый.");
+      if (adding) click(modal, kEditorAddName);
+      auto* answerBox = control<QLineEdit>(modal, kEditorAnswerName);
+      setForm(modal, answer, questions);
+      const QString messageBefore = message(modal);
+      if (leave == "row") {
+        clickRow(modal, "Меня зовут Гомбрик.");
+      } else if (leave == "key") {
+        list(modal)->setFocus();
+        QTest::keyClick(list(modal), Qt::Key_Down);
+      } else if (leave == "new") {
+        click(modal, kEditorAddName);
+      } else if (leave == "undo") {
+        click(modal, kEditorUndoName);
+      } else if (leave == "close") {
+        click(modal, kEditorCloseName);
+      } else if (leave == "escape") {
+        answerBox->setFocus();
+        QTest::keyClick(answerBox, Qt::Key_Escape);
+      } else {
+        modal->close();
+      }
+      // A row chosen in the list is asked about once the list has taken
+      // the click or key.
+      QTest::qWait(50);
+      QCOMPARE(asked, reply.isEmpty() ? QStringList() : QStringList{kUnsavedQuestion});
+      QCOMPARE(fileBytes("Baza.bzk"), bytes);
+      const bool refused = reply == "Да" && bytes == cp(kBase);
+      if (reply == "Отмена" || refused) {
+        // Nothing changed: the form keeps the typing and the list its
+        // record, and a refused save says why.
+        QVERIFY(modal->isVisible());
+        QCOMPARE(answerBox->text(), answer);
+        QCOMPARE(selectedAnswer(modal), adding ? QString("<none>") : QString("Пятнистый."));
+        if (refused) QVERIFY(message(modal) != messageBefore && !message(modal).isEmpty());
+        answering = "Нет";
+        activate(modal);
+        modal->close();
+      } else if (leave == "row" || leave == "key") {
+        QCOMPARE(selectedAnswer(modal), QString("Меня зовут Гомбрик."));
+        QCOMPARE(answerBox->text(), QString("Меня зовут Гомбрик."));
+      } else if (leave == "new") {
+        QCOMPARE(selectedAnswer(modal), QString("<none>"));
+        QCOMPARE(answerBox->text(), QString());
+      } else if (leave == "undo") {
+        // Да keeps the typing as the newest change rather than taking it
+        // back; Нет drops it and goes on to the undo.
+        const QString kept = reply == "Да" ? answer : QString("Пятнистый.");
+        QCOMPARE(answerBox->text(), kept);
+        QCOMPARE(selectedAnswer(modal), kept);
+      } else {
+        QVERIFY(!modal->isVisible());
+      }
+      if (modal->isVisible()) modal->close();
+    });
+  }
+
+  void searchingKeepsTheUnsavedFormUntilAnotherRecordIsChosen() {
+    start();
+    QStringList asked;
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        asked << box->text();
+        box->button(QMessageBox::No)->click();
+        return;
+      }
+      clickRow(modal, "Пятнистый.");
+      setForm(modal, "Пятнистый, как леопард.", "жираф");
+      type(control<QLineEdit>(modal, kEditorSearchName), "Гомбрик");
+      QCOMPARE(answersListed(modal), QStringList{"Меня зовут Гомбрик."});
+      QCOMPARE(control<QLineEdit>(modal, kEditorAnswerName)->text(),
+               QString("Пятнистый, как леопард."));
+      QCOMPARE(asked, QStringList());
+      click(modal, kEditorSaveName);
+      QCOMPARE(message(modal), QString("Сохранено в базе."));
+      QCOMPARE(fileBytes("Baza.bzk"), cp("!Привет, человек!#привет#здравствуй\r\n"
+                                         "!Жёлтый и длинный.#жираф\r\n"
+                                         "!Пятнистый, как леопард.#жираф\r\n"
+                                         "!Меня зовут Гомбрик.#как тебя зовут"));
+      modal->close();
+    });
+    QCOMPARE(asked, QStringList());
   }
 
   void newRecordIsAddedAndSelected() {
