@@ -256,6 +256,8 @@ void EditorDialog::rowChosen(int shownRow) {
 void EditorDialog::leaveFormForChosenRow() {
   const std::size_t record = chosenRow_;
   chosenRow_ = EditorSession::npos;
+  // Closed meanwhile (the program is closing): nothing to ask.
+  if (!isVisible()) return;
   if (record < session_.recordCount() && mayLeaveForm()) {
     adding_ = false;
     session_.select(record);
