@@ -444,6 +444,9 @@ class ZorvanWindowTest : public QObject {
     QTest::newRow("SIGTERM over the editor") << int(SIGTERM) << "editor";
     QTest::newRow("SIGTERM over the editor's question") << int(SIGTERM) << "editor's question";
     QTest::newRow("SIGHUP over «Почему?»") << int(SIGHUP) << "why";
+    QTest::newRow("SIGTERM over unsaved typing in the editor") << int(SIGTERM) << "unsaved";
+    QTest::newRow("SIGTERM over the question about unsaved typing")
+        << int(SIGTERM) << "unsaved question";
   }
 
   void closeSignalsSaveOnce() {
@@ -457,7 +460,26 @@ class ZorvanWindowTest : public QObject {
       // The signal arrives while a dialog is open; the window must close it
       // itself, well before the answerer's limit.
       bool dialogSeen = false;
+      bool unsavedAsked = false;
       ModalAnswerer answerer(window_.get(), [&](QWidget* modal) {
+        if (over.startsWith("unsaved") && qobject_cast<EditorDialog*>(modal) != nullptr) {
+          // Typing in the form that is not saved: the close of the program
+          // drops it without asking; Закрыть asks.
+          QTimer::singleShot(0, modal, [modal, over, signalNumber] {
+            modal->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            modal->findChild<QLineEdit*>(kEditorAnswerName)->setText("Не сохранено.");
+            if (over == "unsaved") {
+              kill(getpid(), signalNumber);
+            } else {
+              QTest::mouseClick(modal->findChild<QPushButton*>(kEditorCloseName), Qt::LeftButton);
+            }
+          });
+          dialogSeen = over == "unsaved";
+          return;
+        }
+        if (over == "unsaved") unsavedAsked = qobject_cast<QMessageBox*>(modal) != nullptr;
+        if (over == "unsaved question") dialogSeen = qobject_cast<QMessageBox*>(modal) != nullptr;
         if (over == "editor's question" && qobject_cast<EditorDialog*>(modal) != nullptr) {
           // Delete on the list asks before removing the selected record.
           QTimer::singleShot(0, modal, [modal] {
@@ -482,6 +504,7 @@ class ZorvanWindowTest : public QObject {
       }
       QVERIFY2(answerer.failure().isEmpty(), qPrintable(answerer.failure()));
       QVERIFY(dialogSeen);
+      QVERIFY(!unsavedAsked);
     } else {
       kill(getpid(), signalNumber);
     }
@@ -498,6 +521,7 @@ class ZorvanWindowTest : public QObject {
     for (const QByteArray& line : fileBytes("Baza.bzk").split('\n'))
       records += line.startsWith('!');
     QCOMPARE(records, 3);
+    QVERIFY(!fileBytes("Baza.bzk").contains(cp("Не сохранено.")));
     // A second signal, exec() returning and the window going away save nothing twice.
     kill(getpid(), signalNumber);
     QTest::qWait(50);
