@@ -268,6 +268,15 @@ const std::vector<KeyHint>& confirmHints() {
   return hints;
 }
 
+const std::vector<KeyHint>& unsavedHints() {
+  static const std::vector<KeyHint> hints = {
+      {L"Enter/д", L"Да"},
+      {L"н", L"Нет"},
+      {L"Esc", L"Отмена"},
+  };
+  return hints;
+}
+
 const std::vector<KeyHint>& whyHints() {
   static const std::wstring close = wide(editor_text::kClose);
   static const std::wstring open = wide(editor_text::kOpenInEditor);

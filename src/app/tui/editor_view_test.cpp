@@ -300,6 +300,7 @@ TEST(EditorView, HintRowsNameTheEditorsActionsAndShortenOnNarrowTerminals) {
       {editorFormHints(), L"F2 Сохранить  Esc Закрыть  Tab Поле  Enter Новый вопрос  F8 Удалить",
        L"F2 Сохранить  Esc Закрыть  Tab Поле"},
       {confirmHints(), L"Enter Удалить  Esc Не удалять", L"Enter Удалить  Esc Не удалять"},
+      {unsavedHints(), L"Enter/д Да  н Нет  Esc Отмена", L"Enter/д Да  н Нет  Esc Отмена"},
       {whyHints(), L"Esc Закрыть  Enter Открыть в редакторе  ↑↓ Запись  PgUp/PgDn Прокрутка",
        L"Esc Закрыть  Enter Открыть в редакторе"},
   };

@@ -441,7 +441,7 @@ void drawEditorScreen(const EditorScreenView& view) {
   drawMessage(*layout, view.message, normal);
   if (!view.confirm.empty()) {
     drawQuestionBox(*layout, view.confirm, normal);
-    drawViewHints(*layout, confirmHints(), normal);
+    drawViewHints(*layout, view.confirmUnsaved ? unsavedHints() : confirmHints(), normal);
     cursor.reset();
   } else {
     drawViewHints(*layout, view.form != nullptr ? editorFormHints() : editorListHints(), normal);

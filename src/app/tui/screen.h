@@ -61,8 +61,12 @@ struct EditorScreenView {
   int* formFirst = nullptr;  // the first row of the form shown
   bool adding = false;       // the form is a new record's
   std::string_view message;  // Windows-1251; none if empty
-  // A question waiting for its key (removal), over the list.
+  // A question waiting for its key (removal, or typing not saved), over the
+  // list or the form.
   std::string_view confirm;  // Windows-1251; none if empty
+  // The question is whether to save the form's typing (three answers), not
+  // a removal.
+  bool confirmUnsaved = false;
   int normalAttribute = 0;
 };
 void drawEditorScreen(const EditorScreenView& view);

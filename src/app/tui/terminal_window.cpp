@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/common/editor_session.h"
 #include "app/common/launch_path.h"
@@ -583,6 +584,14 @@ bool isYes(const KeyEvent& key) {
   return key.code == U'y' || key.code == U'Y' || key.code == U'д' || key.code == U'Д';
 }
 
+bool isNo(const KeyEvent& key) {
+  if (key.kind != KeyEvent::Kind::character) return false;
+  return key.code == U'n' || key.code == U'N' || key.code == U'н' || key.code == U'Н';
+}
+
+// Where the person was going when asked about the form's typing not saved.
+enum class Leaving { none, toList, outOfEditor };
+
 }  // namespace
 
 void TerminalWindow::runEditor(const std::string* record) {
@@ -599,6 +608,8 @@ void TerminalWindow::runEditor(const std::string* record) {
   std::string message = session.readOnlyText();
   std::string confirm;
   std::size_t confirmRecord = EditorSession::npos;
+  // Set while the question is about the form's typing rather than a removal.
+  Leaving leaving = Leaving::none;
 
   const auto draw = [&] {
     EditorScreenView view;
@@ -612,6 +623,7 @@ void TerminalWindow::runEditor(const std::string* record) {
     }
     view.message = message;
     view.confirm = confirm;
+    view.confirmUnsaved = leaving != Leaving::none;
     view.normalAttribute = terminal_->normalAttribute();
     drawEditorScreen(view);
   };
@@ -628,6 +640,33 @@ void TerminalWindow::runEditor(const std::string* record) {
     message.clear();
     confirmRecord = row;
   };
+  // Saves the form as F2 does, adding a new record; true when it was saved
+  // and the form closed. A refusal leaves its message and the form open.
+  const auto saveForm = [&] {
+    if (refusedAsReadOnly()) return false;
+    if (form.holdsUnmappable()) {
+      message = edit::notInCodePageMessage();
+      return false;
+    }
+    const edit::EditResult result =
+        adding ? session.add(form.answer().text(), form.questionsText(), form.directive())
+               : session.save(formRecord, form.answer().text(), form.questionsText(),
+                              form.directive());
+    show(result);
+    if (result.saved) inForm = false;
+    return result.saved;
+  };
+  // The form holds typing that saving would write, so leaving it asks first.
+  const auto formUnsaved = [&] {
+    return inForm &&
+           session.formDiffers(adding ? EditorSession::npos : formRecord, form.answer().text(),
+                               form.questionsText(), form.directive());
+  };
+  const auto askAboutTyping = [&](Leaving to) {
+    confirm = editor_text::kUnsaved;
+    message.clear();
+    leaving = to;
+  };
   const auto searchChanged = [&] {
     session.setQuery(search.text());
     listFirst = 0;
@@ -642,13 +681,31 @@ void TerminalWindow::runEditor(const std::string* record) {
     const bool escape = isCharacter(*key, kEscape) && !pasting_;
     if (escape && !terminal_->escapeIsAlone()) continue;
     if (!screenFits()) {
-      // Nothing can be seen, so nothing but closing acts.
-      if (escape) break;
+      // Nothing can be seen, so nothing but closing acts; typing not saved
+      // is asked about once the screen shows the question.
+      if (!escape) continue;
+      if (!formUnsaved()) break;
+      askAboutTyping(Leaving::outOfEditor);
       continue;
     }
     if (!confirm.empty()) {
       // Exactly one question: its key answers it, whatever that key is.
       confirm.clear();
+      if (leaving != Leaving::none) {
+        const Leaving to = std::exchange(leaving, Leaving::none);
+        // Any other key, Esc and pasted text among them, keeps the form as
+        // it is.
+        bool left = false;
+        if (!pasting_ && isYes(*key)) {
+          left = saveForm();
+        } else if (!pasting_ && isNo(*key)) {
+          inForm = false;
+          message.clear();
+          left = true;
+        }
+        if (left && to == Leaving::outOfEditor) break;
+        continue;
+      }
       if (!isYes(*key)) continue;
       const edit::EditResult result = session.remove(confirmRecord);
       show(result);
@@ -663,20 +720,14 @@ void TerminalWindow::runEditor(const std::string* record) {
     }
     if (inForm) {
       if (escape) {
+        if (formUnsaved()) {
+          askAboutTyping(Leaving::toList);
+          continue;
+        }
         inForm = false;
         message.clear();
       } else if (isFunction(*key, kSaveKey)) {
-        if (refusedAsReadOnly()) continue;
-        if (form.holdsUnmappable()) {
-          message = edit::notInCodePageMessage();
-          continue;
-        }
-        const edit::EditResult result =
-            adding ? session.add(form.answer().text(), form.questionsText(), form.directive())
-                   : session.save(formRecord, form.answer().text(), form.questionsText(),
-                                  form.directive());
-        show(result);
-        if (result.saved) inForm = false;
+        saveForm();
       } else if (isFunction(*key, kRemoveKey)) {
         if (!adding) askToRemove(formRecord);
       } else if (isCharacter(*key, kTab) || isFunction(*key, KEY_DOWN)) {

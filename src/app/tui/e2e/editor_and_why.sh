@@ -2,8 +2,9 @@
 # The knowledge editor (F4) and «Почему такой ответ?» (F3), at 80x24 and at
 # 40 columns: the search filters as it is typed, a record opens in the form,
 # is edited and saved (the base's bytes checked), a removal asks once and
-# Esc keeps the record, undo brings the bytes back, a character Windows-1251
-# has no byte for is refused, and a base that may not be rewritten shows
+# Esc keeps the record, undo brings the bytes back, typing not saved is asked
+# about before the form is left, a character Windows-1251 has no byte for is
+# refused, and a base that may not be rewritten shows
 # why and stays as it is; «Почему?» after a reply and after «Не понял...»
 # opens the record that answered. Neither view leaves a trace in the
 # conversation: the screen after closing is the screen before, typed text
@@ -152,6 +153,80 @@ $hello
 $hour
 $cat_record"
 
+# Typing not saved is asked about before the form is left: Esc there
+# (Отмена) stays with the typing, н drops it and shows the list, д saves it;
+# typing put back as it was asks nothing; a save refused on д stays in the
+# form with its message.
+unsaved="Правка этой записи не сохранена. Сохранить её?"
+base_with_cat="$giraffe1
+$edited
+$hello
+$hour
+$cat_record"
+open_cat() {
+  press Enter
+  wait_for "Вопросы (по одному в строке):"
+  screen | grep -qx '  кот *' || fail "the form is not the cat's"
+}
+press C-u
+type_text "мяу"
+wait_for "1 из 5"
+open_cat
+press End
+type_text " Мур."
+press Escape
+wait_for "$unsaved"
+expect_bottom_line "Enter/д Да  н Нет  Esc Отмена"
+press Escape
+wait_for_gone "$unsaved"
+wait_for "Мяу. Мур."
+screen | grep -qF "Вопросы (по одному в строке):" || fail "Отмена left the form"
+expect_base "$base_with_cat"
+press Escape
+wait_for "$unsaved"
+type_text "н"
+wait_for_gone "Вопросы (по одному в строке):"
+wait_for "1 из 5"
+selected_row "Мяу." || fail "Нет did not show the record's row"
+screen | grep -qF "Мур." && fail "Нет kept the typing"
+expect_base "$base_with_cat"
+open_cat
+screen | grep -qF "Мур." && fail "the form kept typing that was dropped"
+type_text "x"
+press BSpace Escape
+wait_for_gone "Вопросы (по одному в строке):"
+screen | grep -qF "$unsaved" && fail "asked about typing that was put back"
+open_cat
+press End
+type_text " Мур."
+press Escape
+wait_for "$unsaved"
+type_text "д"
+wait_for "Сохранено в базе."
+wait_for_gone "Вопросы (по одному в строке):"
+expect_base "$giraffe1
+$edited
+$hello
+$hour
+!Мяу. Мур.#кот"
+press F6
+wait_for "Правка отменена."
+expect_base "$base_with_cat"
+press F7
+wait_for "Новая запись"
+type_text "Мур.😀"
+press Escape
+wait_for "$unsaved"
+press Enter
+wait_for "нет в кодировке Windows-1251"
+screen | grep -qF "Вопросы (по одному в строке):" || fail "a refused save left the form"
+expect_base "$base_with_cat"
+press Escape
+wait_for "$unsaved"
+type_text "н"
+wait_for_gone "Вопросы (по одному в строке):"
+expect_base "$base_with_cat"
+
 # Closed, the conversation is as it was, and answers from the edited base.
 press Escape
 wait_for_gone "Найти:"
@@ -265,8 +340,25 @@ tm resize-window -t "$session" -x 30 -y 6
 wait_for "40×8"
 tm resize-window -t "$session" -x 80 -y 24
 wait_for "Найти:"
+# Esc while the screen is too small to show anything closes the editor, but
+# typing not saved is asked about first, once the question can be seen.
+press Enter
+wait_for "Вопросы (по одному в строке):"
+press End
+type_text " Мур."
+tm resize-window -t "$session" -x 30 -y 6
+wait_for "40×8"
 press Escape
-wait_for_gone "Найти:"
+tm resize-window -t "$session" -x 80 -y 24
+wait_for "$unsaved"
+type_text "н"
+wait_for_gone "$unsaved"
+wait_for "F9 меню  Esc выход  F4 база  F3 почему?"
+expect_base "$giraffe1
+$edited
+$hello
+$hour
+!Мяу-мяу!#кот"
 press Escape
 wait_for_exit
 
