@@ -18,6 +18,10 @@ namespace {
 // Sent to itself after a change of DPI, once the dialog manager has scaled
 // the controls: the list's columns are laid out again.
 constexpr UINT kFitColumns = WM_APP + 1;
+// Sent to itself when the person chose another row of the list while the
+// form held unsaved typing: the question is asked once the list has
+// finished its own handling of the click or key.
+constexpr UINT kLeaveForRow = WM_APP + 2;
 
 std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 std::u16string_view utf16(std::wstring_view text) {
@@ -109,6 +113,9 @@ class EditorDialog {
         return FALSE;
       case kFitColumns:
         fitColumns();
+        return TRUE;
+      case kLeaveForRow:
+        leaveForRow();
         return TRUE;
       case WM_DESTROY:
         keys_.reset();
@@ -216,7 +223,9 @@ class EditorDialog {
         return;
       }
       case IDCANCEL:
-        EndDialog(window_, IDCANCEL);
+        // Закрыть, Esc and the close box; the program's own end (a signal,
+        // the end of the session) never comes here and asks nothing.
+        if (mayLeaveForm()) EndDialog(window_, IDCANCEL);
         return;
       default:
         return;  // IDOK (Enter) does nothing: saving is a button of its own
@@ -255,7 +264,21 @@ class EditorDialog {
             static_cast<std::size_t>(change->iItem) >= shown.size()) {
           return;
         }
-        session_.select(shown[static_cast<std::size_t>(change->iItem)]);
+        const std::size_t row = shown[static_cast<std::size_t>(change->iItem)];
+        if (!adding_ && row == session_.selected()) {
+          // Back on the form's record before the question was asked.
+          if (leavingFor_ != EditorSession::npos) leavingFor_ = row;
+          return;
+        }
+        if (formDiffers()) {
+          // Asked after the list is done with the click or key: a message
+          // box inside its notification would run under its mouse handling.
+          // Keys that move on before it is asked change the row chosen.
+          if (leavingFor_ == EditorSession::npos) PostMessageW(window_, kLeaveForRow, 0, 0);
+          leavingFor_ = row;
+          return;
+        }
+        session_.select(row);
         adding_ = false;
         showForm();
         return;
@@ -273,7 +296,9 @@ class EditorDialog {
     // The selection stays while the search still shows it; otherwise the
     // first row found is selected, or none.
     const std::size_t before = session_.selected();
-    if (session_.selectedShownIndex() == EditorSession::npos) {
+    // A form with unsaved typing keeps its record even when the search
+    // hides it, until the person chooses another one.
+    if (session_.selectedShownIndex() == EditorSession::npos && (adding_ || !formDiffers())) {
       const std::vector<std::size_t>& shown = session_.shown();
       session_.select(shown.empty() ? EditorSession::npos : shown.front());
     }
@@ -355,17 +380,68 @@ class EditorDialog {
     return true;
   }
 
-  void saveForm() {
-    if (refusedAsReadOnly() || (!adding_ && !hasSelection())) return;
+  // Whether the form holds typing that saving would change: the record of
+  // the form (none for a new one) against its fields. A character the base
+  // cannot hold is such typing too.
+  bool formDiffers() const {
+    if (session_.readOnly() || (!adding_ && !hasSelection())) return false;
+    const std::optional<std::string> answer = utf16ToCp1251Exact(utf16(windowText(answer_)));
+    const std::optional<std::string> questions = utf16ToCp1251Exact(utf16(windowText(questions_)));
+    if (!answer || !questions) return true;
+    const bool directive = IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED;
+    return session_.formDiffers(adding_ ? EditorSession::npos : session_.selected(), *answer,
+                                *questions, directive);
+  }
+
+  // Asked before the form is left: true to go on. Yes saves the form as
+  // «Сохранить» does, and a refused save keeps the person in the form with
+  // its message; No drops the typing; Cancel stays.
+  bool mayLeaveForm() {
+    if (!formDiffers()) return true;
+    const std::wstring question = fromCp1251(editor_text::kUnsaved);
+    const std::wstring caption = fromCp1251(editor_text::kTitle);
+    switch (
+        MessageBoxW(window_, question.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+      case IDYES:
+        return saveForm();
+      case IDNO:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The person chose record row in the list while the form held typing.
+  void leaveForRow() {
+    const std::size_t row = leavingFor_;
+    leavingFor_ = EditorSession::npos;
+    if (row >= session_.recordCount() || (!adding_ && row == session_.selected())) return;
+    if (!mayLeaveForm()) {
+      // The list goes back to the form's record (or to none for a new one).
+      showSelection();
+      return;
+    }
+    session_.select(row);
+    adding_ = false;
+    showRows();
+    showForm();
+  }
+
+  // True when the form was saved.
+  bool saveForm() {
+    if (refusedAsReadOnly() || (!adding_ && !hasSelection())) return false;
     const std::optional<std::string> answer = utf16ToCp1251Exact(utf16(windowText(answer_)));
     const std::optional<std::string> questions = utf16ToCp1251Exact(utf16(windowText(questions_)));
     if (!answer || !questions) {
       showMessage(edit::notInCodePageMessage());
-      return;
+      return false;
     }
     const bool directive = IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED;
-    showResult(adding_ ? session_.add(*answer, *questions, directive)
-                       : session_.save(session_.selected(), *answer, *questions, directive));
+    const edit::EditResult result =
+        adding_ ? session_.add(*answer, *questions, directive)
+                : session_.save(session_.selected(), *answer, *questions, directive);
+    showResult(result);
+    return result.saved;
   }
 
   void removeSelected() {
@@ -381,7 +457,7 @@ class EditorDialog {
   }
 
   void startNewRecord() {
-    if (refusedAsReadOnly()) return;
+    if (refusedAsReadOnly() || !mayLeaveForm()) return;
     adding_ = true;
     showSelection();
     showForm();
@@ -390,7 +466,7 @@ class EditorDialog {
   }
 
   void undo() {
-    if (refusedAsReadOnly()) return;
+    if (refusedAsReadOnly() || !mayLeaveForm()) return;
     showResult(session_.undo());
   }
 
@@ -411,6 +487,9 @@ class EditorDialog {
   // search line.
   bool syncingList_ = false;
   bool fillingSearch_ = false;
+  // The row chosen in the list while the form held typing, until the
+  // question about it is answered; npos when none.
+  std::size_t leavingFor_ = EditorSession::npos;
 };
 
 class WhyDialog {

@@ -33,6 +33,8 @@
 //   zorvan_probe why text       the explanation
 //   zorvan_probe why records    how many records it lists
 //   zorvan_probe msgbox         the text of the open message box
+//   zorvan_probe msgbox at yes|no|cancel
+//                               the centre of its button (screen pixels)
 //   zorvan_probe hold FILE MILLISECONDS
 //                               holds FILE open for reading without letting
 //                               others rename or delete it, as a virus
@@ -379,6 +381,20 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"msgbox") {
     HWND box = findDialog(Kind::msgbox);
     if (box == nullptr) return 1;
+    if (argc >= 4 && std::wstring(argv[2]) == L"at") {
+      const std::wstring name = argv[3];
+      const int id = name == L"yes"      ? IDYES
+                     : name == L"no"     ? IDNO
+                     : name == L"cancel" ? IDCANCEL
+                                         : 0;
+      HWND button = id == 0 ? nullptr : GetDlgItem(box, id);
+      if (button == nullptr || !IsWindowVisible(button)) return 2;
+      RECT r;
+      GetWindowRect(button, &r);
+      print(std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+            "\n");
+      return 0;
+    }
     print(messageBoxText(box));
     return 0;
   }

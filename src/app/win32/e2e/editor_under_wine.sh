@@ -7,8 +7,10 @@
 # record saved from the form is rewritten in its place; an answer with a
 # character Windows-1251 has no byte for is refused; «Новая запись» adds a
 # record at the end; F3 after a reply explains it, and «Открыть в редакторе»
-# opens its record; the menu opens the editor too. Closing either leaves the
-# pane, the status line and the input box as they were.
+# opens its record; the menu opens the editor too. Typing left unsaved in
+# the form is asked about before another row, a new record or the close
+# drop it. Closing either leaves the pane, the status line and the input
+# box as they were.
 #
 #   editor_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
 set -euo pipefail
@@ -47,6 +49,12 @@ click_at() {
   read -r x y
   xdotool mousemove "$x" "$y" click 1
   sleep 0.3
+}
+
+# Answers the open question: yes, no or cancel, its button clicked.
+answer() {
+  probe msgbox at "$1" | click_at
+  probe closed 10 msgbox || fail "«$1» did not answer the question"
 }
 
 start_zorvan "$folder"
@@ -124,8 +132,11 @@ expect_file Baza.bzk "$base"
 
 # «Новая запись»: an empty form whose saving adds a record at the end;
 # Enter in the questions box starts a new line. Ctrl+Z, with a button
-# holding the keyboard, takes the addition back.
+# holding the keyboard, takes the addition back. The refused typing is
+# still in the form: leaving it asks, and Нет drops it.
 probe editor at add | click_at
+probe wait 10 msgbox > /dev/null || fail "«Новая запись» over the refused typing asked nothing"
+answer no
 expect_probe "" editor answer
 type_text "Мяу." editor answer
 probe editor at questions | click_at
@@ -142,8 +153,90 @@ xdotool key ctrl+z
 expect_probe "Правка отменена." editor message
 expect_file Baza.bzk "$base"
 
+# Typing left in the form is never dropped without a word. Another row
+# chosen asks; Отмена keeps the form and puts the list back on its record,
+# Нет drops the typing, Да saves it first.
+probe editor at search | click_at
+xdotool key End shift+Home BackSpace
+expect_probe "4 из 4" editor count
+probe editor row 2 | click_at
+expect_probe "Пятнистый." editor answer
+unsaved="Правка этой записи не сохранена. Сохранить её?"
+# Clicks row over the typing in the form, and answers the question asked.
+leave_by_row() {
+  probe editor row "$1" | click_at
+  probe wait 10 msgbox > /dev/null || fail "leaving typing for row $1 asked nothing"
+  [[ "$(probe msgbox)" == *"$unsaved"* ]] || fail "the question: '$(probe msgbox)'"
+  answer "$2"
+}
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Ура" editor answer
+leave_by_row 1 cancel
+expect_probe "Ура" editor answer
+expect_probe "4 2" editor rows
+expect_file Baza.bzk "$base"
+leave_by_row 1 no
+expect_probe "Жёлтый и длинный." editor answer
+expect_probe "4 1" editor rows
+expect_file Baza.bzk "$base"
+probe editor row 2 | click_at
+expect_probe "Пятнистый." editor answer
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Ура" editor answer
+leave_by_row 1 yes
+expect_probe "Жёлтый и длинный." editor answer
+expect_probe "4 1" editor rows
+expect_probe "Сохранено в базе." editor message
+expect_file Baza.bzk "$greeting$yellow"$'!Ура#Жираф#Какой жираф\r\n'"$name"
+xdotool key ctrl+z
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$base"
+
+# Typed and typed back: nothing differs, nothing is asked.
+probe editor row 2 | click_at
+expect_probe "Пятнистый." editor answer
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Пятнистый." editor answer
+probe editor row 1 | click_at
+expect_probe "Жёлтый и длинный." editor answer
+probe closed 3 msgbox || fail "a form typed back asked about unsaved typing"
+
+# Да with typing the base refuses: the refusal is shown and the form stays.
+probe editor at answer | click_at
+xdotool key End shift+Home BackSpace
+type_text "Ω" editor answer
+leave_by_row 3 yes
+expect_probe "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их хранить." editor message
+expect_probe "Ω" editor answer
+expect_probe "4 1" editor rows
+expect_file Baza.bzk "$base"
+
+# «Новая запись» asks too; a search that hides the record keeps the form.
+probe editor at add | click_at
+probe wait 10 msgbox > /dev/null || fail "«Новая запись» over typing asked nothing"
 xdotool key Escape
-probe closed 10 editor || fail "Escape did not close the editor"
+probe closed 10 msgbox || fail "Escape did not answer the question of «Новая запись»"
+expect_probe "Ω" editor answer
+probe editor at search | click_at
+type_text "здрав" editor search
+expect_probe "1 из 4" editor count
+expect_probe "Ω" editor answer
+
+# Closing asks: Отмена keeps the editor open, Нет closes it unsaved.
+xdotool key Escape
+probe wait 10 msgbox > /dev/null || fail "closing over typing asked nothing"
+xdotool key Escape
+probe closed 10 msgbox || fail "Escape did not answer the question on closing"
+probe wait 10 editor > /dev/null || fail "Отмена on closing closed the editor"
+expect_probe "Ω" editor answer
+xdotool key Escape
+probe wait 10 msgbox > /dev/null || fail "closing over typing asked nothing the second time"
+answer no
+probe closed 10 editor || fail "Нет on closing did not close the editor"
+expect_file Baza.bzk "$base"
 [ "$(probe pane)" = "$pane" ] || fail "the pane changed under the editor"
 [ "$(probe status)" = "$status" ] || fail "the status line changed under the editor"
 expect_probe "жир" input
