@@ -398,10 +398,7 @@ class EditorDialog {
   // its message; No drops the typing; Cancel stays.
   bool mayLeaveForm() {
     if (!formDiffers()) return true;
-    const std::wstring question = fromCp1251(editor_text::kUnsaved);
-    const std::wstring caption = fromCp1251(editor_text::kTitle);
-    switch (
-        MessageBoxW(window_, question.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (askUnsaved()) {
       case IDYES:
         return saveForm();
       case IDNO:
@@ -409,6 +406,14 @@ class EditorDialog {
       default:
         return false;
     }
+  }
+
+  // The question about the form's unsaved typing: IDYES, IDNO or IDCANCEL.
+  int askUnsaved() {
+    const std::wstring question = fromCp1251(editor_text::kUnsaved);
+    const std::wstring caption = fromCp1251(editor_text::kTitle);
+    return MessageBoxW(window_, question.c_str(), caption.c_str(),
+                       MB_YESNOCANCEL | MB_ICONQUESTION);
   }
 
   // The person chose record row in the list while the form held typing.
@@ -465,8 +470,16 @@ class EditorDialog {
     SetFocus(answer_);
   }
 
+  // With unsaved typing in the form, Yes saves it and takes nothing back
+  // (taking back then would only take back that save and lose the typing);
+  // No drops the typing and takes back the last change; Cancel stays.
   void undo() {
-    if (refusedAsReadOnly() || !mayLeaveForm()) return;
+    if (refusedAsReadOnly()) return;
+    if (formDiffers()) {
+      const int answer = askUnsaved();
+      if (answer == IDYES) saveForm();
+      if (answer != IDNO) return;
+    }
     showResult(session_.undo());
   }
 
