@@ -61,6 +61,20 @@ void drawFrameTitle(int top, int left, int width, std::wstring_view title, int a
   putText(top, column, shown, room, attribute);
 }
 
+// Hints from column on along row, up to room: keys in reverse video, what
+// they do beside them, kHintGap between one hint and the next.
+void putKeyHints(int row, int column, const std::vector<KeyHint>& hints, int room, int normal) {
+  for (const KeyHint& hint : hints) {
+    if (column > 0) column += kHintGap;
+    putText(row, column, hint.keys, room - column, normal | static_cast<int>(A_REVERSE));
+    column += static_cast<int>(hint.keys.size());
+    std::wstring action = L" ";
+    action += hint.action;
+    putText(row, column, action, room - column, normal);
+    column += static_cast<int>(action.size());
+  }
+}
+
 // The keys that matter now, along the bottom line: keys in reverse video,
 // what they do beside them. What Enter does with the next phrase (teaching)
 // comes first, in bold, and the keys that fit after it.
@@ -77,15 +91,7 @@ void drawHints(const ScreenLayout& layout, HintSet set, std::string_view teachin
     // No key is cut here: the teaching text says what matters.
     if (!shown.empty() && column + kHintGap + hintColumns(shown.front()) > room) shown.clear();
   }
-  for (const KeyHint& hint : shown) {
-    if (column > 0) column += kHintGap;
-    putText(layout.hintRow, column, hint.keys, room - column, normal | static_cast<int>(A_REVERSE));
-    column += static_cast<int>(hint.keys.size());
-    std::wstring action = L" ";
-    action += hint.action;
-    putText(layout.hintRow, column, action, room - column, normal);
-    column += static_cast<int>(action.size());
-  }
+  putKeyHints(layout.hintRow, column, shown, room, normal);
 }
 
 void drawMenuBar(const ScreenLayout& layout, const MenuNavigator& menu, int normal) {
@@ -227,16 +233,7 @@ void drawTooSmall(int normal) {
 void drawViewHints(const ViewLayout& layout, const std::vector<KeyHint>& hints, int normal) {
   putBlank(layout.hintRow, 0, layout.columns, normal);
   const int room = layout.columns - 1;
-  int column = 0;
-  for (const KeyHint& hint : fittingHints(hints, room)) {
-    if (column > 0) column += kHintGap;
-    putText(layout.hintRow, column, hint.keys, room - column, normal | static_cast<int>(A_REVERSE));
-    column += static_cast<int>(hint.keys.size());
-    std::wstring action = L" ";
-    action += hint.action;
-    putText(layout.hintRow, column, action, room - column, normal);
-    column += static_cast<int>(action.size());
-  }
+  putKeyHints(layout.hintRow, 0, fittingHints(hints, room), room, normal);
 }
 
 // The message rows: the text wrapped to the width, in bold.
