@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "base/knowledge_base.h"
 #include "base/normalise.h"
@@ -54,9 +55,50 @@ std::string_view questionPartOf(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 }
 
+// "«ответ»", shortened when long, for a message.
+std::string quotedAnswer(std::string_view answer) {
+  constexpr std::size_t kShown = 60;
+  std::string shown(answer.substr(0, kShown));
+  if (answer.size() > kShown) shown += "...";
+  return std::string("«"_cp) + shown + std::string("»"_cp);
+}
+
 }  // namespace
 
-KnowledgeEditor::KnowledgeEditor(ChatState* state) : state_(state) {}
+bool relatedRecord(std::string_view text, std::string_view other) {
+  if (draftOf(text).answer == draftOf(other).answer) return true;
+  const std::string_view questions = questionPartOf(text);
+  return !questions.empty() && questionPartOf(other) == questions;
+}
+
+std::vector<std::string> relatedRecords(const std::vector<std::string>& records,
+                                        std::string_view text) {
+  std::vector<std::string> related;
+  for (const std::string& record : records) {
+    if (relatedRecord(text, record)) related.push_back(record);
+  }
+  return related;
+}
+
+std::size_t successorOf(const std::vector<std::string>& records, std::string_view before,
+                        std::size_t near, const std::vector<std::string>& relatedSeen) {
+  std::unordered_multiset<std::string_view> seen(relatedSeen.begin(), relatedSeen.end());
+  std::size_t best = records.size();
+  const auto distance = [&](std::size_t k) { return k > near ? k - near : near - k; };
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!relatedRecord(before, records[i])) continue;
+    const auto known = seen.find(records[i]);
+    if (known != seen.end()) {
+      seen.erase(known);
+      continue;
+    }
+    if (best == records.size() || distance(i) < distance(best)) best = i;
+  }
+  return best;
+}
+
+KnowledgeEditor::KnowledgeEditor(ChatState* state, EditHistory* history)
+    : state_(state), history_(history != nullptr ? history : &ownHistory_) {}
 
 void KnowledgeEditor::open() {
   records_.clear();
@@ -148,16 +190,25 @@ std::size_t KnowledgeEditor::rowOf(std::string_view text) const {
   return static_cast<std::size_t>(found - records_.begin());
 }
 
-EditResult KnowledgeEditor::replace(std::size_t row, const RecordDraft& draft,
-                                    bool meantAsDirective) {
+EditResult KnowledgeEditor::replace(const std::string& before, std::size_t row,
+                                    const RecordDraft& draft, bool meantAsDirective) {
   const DraftCheck check = checkDraft(draft, meantAsDirective);
   if (!check.ok()) return {false, check.message};
   const std::string after = recordTextOf(draft);
-  if (after == records_[row]) return {true, {}};
-  return save({records_[row], after, row});
+  if (after == before) return {true, {}};
+  return save({before, after, row}, false);
 }
 
-EditResult KnowledgeEditor::remove(std::size_t row) { return save({records_[row], {}, row}); }
+EditResult KnowledgeEditor::replace(std::size_t row, const RecordDraft& draft,
+                                    bool meantAsDirective) {
+  return replace(records_[row], row, draft, meantAsDirective);
+}
+
+EditResult KnowledgeEditor::remove(const std::string& before, std::size_t row) {
+  return save({before, {}, row}, false);
+}
+
+EditResult KnowledgeEditor::remove(std::size_t row) { return remove(records_[row], row); }
 
 EditResult KnowledgeEditor::add(const RecordDraft& draft, bool meantAsDirective) {
   const DraftCheck check = checkDraft(draft, meantAsDirective);
@@ -166,28 +217,53 @@ EditResult KnowledgeEditor::add(const RecordDraft& draft, bool meantAsDirective)
     return {false, std::to_string(kMaxRecords) +
                        std::string(" записей — столько бот помнит, больше добавить нельзя."_cp)};
   }
-  return save({{}, recordTextOf(draft), records_.size()});
+  return save({{}, recordTextOf(draft), records_.size()}, false);
+}
+
+std::string KnowledgeEditor::newestChangeText() const {
+  if (history_->empty()) return {};
+  const Change& change = history_->newest();
+  const auto named = [](std::string_view what, const std::string& text) {
+    return std::string(what) + quotedAnswer(draftOf(text).answer);
+  };
+  if (change.before.empty()) return named("добавление записи "_cp, change.after);
+  if (change.after.empty()) return named("удаление записи "_cp, change.before);
+  return named("изменение записи "_cp, change.before);
 }
 
 EditResult KnowledgeEditor::undo() {
-  if (done_.empty()) return {false, {}};
-  const Change change = done_.back();
-  done_.pop_back();
-  const std::size_t kept = done_.size();
-  EditResult result = save({change.after, change.before, change.row});
-  // Taking back is not itself a change to take back.
-  done_.resize(kept);
+  if (history_->empty()) return {false, {}};
+  const Change change = history_->newest();
+  const std::string what = newestChangeText();
+  EditResult result = save({change.after, change.before, change.row}, true);
+  if (result.saved) {
+    history_->dropNewest();
+    return result;
+  }
+  if (result.conflict != Conflict::none) {
+    // The record this change made is not in the file any more: taking the
+    // change back would write over what another copy did, so it leaves the
+    // list, said aloud.
+    history_->dropNewest();
+    result.message = std::string("Отменить "_cp) + what +
+                     std::string(
+                         " нельзя: эту запись с тех пор изменили или удалили в другой "
+                         "копии программы. Эта правка снята из списка отмены."_cp);
+    return result;
+  }
+  result.message = std::string("Не удалось отменить "_cp) + what + ": " + result.message;
   return result;
 }
 
-EditResult KnowledgeEditor::save(const Change& change) {
+EditResult KnowledgeEditor::save(const Change& change, bool undoing) {
   if (readOnly()) return {false, readOnlyReason_};
   std::vector<std::string> written;
+  // Where the change landed in the file, for taking it back there.
+  std::size_t landed = change.row;
   const auto apply = [&](std::vector<std::string>* records) {
     if (change.before.empty()) {
-      records->insert(
-          records->begin() + static_cast<std::ptrdiff_t>(std::min(change.row, records->size())),
-          change.after);
+      landed = std::min(change.row, records->size());
+      records->insert(records->begin() + static_cast<std::ptrdiff_t>(landed), change.after);
     } else {
       // The record where it was seen, or else the copy of its text nearest
       // to that place.
@@ -200,6 +276,7 @@ EditResult KnowledgeEditor::save(const Change& change) {
         if (at == records->size() || distance(i) < distance(at)) at = i;
       }
       if (at == records->size()) return BaseFault::changedMeanwhile;
+      landed = at;
       if (change.after.empty()) {
         records->erase(records->begin() + static_cast<std::ptrdiff_t>(at));
       } else {
@@ -210,7 +287,12 @@ EditResult KnowledgeEditor::save(const Change& change) {
     return BaseFault::none;
   };
   const BaseFault fault = changeBaseRecords(dataFilePath(*state_, kBaseFileName), {}, apply);
-  if (fault == BaseFault::changedMeanwhile) open();
+  if (fault == BaseFault::changedMeanwhile) {
+    open();
+    EditResult result{false, std::string(baseFaultText(fault))};
+    result.conflict = Conflict::gone;
+    return result;
+  }
   if (fault != BaseFault::none) return {false, std::string(baseFaultText(fault))};
 
   // Only the changed row is indexed again when the file held what the list
@@ -241,7 +323,7 @@ EditResult KnowledgeEditor::save(const Change& change) {
   } else {
     index();
   }
-  done_.push_back(change);
+  if (!undoing) history_->push({change.before, change.after, landed});
   ChatState& s = *state_;
   // Forgetting takes out the record taught last by its text; once that
   // record is changed or gone, forgetting has nothing left to take.

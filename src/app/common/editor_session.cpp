@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "reply/answer.h"
 #include "text/cp1251.h"
 
 namespace zorvan {
@@ -36,13 +37,38 @@ std::string shortened(std::string_view text, std::size_t room) {
 
 }  // namespace
 
-EditorSession::EditorSession(ChatState* state) : editor_(state) { reload(); }
-
-void EditorSession::reload() {
+EditorSession::EditorSession(ChatState* state, edit::EditHistory* history)
+    : editor_(state, history) {
   editor_.open();
   indexSets();
   refilter();
   selected_ = shown_.empty() ? npos : shown_.front();
+}
+
+void EditorSession::reload() {
+  const std::string selectedText =
+      selected_ < recordCount() ? editor_.records()[selected_] : std::string();
+  editor_.open();
+  follow(selectedText);
+}
+
+std::size_t EditorSession::nearestRow(const std::string& text, std::size_t near) const {
+  const std::vector<std::string>& records = editor_.records();
+  std::size_t best = npos;
+  const auto distance = [&](std::size_t k) { return k > near ? k - near : near - k; };
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i] == text && (best == npos || distance(i) < distance(best))) best = i;
+  }
+  return best;
+}
+
+void EditorSession::follow(const std::string& selectedText) {
+  indexSets();
+  refilter();
+  if (!formNew_) formRow_ = nearestRow(formText_, formRow_ == npos ? 0 : formRow_);
+  const std::size_t row =
+      selectedText.empty() ? npos : nearestRow(selectedText, selected_ == npos ? 0 : selected_);
+  selected_ = row != npos ? row : (shown_.empty() ? npos : shown_.front());
 }
 
 std::string EditorSession::readOnlyText() const {
@@ -115,16 +141,100 @@ edit::RecordDraft EditorSession::draftOfFields(std::string_view answer,
   return draft;
 }
 
-bool EditorSession::formDiffers(std::size_t row, std::string_view answer,
-                                std::string_view questions, bool directive) const {
+void EditorSession::openForm(std::size_t row) {
+  conflict_ = edit::Conflict::none;
+  conflictText_.clear();
+  formNew_ = row >= recordCount();
+  formRow_ = formNew_ ? npos : row;
+  formText_ = formNew_ ? std::string() : editor_.records()[row];
+  formRelated_ =
+      formNew_ ? std::vector<std::string>() : edit::relatedRecords(editor_.records(), formText_);
+}
+
+bool EditorSession::formDiffers(std::string_view answer, std::string_view questions,
+                                bool directive) const {
   const edit::RecordDraft draft = draftOfFields(answer, questions);
-  if (row >= recordCount()) return !draft.answer.empty() || !draft.variants.empty();
-  return draft != editor_.draft(row) || directive != directiveField(row);
+  if (formNew_) return !draft.answer.empty() || !draft.variants.empty();
+  const edit::RecordDraft opened = edit::draftOf(formText_);
+  return draft != opened || directive != isDirectiveAnswer(opened.answer);
+}
+
+FormResult EditorSession::formConflict() {
+  const std::vector<std::string>& records = editor_.records();
+  const std::size_t now =
+      edit::successorOf(records, formText_, formRow_ == npos ? 0 : formRow_, formRelated_);
+  conflict_ = now < records.size() ? edit::Conflict::changed : edit::Conflict::gone;
+  conflictText_ = now < records.size() ? records[now] : std::string();
+  FormResult form{false, {}, conflict_, false, conflictText_};
+  if (conflict_ == edit::Conflict::gone) {
+    form.message =
+        "Эту запись тем временем удалили в другой копии программы. Сохранить набранное "
+        "как новую запись?"_cp;
+  } else {
+    const edit::RecordDraft base = edit::draftOf(conflictText_);
+    form.message = std::string(
+                       "Эту запись тем временем изменили в другой копии программы. "
+                       "Сейчас в базе: «"_cp) +
+                   base.answer + std::string("», вопросы: «"_cp) + joined(base.variants, " / ") +
+                   std::string(
+                       "». Да — записать вашу правку вместо неё; Нет — взять в форму "
+                       "запись из базы (набранное пропадёт); Отмена — вернуться к "
+                       "правке."_cp);
+  }
+  return form;
+}
+
+FormResult EditorSession::saveForm(std::string_view answer, std::string_view questions,
+                                   bool directive) {
+  conflict_ = edit::Conflict::none;
+  if (formNew_) {
+    const edit::EditResult added = add(answer, questions, directive);
+    if (added.saved) openForm(selected_);
+    return {added.saved, added.message, edit::Conflict::none, false, {}};
+  }
+  const std::string selectedText =
+      selected_ < recordCount() ? editor_.records()[selected_] : std::string();
+  const edit::RecordDraft draft = draftOfFields(answer, questions);
+  const std::size_t near = formRow_ == npos ? 0 : formRow_;
+  const edit::EditResult result = editor_.replace(formText_, near, draft, directive);
+  if (result.saved) {
+    selectAfterChange(edit::recordTextOf(draft), near);
+    openForm(selected_);
+    return {true, std::string(editor_text::kSaved), edit::Conflict::none, false, {}};
+  }
+  follow(selectedText);
+  if (result.conflict != edit::Conflict::none) return formConflict();
+  return {false, result.message, edit::Conflict::none, false, {}};
+}
+
+FormResult EditorSession::resolveConflict(Answer answer, std::string_view answerText,
+                                          std::string_view questions, bool directive) {
+  const edit::Conflict conflict = conflict_;
+  conflict_ = edit::Conflict::none;
+  if (answer == Answer::cancel || conflict == edit::Conflict::none) return {};
+  if (conflict == edit::Conflict::gone) {
+    if (answer == Answer::no) return {};
+    formNew_ = true;
+    formRow_ = npos;
+    formText_.clear();
+    return saveForm(answerText, questions, directive);
+  }
+  // The record as the base holds it now becomes the form's record.
+  const std::size_t row = nearestRow(conflictText_, formRow_ == npos ? 0 : formRow_);
+  if (row == npos) return {};
+  formText_ = conflictText_;
+  formRow_ = row;
+  formRelated_ = edit::relatedRecords(editor_.records(), formText_);
+  if (answer == Answer::yes) return saveForm(answerText, questions, directive);
+  selected_ = row;
+  if (selectedShownIndex() == npos) setQuery({});
+  return {false, {}, edit::Conflict::none, true, {}};
 }
 
 void EditorSession::selectAfterChange(std::string_view text, std::size_t row) {
   indexSets();
   refilter();
+  if (!formNew_) formRow_ = nearestRow(formText_, formRow_ == npos ? row : formRow_);
   const std::size_t found = text.empty() ? npos : editor_.rowOf(text);
   if (found < recordCount()) {
     selected_ = found;
@@ -139,26 +249,16 @@ void EditorSession::selectAfterChange(std::string_view text, std::size_t row) {
   selected_ = next != shown_.end() ? *next : (shown_.empty() ? npos : shown_.back());
 }
 
-edit::EditResult EditorSession::save(std::size_t row, std::string_view answer,
-                                     std::string_view questions, bool directive) {
-  if (row >= recordCount()) return {false, {}};
-  const edit::RecordDraft draft = draftOfFields(answer, questions);
-  edit::EditResult result = editor_.replace(row, draft, directive);
-  if (result.saved) {
-    result.message = editor_text::kSaved;
-    selectAfterChange(edit::recordTextOf(draft), row);
-  } else {
-    indexSets();
-    refilter();
-  }
-  return result;
-}
-
 edit::EditResult EditorSession::remove(std::size_t row) {
   if (row >= recordCount()) return {false, {}};
+  const std::string selectedText = editor_.records()[selected_ < recordCount() ? selected_ : row];
   edit::EditResult result = editor_.remove(row);
-  if (result.saved) result.message = editor_text::kDeleted;
-  selectAfterChange({}, row);
+  if (result.saved) {
+    result.message = editor_text::kDeleted;
+    selectAfterChange({}, row);
+  } else {
+    follow(selectedText);
+  }
   return result;
 }
 
@@ -176,9 +276,15 @@ edit::EditResult EditorSession::add(std::string_view answer, std::string_view qu
 edit::EditResult EditorSession::undo() {
   if (!editor_.canUndo()) return {false, std::string(editor_text::kNothingToUndo)};
   const std::size_t before = selected_;
+  const std::string selectedText =
+      before < recordCount() ? editor_.records()[before] : std::string();
   edit::EditResult result = editor_.undo();
-  if (result.saved) result.message = editor_text::kUndone;
-  selectAfterChange({}, before == npos ? 0 : before);
+  if (result.saved) {
+    result.message = editor_text::kUndone;
+    selectAfterChange({}, before == npos ? 0 : before);
+  } else {
+    follow(selectedText);
+  }
   return result;
 }
 

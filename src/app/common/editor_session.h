@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/chat_state.h"
+#include "edit/edit_history.h"
 #include "edit/knowledge_editor.h"
 #include "edit/why_answer.h"
 #include "text/cp1251.h"
@@ -55,15 +56,38 @@ struct QuestionSet {
   std::size_t size = 1;
 };
 
+// How saving the edit form ended.
+struct FormResult {
+  bool saved = false;
+  // The confirmation, the reason nothing was saved, or the question to ask
+  // when conflict is set.
+  std::string message;
+  // Set when the form's record was changed or removed by another copy of the
+  // program: nothing was written, and the front end asks message with
+  // Да / Нет / Отмена and hands the answer to resolveConflict.
+  edit::Conflict conflict = edit::Conflict::none;
+  // The form is to be filled anew from formRow() (the base's text taken in
+  // place of the typing).
+  bool refill = false;
+  // For a changed record, its text in the base now.
+  std::string current;
+};
+
+// The person's answer to a question of the editor.
+enum class Answer { yes, no, cancel };
+
 class EditorSession {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  // state must outlive the session; the base is read at once.
-  explicit EditorSession(ChatState* state);
+  // state and history must outlive the session; the base is read at once.
+  // history is the run's undo list, shared by every opening of the editor
+  // (without one, the session keeps its own).
+  explicit EditorSession(ChatState* state, edit::EditHistory* history = nullptr);
 
-  // Reads the base afresh and keeps the search; selection falls back to the
-  // first row shown.
+  // Reads the base afresh and keeps the search; the selection and the form
+  // stay on their records (found by text), the selection falling back to
+  // the first row shown when its record is gone.
   void reload();
 
   bool readOnly() const { return editor_.readOnly(); }
@@ -93,24 +117,44 @@ class EditorSession {
   std::string questionsField(std::size_t row) const;
   bool directiveField(std::size_t row) const;
 
+  // The edit form. A front end opens it on the record it fills the form
+  // from (a row past the end or npos: the empty form of a new record). The
+  // form stays tied to that record by its text, whatever reloads the list
+  // meanwhile, so saving it changes that record and no other.
+  void openForm(std::size_t row);
+  bool formIsNew() const { return formNew_; }
+  // Where the form's record stands now; npos for a new record or one no
+  // longer in the base.
+  std::size_t formRow() const { return formRow_; }
   // Whether the form's fields hold something that saving would change:
   // for a record, fields that make another record or another directive
-  // mark (blank question lines and line-break style aside); for the empty
-  // form of a new record (row npos), any text typed. A front end asks
-  // editor_text::kUnsaved before the form is left with such fields.
-  bool formDiffers(std::size_t row, std::string_view answer, std::string_view questions,
-                   bool directive) const;
+  // mark than the record as opened (blank question lines and line-break
+  // style aside); for the empty form of a new record, any text typed. A
+  // front end asks editor_text::kUnsaved before the form is left with such
+  // fields.
+  bool formDiffers(std::string_view answer, std::string_view questions, bool directive) const;
+  // Adds the form's new record or changes its record. When another copy of
+  // the program changed or removed that record, nothing is written and the
+  // result holds the question to ask (see FormResult).
+  FormResult saveForm(std::string_view answer, std::string_view questions, bool directive);
+  // The answer to saveForm's question. A removed record: Да adds the typing
+  // as a new record. A changed one: Да writes the typing in place of the
+  // base's text, Нет takes the base's text into the form (refill) and drops
+  // the typing. Отмена, and Нет for a removed record, write nothing and keep
+  // the typing.
+  FormResult resolveConflict(Answer answer, std::string_view answerText, std::string_view questions,
+                             bool directive);
 
   // The record the form's fields make: questions are split at line breaks
   // (CR LF, LF or CR), and blank lines are left out.
   static edit::RecordDraft draftOfFields(std::string_view answer, std::string_view questions);
 
-  // The changes, each saved at once. On success the message is one of the
-  // editor_text confirmations and the selection is the changed record (or,
-  // after a removal, the row that took its place); on refusal nothing is
-  // written and the message says why.
-  edit::EditResult save(std::size_t row, std::string_view answer, std::string_view questions,
-                        bool directive);
+  // The changes besides the form's, each saved at once. On success the
+  // message is one of the editor_text confirmations and the selection is
+  // the changed record (or, after a removal, the row that took its place);
+  // on refusal nothing is written, the message says why, and the selection
+  // stays on its record. A removal names the record by the text row shows
+  // now; undo takes back the newest change of the run.
   edit::EditResult remove(std::size_t row);
   edit::EditResult add(std::string_view answer, std::string_view questions, bool directive);
   bool canUndo() const { return editor_.canUndo(); }
@@ -134,12 +178,28 @@ class EditorSession {
   void refilter();
   void indexSets();
   void selectAfterChange(std::string_view text, std::size_t row);
+  // After the list was read again: the selection and the form found by
+  // their texts near their old rows.
+  void follow(const std::string& selectedText);
+  std::size_t nearestRow(const std::string& text, std::size_t near) const;
+  // The question about the form's record, not found in the base by its text.
+  FormResult formConflict();
 
   edit::KnowledgeEditor editor_;
   std::string query_;
   std::vector<std::size_t> shown_;
   std::vector<QuestionSet> sets_;
   std::size_t selected_ = npos;
+  // The form: its record's text as opened (or as last saved), where that
+  // record stands, and the conflict a save found.
+  bool formNew_ = true;
+  std::string formText_;
+  std::size_t formRow_ = npos;
+  // The records related to the form's (same answer or questions) when it
+  // was opened: what is new among them is its record as another copy left it.
+  std::vector<std::string> formRelated_;
+  edit::Conflict conflict_ = edit::Conflict::none;
+  std::string conflictText_;
 };
 
 // «Почему такой ответ?» as a front end shows it: the lines of the

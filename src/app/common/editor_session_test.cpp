@@ -77,9 +77,12 @@ TEST_F(EditorSessionTest, ChangesKeepTheSelectionOnTheirRecordAndTheBotFollows) 
   session.setQuery(cp("жираф"));
 
   // An edit the search no longer finds stays in view, selected.
-  auto result = session.save(1, cp("Пятнистый, как леопард."), cp("зебра\r\nкакая зебра"), false);
-  ASSERT_TRUE(result.saved) << utf8(result.message);
-  EXPECT_EQ(utf8(result.message), "Сохранено в базе.");
+  session.openForm(1);
+  const FormResult saved =
+      session.saveForm(cp("Пятнистый, как леопард."), cp("зебра\r\nкакая зебра"), false);
+  ASSERT_TRUE(saved.saved) << utf8(saved.message);
+  EXPECT_EQ(utf8(saved.message), "Сохранено в базе.");
+  EXPECT_EQ(session.formRow(), 1u);
   EXPECT_EQ(session.selected(), 1u);
   EXPECT_NE(session.selectedShownIndex(), EditorSession::npos);
   EXPECT_EQ(readFile("Baza.bzk"), cp("!Жёлтый и длинный.#жираф#какой жираф\r\n"
@@ -91,7 +94,7 @@ TEST_F(EditorSessionTest, ChangesKeepTheSelectionOnTheirRecordAndTheBotFollows) 
 
   // A removal selects the row that took its place among those shown.
   session.setQuery({});
-  result = session.remove(0);
+  auto result = session.remove(0);
   ASSERT_TRUE(result.saved);
   EXPECT_EQ(utf8(session.answerCell(session.selected())), "Пятнистый, как леопард.");
 
@@ -131,19 +134,21 @@ TEST_F(EditorSessionTest, TellsWhenTheFormHoldsWhatSavingWouldChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.answer) + " | " + c.questions);
-    EXPECT_EQ(session.formDiffers(c.row, cp(c.answer), cp(c.questions), c.directive), c.differs);
+    session.openForm(c.row);
+    EXPECT_EQ(session.formDiffers(cp(c.answer), cp(c.questions), c.directive), c.differs);
   }
 }
 
 TEST_F(EditorSessionTest, ARefusalWritesNothingAndSaysWhy) {
   EditorSession session(&state);
-  const auto result = session.save(2, cp("При#вет"), cp("привет"), false);
+  session.openForm(2);
+  const FormResult result = session.saveForm(cp("При#вет"), cp("привет"), false);
   EXPECT_FALSE(result.saved);
   EXPECT_FALSE(result.message.empty());
+  EXPECT_EQ(result.conflict, edit::Conflict::none);
   // Nothing selected (an empty search result): the form is empty, and
-  // saving or removing it does nothing.
+  // removing it does nothing.
   EXPECT_EQ(session.answerField(EditorSession::npos), "");
-  EXPECT_FALSE(session.save(EditorSession::npos, cp("Ответ"), cp("вопрос"), false).saved);
   EXPECT_FALSE(session.remove(EditorSession::npos).saved);
   EXPECT_EQ(readFile("Baza.bzk"), cp(kBase));
 }

@@ -38,7 +38,8 @@ QPushButton* makeButton(std::string_view text, const char* name, QWidget* parent
 
 }  // namespace
 
-EditorDialog::EditorDialog(ChatState* state, QWidget* parent) : QDialog(parent), session_(state) {
+EditorDialog::EditorDialog(ChatState* state, edit::EditHistory* history, QWidget* parent)
+    : QDialog(parent), session_(state, history) {
   setWindowTitle(toQt(editor_text::kTitle));
   setModal(true);
   buildControls();
@@ -270,14 +271,13 @@ void EditorDialog::leaveFormForChosenRow() {
 
 bool EditorDialog::formUnsaved() const {
   if (session_.readOnly()) return false;
-  const std::size_t row = adding_ ? EditorSession::npos : session_.selected();
   // Without a record or a new one in the form, no save could keep it.
-  if (!adding_ && row >= session_.recordCount()) return false;
+  if (!adding_ && session_.formIsNew()) return false;
   const std::optional<std::string> answer = fromQtExactly(answer_->text());
   const std::optional<std::string> questions = fromQtExactly(questions_->toPlainText());
   // Letters outside Windows-1251 are typing that no record holds.
   if (!answer || !questions) return true;
-  return session_.formDiffers(row, *answer, *questions, directive_->isChecked());
+  return session_.formDiffers(*answer, *questions, directive_->isChecked());
 }
 
 bool EditorDialog::mayLeaveForm() {
@@ -302,7 +302,9 @@ int EditorDialog::askAboutUnsaved() {
 
 void EditorDialog::fillForm() {
   const std::size_t row = session_.selected();
-  if (adding_ || row >= session_.recordCount()) {
+  const bool shows = !adding_ && row < session_.recordCount();
+  session_.openForm(shows ? row : EditorSession::npos);
+  if (!shows) {
     answer_->clear();
     questions_->clear();
     directive_->setChecked(false);
@@ -331,22 +333,42 @@ bool EditorDialog::saveForm() {
     showMessage(session_.readOnlyText());
     return false;
   }
-  const std::size_t row = session_.selected();
-  if (!adding_ && row >= session_.recordCount()) return false;
+  if (!adding_ && session_.formIsNew()) return false;
   const std::optional<std::string> answer = fromQtExactly(answer_->text());
   const std::optional<std::string> questions = fromQtExactly(questions_->toPlainText());
   if (!answer || !questions) {
     showMessage(edit::notInCodePageMessage());
     return false;
   }
-  const edit::EditResult result =
-      adding_ ? session_.add(*answer, *questions, directive_->isChecked())
-              : session_.save(row, *answer, *questions, directive_->isChecked());
+  const bool directive = directive_->isChecked();
+  FormResult result = session_.saveForm(*answer, *questions, directive);
+  // Another copy of the program changed or removed the form's record
+  // meanwhile: the person decides, and is asked again should it happen
+  // once more before the answer is written.
+  while (result.conflict != edit::Conflict::none) {
+    result =
+        session_.resolveConflict(askAboutConflict(result.message), *answer, *questions, directive);
+  }
   showMessage(result.message);
-  if (result.saved) adding_ = false;
+  if (result.saved || result.refill) adding_ = false;
   // A refused draft stays in the form for the person to put right.
-  showRows(result.saved);
+  showRows(result.saved || result.refill);
   return result.saved;
+}
+
+Answer EditorDialog::askAboutConflict(const std::string& text) {
+  QMessageBox question(QMessageBox::Warning, windowTitle(), toQt(text),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  question.button(QMessageBox::Yes)->setText(toQt("Да"_cp));
+  question.button(QMessageBox::No)->setText(toQt("Нет"_cp));
+  question.button(QMessageBox::Cancel)->setText(toQt("Отмена"_cp));
+  // Nothing is written over another copy's change by Enter alone.
+  question.setDefaultButton(QMessageBox::Cancel);
+  question.setEscapeButton(QMessageBox::Cancel);
+  const int answer = question.exec();
+  if (answer == QMessageBox::Yes) return Answer::yes;
+  if (answer == QMessageBox::No) return Answer::no;
+  return Answer::cancel;
 }
 
 void EditorDialog::removeSelected() {
@@ -389,7 +411,11 @@ void EditorDialog::undo() {
   }
   const edit::EditResult result = session_.undo();
   showMessage(result.message);
-  if (!result.saved) return;
+  if (!result.saved) {
+    // The list may have been read again; the form keeps what it holds.
+    showRows(false);
+    return;
+  }
   adding_ = false;
   showRows(true);
 }

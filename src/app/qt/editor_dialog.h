@@ -49,7 +49,9 @@ class EditorDialog : public QDialog {
  public:
   // Reads the base at once; state must outlive the dialog. Changes go to the
   // base and to the bot's memory through state.
-  explicit EditorDialog(ChatState* state, QWidget* parent = nullptr);
+  // history is the run's undo list (see EditorSession).
+  explicit EditorDialog(ChatState* state, edit::EditHistory* history = nullptr,
+                        QWidget* parent = nullptr);
   ~EditorDialog() override;
 
   // Selects the record with this text (Windows-1251), clearing a search that
@@ -85,6 +87,9 @@ class EditorDialog : public QDialog {
   bool mayLeaveForm();
   // Asks editor_text::kUnsaved: QMessageBox::Yes, No or Cancel.
   int askAboutUnsaved();
+  // Asks what to do with typing whose record another copy of the program
+  // changed or removed (the question text is the session's).
+  Answer askAboutConflict(const std::string& text);
   // The form shows the selected record, or nothing.
   void fillForm();
   void enableActions();

@@ -281,7 +281,7 @@ void ZorvanWindow::runCommand(int commandId) {
 }
 
 void ZorvanWindow::openEditor(const std::string& record) {
-  EditorDialog editor(&state_, this);
+  EditorDialog editor(&state_, &editHistory_, this);
   if (!record.empty()) editor.selectRecord(record);
   editor.exec();
   focusInput();

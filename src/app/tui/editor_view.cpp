@@ -277,6 +277,15 @@ const std::vector<KeyHint>& unsavedHints() {
   return hints;
 }
 
+const std::vector<KeyHint>& conflictHints() {
+  static const std::vector<KeyHint> hints = {
+      {L"д", L"Да"},
+      {L"н", L"Нет"},
+      {L"Esc", L"Отмена"},
+  };
+  return hints;
+}
+
 const std::vector<KeyHint>& whyHints() {
   static const std::wstring close = wide(editor_text::kClose);
   static const std::wstring open = wide(editor_text::kOpenInEditor);

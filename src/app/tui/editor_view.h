@@ -157,6 +157,9 @@ std::vector<std::string> whyScreenLines(const std::vector<std::string>& lines, i
 const std::vector<KeyHint>& editorListHints();
 const std::vector<KeyHint>& editorFormHints();
 const std::vector<KeyHint>& confirmHints();
+// The question about typing whose record another copy changed or removed:
+// only the letters answer Да or Нет.
+const std::vector<KeyHint>& conflictHints();
 // The question asked before the form is left with typing not saved: save,
 // drop the typing, or stay in the form.
 const std::vector<KeyHint>& unsavedHints();

@@ -438,7 +438,11 @@ void drawEditorScreen(const EditorScreenView& view) {
   drawMessage(*layout, view.message, normal);
   if (!view.confirm.empty()) {
     drawQuestionBox(*layout, view.confirm, normal);
-    drawViewHints(*layout, view.confirmUnsaved ? unsavedHints() : confirmHints(), normal);
+    drawViewHints(*layout,
+                  view.confirmConflict  ? conflictHints()
+                  : view.confirmUnsaved ? unsavedHints()
+                                        : confirmHints(),
+                  normal);
     cursor.reset();
   } else {
     drawViewHints(*layout, view.form != nullptr ? editorFormHints() : editorListHints(), normal);

@@ -67,6 +67,9 @@ struct EditorScreenView {
   // The question is whether to save the form's typing (three answers), not
   // a removal.
   bool confirmUnsaved = false;
+  // The question is what to do with typing whose record another copy of
+  // the program changed or removed.
+  bool confirmConflict = false;
   int normalAttribute = 0;
 };
 void drawEditorScreen(const EditorScreenView& view);

@@ -584,6 +584,12 @@ bool isYes(const KeyEvent& key) {
   return key.code == U'y' || key.code == U'Y' || key.code == U'д' || key.code == U'Д';
 }
 
+// «д» or «y» alone: a question whose Enter must not write answers so.
+bool isYesLetter(const KeyEvent& key) {
+  if (key.kind != KeyEvent::Kind::character) return false;
+  return key.code == U'y' || key.code == U'Y' || key.code == U'д' || key.code == U'Д';
+}
+
 bool isNo(const KeyEvent& key) {
   if (key.kind != KeyEvent::Kind::character) return false;
   return key.code == U'n' || key.code == U'N' || key.code == U'н' || key.code == U'Н';
@@ -595,7 +601,7 @@ enum class Leaving { none, toList, outOfEditor };
 }  // namespace
 
 void TerminalWindow::runEditor(const std::string* record) {
-  EditorSession session(editable_);
+  EditorSession session(editable_, &editHistory_);
   if (record != nullptr) session.selectRecord(*record);
   LineEditor search(kMaxPhraseBytes);
   search.setText(session.query());
@@ -603,13 +609,16 @@ void TerminalWindow::runEditor(const std::string* record) {
   EditorForm form;
   bool inForm = false;
   bool adding = false;
-  std::size_t formRecord = EditorSession::npos;
   int formFirst = 0;
   std::string message = session.readOnlyText();
   std::string confirm;
   std::size_t confirmRecord = EditorSession::npos;
   // Set while the question is about the form's typing rather than a removal.
   Leaving leaving = Leaving::none;
+  // Set while the question is what to do with typing whose record another
+  // copy of the program changed or removed, and where the person was going.
+  bool resolving = false;
+  Leaving resolvingFor = Leaving::none;
 
   const auto draw = [&] {
     EditorScreenView view;
@@ -624,6 +633,7 @@ void TerminalWindow::runEditor(const std::string* record) {
     view.message = message;
     view.confirm = confirm;
     view.confirmUnsaved = leaving != Leaving::none;
+    view.confirmConflict = resolving;
     view.normalAttribute = terminal_->normalAttribute();
     drawEditorScreen(view);
   };
@@ -640,27 +650,41 @@ void TerminalWindow::runEditor(const std::string* record) {
     message.clear();
     confirmRecord = row;
   };
+  // How a save of the form ended: the form closes once it is saved, takes
+  // the base's text when the person chose it, and otherwise stays open with
+  // the typing; a question about another copy's change is put to the person.
+  const auto formSaved = [&](const FormResult& result, Leaving to) {
+    message = result.message;
+    if (result.conflict != edit::Conflict::none) {
+      confirm = result.message;
+      message.clear();
+      resolving = true;
+      resolvingFor = to;
+      return false;
+    }
+    if (result.refill) {
+      const std::size_t row = session.formRow();
+      form.load(session.answerField(row), session.questionsField(row), session.directiveField(row));
+      formFirst = 0;
+    }
+    if (result.saved) inForm = false;
+    return result.saved;
+  };
   // Saves the form as F2 does, adding a new record; true when it was saved
   // and the form closed. A refusal leaves its message and the form open.
-  const auto saveForm = [&] {
+  const auto saveForm = [&](Leaving to) {
     if (refusedAsReadOnly()) return false;
     if (form.holdsUnmappable()) {
       message = edit::notInCodePageMessage();
       return false;
     }
-    const edit::EditResult result =
-        adding ? session.add(form.answer().text(), form.questionsText(), form.directive())
-               : session.save(formRecord, form.answer().text(), form.questionsText(),
-                              form.directive());
-    show(result);
-    if (result.saved) inForm = false;
-    return result.saved;
+    return formSaved(session.saveForm(form.answer().text(), form.questionsText(), form.directive()),
+                     to);
   };
   // The form holds typing that saving would write, so leaving it asks first.
   const auto formUnsaved = [&] {
     return inForm &&
-           session.formDiffers(adding ? EditorSession::npos : formRecord, form.answer().text(),
-                               form.questionsText(), form.directive());
+           session.formDiffers(form.answer().text(), form.questionsText(), form.directive());
   };
   const auto askAboutTyping = [&](Leaving to) {
     confirm = editor_text::kUnsaved;
@@ -691,13 +715,29 @@ void TerminalWindow::runEditor(const std::string* record) {
     if (!confirm.empty()) {
       // Exactly one question: its key answers it, whatever that key is.
       confirm.clear();
+      if (resolving) {
+        resolving = false;
+        // Only the letters write or drop anything; Enter, Esc, pasted text
+        // and any other key go back to the typing.
+        const Answer answer = pasting_            ? Answer::cancel
+                              : isYesLetter(*key) ? Answer::yes
+                              : isNo(*key)        ? Answer::no
+                                                  : Answer::cancel;
+        const Leaving to = std::exchange(resolvingFor, Leaving::none);
+        const bool saved =
+            formSaved(session.resolveConflict(answer, form.answer().text(), form.questionsText(),
+                                              form.directive()),
+                      to);
+        if (saved && to == Leaving::outOfEditor) break;
+        continue;
+      }
       if (leaving != Leaving::none) {
         const Leaving to = std::exchange(leaving, Leaving::none);
         // Any other key, Esc and pasted text among them, keeps the form as
         // it is.
         bool left = false;
         if (!pasting_ && isYes(*key)) {
-          left = saveForm();
+          left = saveForm(to);
         } else if (!pasting_ && isNo(*key)) {
           inForm = false;
           message.clear();
@@ -727,9 +767,9 @@ void TerminalWindow::runEditor(const std::string* record) {
         inForm = false;
         message.clear();
       } else if (isFunction(*key, kSaveKey)) {
-        saveForm();
+        saveForm(Leaving::none);
       } else if (isFunction(*key, kRemoveKey)) {
-        if (!adding) askToRemove(formRecord);
+        if (!adding) askToRemove(session.formRow());
       } else if (isCharacter(*key, kTab) || isFunction(*key, KEY_DOWN)) {
         form.focusNext();
       } else if (isFunction(*key, KEY_BTAB) || isFunction(*key, KEY_UP)) {
@@ -762,15 +802,16 @@ void TerminalWindow::runEditor(const std::string* record) {
       session.select(shown[movedSelection(from, shown.size(), *move, editorListRows(message))]);
     } else if (isEnter(*key)) {
       if (selected == EditorSession::npos) continue;
-      formRecord = session.selected();
-      form.load(session.answerField(formRecord), session.questionsField(formRecord),
-                session.directiveField(formRecord));
+      const std::size_t row = session.selected();
+      session.openForm(row);
+      form.load(session.answerField(row), session.questionsField(row), session.directiveField(row));
       formFirst = 0;
       adding = false;
       inForm = true;
       message = session.readOnlyText();
     } else if (isFunction(*key, kAddKey)) {
       if (refusedAsReadOnly()) continue;
+      session.openForm(EditorSession::npos);
       form.load({}, {}, false);
       formFirst = 0;
       adding = true;

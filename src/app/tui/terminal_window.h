@@ -14,6 +14,7 @@
 #include "app/tui/terminal.h"
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
+#include "edit/edit_history.h"
 
 namespace zorvan::tui {
 
@@ -99,6 +100,9 @@ class TerminalWindow : public Platform {
   const ChatState* state_ = nullptr;
   // The same state, for the knowledge editor while run goes on.
   ChatState* editable_ = nullptr;
+  // The knowledge editor's changes of this run, for «Отменить правку»
+  // across every opening of the editor.
+  edit::EditHistory editHistory_;
   std::optional<LineEditor> pathAnswer_;
   std::string notice_;  // Windows-1251; shown until the next key
   bool pasting_ = false;

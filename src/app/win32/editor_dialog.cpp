@@ -75,8 +75,9 @@ bool isEditBox(HWND window) {
 
 class EditorDialog {
  public:
-  EditorDialog(HINSTANCE instance, ChatState* state, std::string_view record)
-      : instance_(instance), session_(state), record_(record) {}
+  EditorDialog(HINSTANCE instance, ChatState* state, edit::EditHistory* history,
+               std::string_view record)
+      : instance_(instance), session_(state, history), record_(record) {}
 
   void run(HWND owner) {
     DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_EDITOR), owner, &EditorDialog::dialogProc,
@@ -339,6 +340,7 @@ class EditorDialog {
   void showForm() {
     const std::size_t row = session_.selected();
     const bool shows = hasSelection();
+    session_.openForm(shows ? row : EditorSession::npos);
     setText(answer_, shows ? session_.answerField(row) : std::string());
     setText(questions_, shows ? session_.questionsField(row) : std::string());
     CheckDlgButton(window_, IDC_EDITOR_DIRECTIVE,
@@ -384,13 +386,12 @@ class EditorDialog {
   // the form (none for a new one) against its fields. A character the base
   // cannot hold is such typing too.
   bool formDiffers() const {
-    if (session_.readOnly() || (!adding_ && !hasSelection())) return false;
+    if (session_.readOnly() || (!adding_ && session_.formIsNew())) return false;
     const std::optional<std::string> answer = utf16ToCp1251Exact(utf16(windowText(answer_)));
     const std::optional<std::string> questions = utf16ToCp1251Exact(utf16(windowText(questions_)));
     if (!answer || !questions) return true;
     const bool directive = IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED;
-    return session_.formDiffers(adding_ ? EditorSession::npos : session_.selected(), *answer,
-                                *questions, directive);
+    return session_.formDiffers(*answer, *questions, directive);
   }
 
   // Asked before the form is left: true to go on. Yes saves the form as
@@ -434,7 +435,7 @@ class EditorDialog {
 
   // True when the form was saved.
   bool saveForm() {
-    if (refusedAsReadOnly() || (!adding_ && !hasSelection())) return false;
+    if (refusedAsReadOnly() || (!adding_ && session_.formIsNew())) return false;
     const std::optional<std::string> answer = utf16ToCp1251Exact(utf16(windowText(answer_)));
     const std::optional<std::string> questions = utf16ToCp1251Exact(utf16(windowText(questions_)));
     if (!answer || !questions) {
@@ -442,11 +443,37 @@ class EditorDialog {
       return false;
     }
     const bool directive = IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED;
-    const edit::EditResult result =
-        adding_ ? session_.add(*answer, *questions, directive)
-                : session_.save(session_.selected(), *answer, *questions, directive);
-    showResult(result);
+    FormResult result = session_.saveForm(*answer, *questions, directive);
+    // Another copy of the program changed or removed the form's record
+    // meanwhile: the person decides, and is asked again should it happen
+    // once more before the answer is written.
+    while (result.conflict != edit::Conflict::none) {
+      result =
+          session_.resolveConflict(askConflict(result.message), *answer, *questions, directive);
+    }
+    showMessage(result.message);
+    const bool refill = result.saved || result.refill;
+    if (refill) adding_ = false;
+    showRows();
+    if (refill) showForm();
+    showButtons();
     return result.saved;
+  }
+
+  // What to do with typing whose record another copy changed or removed;
+  // Enter alone writes nothing.
+  Answer askConflict(const std::string& text) {
+    const std::wstring question = fromCp1251(text);
+    const std::wstring caption = fromCp1251(editor_text::kTitle);
+    switch (MessageBoxW(window_, question.c_str(), caption.c_str(),
+                        MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3)) {
+      case IDYES:
+        return Answer::yes;
+      case IDNO:
+        return Answer::no;
+      default:
+        return Answer::cancel;
+    }
   }
 
   void removeSelected() {
@@ -581,11 +608,12 @@ class WhyDialog {
 
 }  // namespace
 
-void showEditor(HINSTANCE instance, HWND owner, ChatState* state, std::string_view record) {
+void showEditor(HINSTANCE instance, HWND owner, ChatState* state, edit::EditHistory* history,
+                std::string_view record) {
   INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   // The session holds the whole base: on the heap, as the dialogue's state.
-  auto dialog = std::make_unique<EditorDialog>(instance, state, record);
+  auto dialog = std::make_unique<EditorDialog>(instance, state, history, record);
   dialog->run(owner);
 }
 

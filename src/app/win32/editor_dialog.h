@@ -14,14 +14,17 @@
 #include <string_view>
 
 #include "core/chat_state.h"
+#include "edit/edit_history.h"
 
 namespace zorvan::win32 {
 
 // Shows the editor over owner until it is closed; every change is saved to
 // the base at once. record: the text of a record to show selected, or
 // empty for the first one. state must be the window's own; the conversation
-// (pane, status line, input box) is left as it was.
-void showEditor(HINSTANCE instance, HWND owner, ChatState* state, std::string_view record);
+// (pane, status line, input box) is left as it was. history is the run's
+// undo list, kept by the window across openings of the editor.
+void showEditor(HINSTANCE instance, HWND owner, ChatState* state, edit::EditHistory* history,
+                std::string_view record);
 
 // Shows «Почему такой ответ?» over owner until it is closed. Changes
 // nothing; gives the text of the record chosen with «Открыть в редакторе»,

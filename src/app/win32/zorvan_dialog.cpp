@@ -279,13 +279,13 @@ void ZorvanDialog::onCommand(int id, int notification) {
   // The editor and «Почему?» are this window's own views over the
   // conversation, which goes on as it was once they close.
   if (id == kCommandEditBase) {
-    showEditor(instance_, window_, &state_, {});
+    showEditor(instance_, window_, &state_, &editHistory_, {});
     SetFocus(input_);
     return;
   }
   if (id == kCommandWhy) {
     if (const std::optional<std::string> record = showWhy(instance_, window_, &state_)) {
-      showEditor(instance_, window_, &state_, *record);
+      showEditor(instance_, window_, &state_, &editHistory_, *record);
     }
     SetFocus(input_);
     return;

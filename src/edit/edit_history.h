@@ -1,0 +1,34 @@
+// The changes of the base made in the knowledge editor during this run, so
+// that «Отменить правку» can take them back newest first. The list lives as
+// long as the program: every opening of the editor shares one, so closing
+// the editor forgets nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zorvan::edit {
+
+// One change: the record text the file held before (empty for an addition)
+// and after (empty for a removal), and the row where the record stood.
+struct Change {
+  std::string before;
+  std::string after;
+  std::size_t row = 0;
+};
+
+class EditHistory {
+ public:
+  bool empty() const { return changes_.empty(); }
+  // The newest change not yet taken back; only when not empty().
+  const Change& newest() const { return changes_.back(); }
+  void push(Change change) { changes_.push_back(std::move(change)); }
+  void dropNewest() { changes_.pop_back(); }
+
+ private:
+  std::vector<Change> changes_;
+};
+
+}  // namespace zorvan::edit
