@@ -323,6 +323,58 @@ class EditorDialogTest : public QObject {
     QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Привет, человек!"));
   }
 
+  // Another copy of the program removes the record in the form: Save asks
+  // instead of writing over the record that moved into its row, Отмена and
+  // Save again ask again, and Да adds the typing as a new record. Closed
+  // and opened again, the editor still takes that addition back.
+  void anotherCopysRemovalIsAskedAboutAndUndoOutlivesTheEditor() {
+    start();
+    const QByteArray afterRemoval = cp("!Привет, человек!#привет#здравствуй\r\n"
+                                       "!Пятнистый.#жираф\r\n"
+                                       "!Меня зовут Гомбрик.#как тебя зовут");
+    QStringList questions;
+    QList<QMessageBox::StandardButton> answers{QMessageBox::Cancel, QMessageBox::Yes};
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        questions << box->text();
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+        box->button(answers.takeFirst())->click();
+        return;
+      }
+      clickRow(modal, "Жёлтый и длинный.");
+      setForm(modal, "Жёлтый, длинный и добрый.", "жираф");
+      {
+        // The other copy's rewrite.
+        QFile file(path("Baza.bzk"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(afterRemoval);
+      }
+      click(modal, kEditorSaveName);
+      activate(modal);
+      QCOMPARE(fileBytes("Baza.bzk"), afterRemoval);
+      QCOMPARE(control<QLineEdit>(modal, kEditorAnswerName)->text(),
+               QString("Жёлтый, длинный и добрый."));
+      click(modal, kEditorSaveName);
+      activate(modal);
+      QCOMPARE(message(modal), QString("Запись добавлена в базу."));
+      QCOMPARE(fileBytes("Baza.bzk"), afterRemoval + cp("\r\n!Жёлтый, длинный и добрый.#жираф"));
+      QCOMPARE(selectedAnswer(modal), QString("Жёлтый, длинный и добрый."));
+      click(modal, kEditorCloseName);
+    });
+    const QString removed = "Эту запись тем временем удалили в другой копии программы. "
+                            "Сохранить набранное как новую запись?";
+    QCOMPARE(questions, (QStringList{removed, removed}));
+
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      click(modal, kEditorUndoName);
+      QCOMPARE(message(modal), QString("Правка отменена."));
+      QCOMPARE(fileBytes("Baza.bzk"), afterRemoval);
+      click(modal, kEditorUndoName);
+      QCOMPARE(message(modal), QString("Отменять нечего: в этот раз базу не правили."));
+      click(modal, kEditorCloseName);
+    });
+  }
+
   void aRefusedRecordWritesNothingAndSaysWhy_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("questions");
