@@ -44,6 +44,73 @@ EditorFolder& editorFolder() {
   return instance;
 }
 
+// 19000 records, as far past the bot's limit as the editor still reads: two
+// realistic bases one after the other.
+struct LargeEditorFolder {
+  LargeEditorFolder() {
+    folder = fs::temp_directory_path() / ("zorvan-bench-editor19k-" + std::to_string(getpid()));
+    GeneratedBase base = generateRealisticBase(1);
+    const GeneratedBase second = generateRealisticBase(2);
+    std::string lines = base.baseFile + "\r\n" + second.baseFile;
+    std::size_t end = 0;
+    for (int kept = 0; kept < kRecords && end != std::string::npos; ++kept) {
+      end = lines.find("\r\n", end == 0 ? 0 : end + 2);
+    }
+    if (end != std::string::npos) lines.resize(end);
+    base.baseFile = lines;
+    writeBase(base, folder);
+    startUp(&state, folder.string());
+    // A paste as long as the input takes: the text of records, so that its
+    // words are the base's own.
+    paste = lines.substr(lines.size() / 2, 3000);
+    for (char& c : paste) {
+      if (c == '\r' || c == '\n' || c == '#' || c == '!') c = ' ';
+    }
+  }
+  ~LargeEditorFolder() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  static constexpr int kRecords = 19000;
+  fs::path folder;
+  ChatState state;
+  std::string paste;
+};
+
+LargeEditorFolder& largeEditorFolder() {
+  static LargeEditorFolder instance;
+  return instance;
+}
+
+// A paste into the search line of the editor on 19000 records: the search
+// runs once the paste has ended, over the whole pasted text.
+void searchOfAPaste(benchmark::State& run) {
+  edit::KnowledgeEditor editor(&largeEditorFolder().state);
+  editor.open();
+  if (editor.records().size() != LargeEditorFolder::kRecords)
+    run.SkipWithError("base not read whole");
+  std::size_t shown = 0;
+  for (auto _ : run) shown += editor.find(largeEditorFolder().paste).size();
+  benchmark::DoNotOptimize(shown);
+  run.counters["records"] = static_cast<double>(editor.records().size());
+  run.counters["paste_bytes"] = static_cast<double>(largeEditorFolder().paste.size());
+}
+
+// The slowest keystroke of typing that paste by hand: every prefix of it
+// up to its full length, one search each.
+void searchKeystrokesOfALongLine(benchmark::State& run) {
+  edit::KnowledgeEditor editor(&largeEditorFolder().state);
+  editor.open();
+  const std::string& paste = largeEditorFolder().paste;
+  std::size_t length = 1;
+  std::size_t shown = 0;
+  for (auto _ : run) {
+    shown += editor.find(std::string_view(paste).substr(0, length)).size();
+    length = length % paste.size() + 1;
+  }
+  benchmark::DoNotOptimize(shown);
+}
+
 void opens(benchmark::State& run) {
   ChatState* state = &editorFolder().state;
   for (auto _ : run) {
@@ -123,6 +190,15 @@ void registerEditorRows() {
       ->Repetitions(3)
       ->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark("editor/realistic/search_keystroke", searchKeystrokes)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("editor/19000/search_of_a_3000_byte_paste", searchOfAPaste)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("editor/19000/search_keystroke_long_line",
+                               searchKeystrokesOfALongLine)
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(3)
       ->ReportAggregatesOnly(true);

@@ -543,6 +543,8 @@ std::optional<KeyEvent> TerminalWindow::viewKey(const Draw& draw) {
         dirty_ = false;
         continue;
       }
+      // A paste whose end never came is over: what waited for it is done.
+      if (pasting_) dirty_ = true;
       pasting_ = false;
       if (terminal_->hungUp()) requestClose();
       continue;
@@ -619,8 +621,20 @@ void TerminalWindow::runEditor(const std::string* record) {
   // copy of the program changed or removed, and where the person was going.
   bool resolving = false;
   Leaving resolvingFor = Leaving::none;
+  // Text pasted into the search line is searched for once the paste ends,
+  // not once a character.
+  bool searchPending = false;
 
+  const auto searchChanged = [&] {
+    searchPending = false;
+    session.setQuery(search.text());
+    listFirst = 0;
+    if (session.selectedShownIndex() == EditorSession::npos && !session.shown().empty()) {
+      session.select(session.shown().front());
+    }
+  };
   const auto draw = [&] {
+    if (searchPending && !pasting_) searchChanged();
     EditorScreenView view;
     view.session = &session;
     view.search = &search;
@@ -691,17 +705,11 @@ void TerminalWindow::runEditor(const std::string* record) {
     message.clear();
     leaving = to;
   };
-  const auto searchChanged = [&] {
-    session.setQuery(search.text());
-    listFirst = 0;
-    if (session.selectedShownIndex() == EditorSession::npos && !session.shown().empty()) {
-      session.select(session.shown().front());
-    }
-  };
 
   pasting_ = false;
   draw();
   while (const std::optional<KeyEvent> key = viewKey(draw)) {
+    if (searchPending && !pasting_) searchChanged();
     const bool escape = isCharacter(*key, kEscape) && !pasting_;
     if (escape && !terminal_->escapeIsAlone()) continue;
     if (!screenFits()) {
@@ -755,7 +763,7 @@ void TerminalWindow::runEditor(const std::string* record) {
     if (pasting_) {
       LineEditor* line = inForm ? form.focusedLine() : &search;
       if (line != nullptr) pasteInto(line, *key, kUnmappableInField);
-      if (!inForm) searchChanged();
+      if (!inForm) searchPending = true;
       continue;
     }
     if (inForm) {
