@@ -65,7 +65,14 @@ std::size_t EditorSession::nearestRow(const std::string& text, std::size_t near)
 void EditorSession::follow(const std::string& selectedText) {
   indexSets();
   refilter();
+  const bool selectionIsForm = !formNew_ && selected_ == formRow_ && selectedText == formText_;
   if (!formNew_) formRow_ = nearestRow(formText_, formRow_ == npos ? 0 : formRow_);
+  if (selectionIsForm) {
+    // The list shows the form's record, or nothing once it is gone: never
+    // another record beside typing meant for this one.
+    selected_ = formRow_;
+    return;
+  }
   const std::size_t row =
       selectedText.empty() ? npos : nearestRow(selectedText, selected_ == npos ? 0 : selected_);
   selected_ = row != npos ? row : (shown_.empty() ? npos : shown_.front());

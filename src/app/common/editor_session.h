@@ -86,7 +86,8 @@ class EditorSession {
   explicit EditorSession(ChatState* state, edit::EditHistory* history = nullptr);
 
   // Reads the base afresh and keeps the search; the selection and the form
-  // stay on their records (found by text), the selection falling back to
+  // stay on their records (found by text). A selection that was the form's
+  // record goes with it (to none when it is gone); another falls back to
   // the first row shown when its record is gone.
   void reload();
 

@@ -318,7 +318,9 @@ void EditorDialog::fillForm() {
 void EditorDialog::enableActions() {
   const bool writable = !session_.readOnly();
   const bool recordShown = !adding_ && session_.selected() < session_.recordCount();
-  save_->setEnabled(writable && (adding_ || recordShown));
+  // A form whose record another copy removed can still be saved (as a new
+  // record, once the person says so).
+  save_->setEnabled(writable && (adding_ || recordShown || !session_.formIsNew()));
   delete_->setEnabled(writable && recordShown);
   add_->setEnabled(writable);
   undo_->setEnabled(writable);

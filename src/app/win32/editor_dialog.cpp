@@ -350,7 +350,9 @@ class EditorDialog {
 
   void showButtons() {
     const bool changeable = !session_.readOnly();
-    enable(IDC_EDITOR_SAVE, changeable && (adding_ || hasSelection()));
+    // A form whose record another copy removed can still be saved (as a
+    // new record, once the person says so).
+    enable(IDC_EDITOR_SAVE, changeable && (adding_ || hasSelection() || !session_.formIsNew()));
     enable(IDC_EDITOR_DELETE, changeable && hasSelection());
     enable(IDC_EDITOR_ADD, changeable);
     enable(IDC_EDITOR_UNDO, changeable);
