@@ -447,9 +447,12 @@ class EditorDialog {
     const bool directive = IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED;
     FormResult result = session_.saveForm(*answer, *questions, directive);
     // Another copy of the program changed or removed the form's record
-    // meanwhile: the person decides, and is asked again should it happen
-    // once more before the answer is written.
+    // meanwhile: the person decides, with the list as the base is now, and
+    // is asked again should it happen once more before the answer is
+    // written.
     while (result.conflict != edit::Conflict::none) {
+      showRows();
+      showButtons();
       result =
           session_.resolveConflict(askConflict(result.message), *answer, *questions, directive);
     }
