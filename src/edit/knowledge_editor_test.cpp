@@ -210,11 +210,11 @@ TEST_F(KnowledgeEditorTest, RefusedChangesWriteNothing) {
          return editor.replace(0, {cp("Мяу # мяу"), {cp("кот")}}, false);
        },
        "«#»"},
-      {"3000 characters",
+      {"10000 bytes",
        [&] {
-         return editor.add({std::string(3000, 'a'), {"b"}}, false);
+         return editor.add({std::string(9998, 'a'), {"b"}}, false);
        },
-       "в ней 3002"},
+       "в ней 10000"},
       {"control byte",
        [&] {
          return editor.add({"a\tb", {"b"}}, false);

@@ -1,5 +1,6 @@
 #include "edit/record_rules.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "base/normalise.h"
@@ -11,10 +12,6 @@ namespace zorvan::edit {
 
 using namespace zorvan::literals;
 namespace {
-
-// The longest record text a line of the base holds for every reader of the
-// file: a longer line is read back as more than one record.
-constexpr std::size_t kMaxLineRecordBytes = 399;
 
 DraftCheck refused(DraftFault fault, std::string message) { return {fault, std::move(message)}; }
 
@@ -54,6 +51,26 @@ DraftCheck checkBytes(std::string_view text, int variant) {
     }
   }
   return {};
+}
+
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// "1", "1 и 3", "1, 3 и 4": the numbers of the questions n (counted from 0).
+std::string numbersText(const std::vector<std::size_t>& questions) {
+  std::string text;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    if (i > 0) text += i + 1 == questions.size() ? std::string(" и "_cp) : std::string(", ");
+    text += std::to_string(questions[i] + 1);
+  }
+  return text;
+}
+
+// "В вопросе 2" or "В вопросах 2 и 5".
+std::string questionsName(const std::vector<std::size_t>& questions) {
+  return std::string(questions.size() == 1 ? "В вопросе "_cp : "В вопросах "_cp) +
+         numbersText(questions);
 }
 
 DraftCheck checkWords(std::string_view variant, int n) {
@@ -109,16 +126,40 @@ RecordDraft draftOf(std::string_view recordText) {
   return draft;
 }
 
+RecordDraft draftOfForm(std::string_view answer, std::string_view questions) {
+  RecordDraft draft{std::string(answer), {}};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= questions.size(); ++i) {
+    if (i < questions.size() && questions[i] != '\n' && questions[i] != '\r') continue;
+    std::string_view line = questions.substr(start, i - start);
+    start = i + 1;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
+    line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    draft.variants.emplace_back(line);
+  }
+  return draft;
+}
+
 DraftCheck checkDraft(const RecordDraft& draft, bool meantAsDirective) {
   if (draft.answer.empty()) {
     return refused(DraftFault::emptyAnswer,
                    std::string("Ответ пуст: боту нечего будет сказать."_cp));
+  }
+  if (isBlank(draft.answer)) {
+    return refused(DraftFault::blankAnswer,
+                   std::string("В ответе одни пробелы: боту нечего будет сказать."_cp));
   }
   if (DraftCheck check = checkBytes(draft.answer, -1); !check.ok()) return check;
   for (std::size_t v = 0; v < draft.variants.size(); ++v) {
     if (DraftCheck check = checkBytes(draft.variants[v], static_cast<int>(v)); !check.ok()) {
       return check;
     }
+  }
+  if (std::all_of(draft.variants.begin(), draft.variants.end(), isBlank)) {
+    return refused(DraftFault::noQuestion,
+                   std::string("Нет ни одного вопроса: этим ответом бот никогда не ответит. "
+                               "Впишите хотя бы один вопрос."_cp));
   }
   if (draft.variants.size() > static_cast<std::size_t>(kMaxVariants)) {
     return refused(DraftFault::tooManyVariants,
@@ -132,14 +173,28 @@ DraftCheck checkDraft(const RecordDraft& draft, bool meantAsDirective) {
       return check;
     }
   }
+  // The base is read line by line, whole, and memory keeps the first
+  // kMaxRecordTextBytes of a line and of those the first kMaxQuestionBytes
+  // after the answer: past either, a record would come back cut.
   const std::size_t bytes = recordTextOf(draft).size();
-  if (bytes > kMaxLineRecordBytes) {
-    return refused(DraftFault::tooLong, std::string("Запись длиннее строки базы на "_cp) +
-                                            std::to_string(bytes - kMaxLineRecordBytes) +
-                                            std::string(" знаков (в ней "_cp) +
-                                            std::to_string(bytes) + std::string(", можно "_cp) +
-                                            std::to_string(kMaxLineRecordBytes) +
-                                            std::string("). Сократите ответ или вопросы."_cp));
+  if (bytes > kMaxRecordTextBytes) {
+    return refused(DraftFault::tooLong,
+                   std::string("Запись длиннее, чем бот прочтёт из строки базы, на "_cp) +
+                       std::to_string(bytes - kMaxRecordTextBytes) +
+                       std::string(" знаков (в ней "_cp) + std::to_string(bytes) +
+                       std::string(", можно "_cp) + std::to_string(kMaxRecordTextBytes) +
+                       std::string("). Сократите ответ или вопросы."_cp));
+  }
+  const std::size_t questionBytes = bytes - draft.answer.size() - 1;
+  if (questionBytes > kMaxQuestionBytes) {
+    return refused(DraftFault::questionsTooLong,
+                   std::string("Вопросы вместе длиннее, чем бот их прочтёт, на "_cp) +
+                       std::to_string(questionBytes - kMaxQuestionBytes) +
+                       std::string(" знаков (в них "_cp) + std::to_string(questionBytes) +
+                       std::string(" со знаками «#» между вопросами, можно "_cp) +
+                       std::to_string(kMaxQuestionBytes) +
+                       std::string("). Сократите вопросы или вынесите часть в новую запись "
+                                   "с тем же ответом."_cp));
   }
   const bool directive = isDirectiveAnswer(draft.answer);
   if (directive && !meantAsDirective) {
@@ -154,6 +209,35 @@ DraftCheck checkDraft(const RecordDraft& draft, bool meantAsDirective) {
                                "_ZAPYSK_ с путём к файлу."_cp));
   }
   return {};
+}
+
+std::string draftHint(const RecordDraft& draft) {
+  std::vector<std::size_t> doubled;
+  std::vector<std::size_t> atEnds;
+  for (std::size_t v = 0; v < draft.variants.size(); ++v) {
+    const std::string_view variant = draft.variants[v];
+    const std::size_t first = variant.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
+    const std::size_t last = variant.find_last_not_of(' ');
+    if (first > 0 || last + 1 < variant.size()) atEnds.push_back(v);
+    if (variant.substr(first, last + 1 - first).find("  ") != std::string_view::npos) {
+      doubled.push_back(v);
+    }
+  }
+  std::string hint;
+  const std::string why = std::string(
+      ": там бот видит пустое слово, и фраза почти никогда не совпадёт с "
+      "вопросом целиком."_cp);
+  if (!doubled.empty()) {
+    hint += questionsName(doubled) + std::string(" два пробела подряд"_cp) + why +
+            std::string(" Уберите лишний пробел."_cp);
+  }
+  if (!atEnds.empty()) {
+    if (!hint.empty()) hint += ' ';
+    hint += questionsName(atEnds) + std::string(" пробел с краю"_cp) + why +
+            std::string(" Уберите его."_cp);
+  }
+  return hint;
 }
 
 std::string notInCodePageMessage() {

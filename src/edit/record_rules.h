@@ -25,17 +25,27 @@ std::string recordTextOf(const RecordDraft& draft);
 // every run of text between "#"s is a variant.
 RecordDraft draftOf(std::string_view recordText);
 
+// The record the edit form's fields make: the answer as typed, and one
+// question a line of questions (lines end at CR LF, LF or CR), each without
+// the blanks at its ends; lines of blanks only are left out.
+RecordDraft draftOfForm(std::string_view answer, std::string_view questions);
+
 // What keeps a draft from being stored.
 enum class DraftFault {
   none,
   emptyAnswer,
+  blankAnswer,
   lineBreak,
   hash,
   controlByte,
-  tooLong,
+  noQuestion,
   tooManyVariants,
   tooManyWords,
   wordTooLong,
+  // The record text is longer than a line of the base is read back.
+  tooLong,
+  // The questions together are longer than the bot holds of them.
+  questionsTooLong,
   unmeantDirective,
   notDirective,
 };
@@ -53,7 +63,19 @@ struct DraftCheck {
 // person means the answer as a command of the bot ("_TIME_", "_EXIT_",
 // "_PYT_", "_ZAPYSK_" and a path): a plain answer that would be taken for
 // one is refused, and so is a command that is not one.
+// The limits are those of reading the base: a record text of at most
+// kMaxRecordTextBytes bytes, of which the questions with the "#"s between
+// them take at most kMaxQuestionBytes, so a record the bot taught (an answer
+// of up to kMaxPhraseBytes and its question) can always be changed.
 DraftCheck checkDraft(const RecordDraft& draft, bool meantAsDirective);
+
+// What a draft that may be stored still does worse than the person likely
+// meant, in Windows-1251, for saying after it is saved; empty when nothing.
+// A question with two blanks in a row, or a blank at an end, has an empty
+// word there, and a phrase then hardly ever matches it whole. Such a
+// question is stored as it is: a record taught in conversation may hold
+// one, and its answer must stay changeable without retyping the question.
+std::string draftHint(const RecordDraft& draft);
 
 // What the front ends say when a text holds a character the code page has
 // no byte for (Windows-1251).

@@ -35,6 +35,13 @@ std::string shortened(std::string_view text, std::size_t room) {
   return std::string(text.substr(0, room - 3)) + "...";
 }
 
+// A confirmation, with what the rules would have the person look at again.
+std::string withHint(std::string_view confirmation, const edit::RecordDraft& draft) {
+  std::string message(confirmation);
+  if (const std::string hint = edit::draftHint(draft); !hint.empty()) message += " " + hint;
+  return message;
+}
+
 }  // namespace
 
 EditorSession::EditorSession(ChatState* state, edit::EditHistory* history)
@@ -137,15 +144,7 @@ bool EditorSession::directiveField(std::size_t row) const {
 
 edit::RecordDraft EditorSession::draftOfFields(std::string_view answer,
                                                std::string_view questions) {
-  edit::RecordDraft draft{std::string(answer), {}};
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= questions.size(); ++i) {
-    if (i < questions.size() && questions[i] != '\n' && questions[i] != '\r') continue;
-    const std::string_view line = questions.substr(start, i - start);
-    if (line.find_first_not_of(' ') != std::string_view::npos) draft.variants.emplace_back(line);
-    start = i + 1;
-  }
-  return draft;
+  return edit::draftOfForm(answer, questions);
 }
 
 void EditorSession::openForm(std::size_t row) {
@@ -163,7 +162,9 @@ bool EditorSession::formDiffers(std::string_view answer, std::string_view questi
   const edit::RecordDraft draft = draftOfFields(answer, questions);
   if (formNew_) return !draft.answer.empty() || !draft.variants.empty();
   const edit::RecordDraft opened = edit::draftOf(formText_);
-  return draft != opened || directive != isDirectiveAnswer(opened.answer);
+  // Blanks at a question's ends that the record holds are no typing.
+  return draft != draftOfFields(opened.answer, joined(opened.variants, "\n")) ||
+         directive != isDirectiveAnswer(opened.answer);
 }
 
 FormResult EditorSession::formConflict() {
@@ -207,7 +208,7 @@ FormResult EditorSession::saveForm(std::string_view answer, std::string_view que
   if (result.saved) {
     selectAfterChange(edit::recordTextOf(draft), near);
     openForm(selected_);
-    return {true, std::string(editor_text::kSaved), edit::Conflict::none, false, {}};
+    return {true, withHint(editor_text::kSaved, draft), edit::Conflict::none, false, {}};
   }
   follow(selectedText);
   if (result.conflict != edit::Conflict::none) return formConflict();
@@ -274,7 +275,7 @@ edit::EditResult EditorSession::add(std::string_view answer, std::string_view qu
   const edit::RecordDraft draft = draftOfFields(answer, questions);
   edit::EditResult result = editor_.add(draft, directive);
   if (result.saved) {
-    result.message = editor_text::kAdded;
+    result.message = withHint(editor_text::kAdded, draft);
     selectAfterChange(edit::recordTextOf(draft), recordCount());
   }
   return result;

@@ -147,7 +147,8 @@ class EditorSession {
                              bool directive);
 
   // The record the form's fields make: questions are split at line breaks
-  // (CR LF, LF or CR), and blank lines are left out.
+  // (CR LF, LF or CR), trimmed of blanks at their ends, and blank lines are
+  // left out.
   static edit::RecordDraft draftOfFields(std::string_view answer, std::string_view questions);
 
   // The changes besides the form's, each saved at once. On success the

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/common/paste.h"
+#include "app/qt/editor_fields.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/record_table_model.h"
 #include "edit/record_rules.h"
@@ -99,12 +101,16 @@ void EditorDialog::buildControls() {
   deleteKey->setContext(Qt::WidgetShortcut);
   connect(deleteKey, &QShortcut::activated, this, &EditorDialog::removeSelected);
 
+  // A paste that leaves characters out says which in the message line.
+  const auto sayDropped = [this](const std::u32string& dropped) {
+    message_->setText(QString::fromStdString(droppedInPasteMessage(dropped)));
+  };
   auto* answerLabel = new QLabel(toQt(editor_text::kAnswer), this);
-  answer_ = new QLineEdit(this);
+  answer_ = new AnswerLine(sayDropped, this);
   answer_->setObjectName(QString::fromLatin1(kEditorAnswerName));
   answerLabel->setBuddy(answer_);
   auto* questionsLabel = new QLabel(toQt(editor_text::kQuestions), this);
-  questions_ = new QPlainTextEdit(this);
+  questions_ = new QuestionLines(sayDropped, this);
   questions_->setObjectName(QString::fromLatin1(kEditorQuestionsName));
   questions_->setTabChangesFocus(true);
   questions_->setFixedHeight(questions_->fontMetrics().lineSpacing() * 5 + 12);

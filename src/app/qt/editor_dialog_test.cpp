@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -622,6 +626,63 @@ class EditorDialogTest : public QObject {
       QCOMPARE(fileBytes("Baza.bzk"), cp(QString(kBase) + "\r\n!_TIME_#сколько времени"));
       QCOMPARE(selectedAnswer(modal), QString("_TIME_"));
       QCOMPARE(control<QLabel>(modal, kEditorCountName)->text(), QString("5 из 5"));
+      modal->close();
+    });
+  }
+
+  // Ctrl+V, the field's own menu and a drop all paste by the editor
+  // fields' rule; typing is left as it was.
+  void pasteIntoTheFormTakesLinesAndTellsWhatIsLeftOut() {
+    start();
+    const QString leftOut =
+        "Пропущены знаки, которых база не хранит: управляющий знак U+0007, «→» U+2192.";
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      click(modal, kEditorAddName);
+      auto* answerBox = control<QLineEdit>(modal, kEditorAnswerName);
+      answerBox->setFocus();
+      QGuiApplication::clipboard()->setText("Мяу,\r\nмур\a→.");
+      QTest::keyClick(answerBox, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(answerBox->text(), QString("Мяу, мур."));
+      QCOMPARE(message(modal), leftOut);
+
+      // The menu's Paste, over the selection.
+      answerBox->selectAll();
+      QGuiApplication::clipboard()->setText("Мур\nмур.");
+      QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                  answerBox->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(answerBox, &menuEvent);
+      auto* menu = answerBox->findChild<QMenu*>();
+      QVERIFY(menu != nullptr);
+      QAction* paste = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text().startsWith("&Paste")) paste = action;
+      }
+      QVERIFY(paste != nullptr);
+      paste->trigger();
+      menu->close();
+      QCOMPARE(answerBox->text(), QString("Мур мур."));
+
+      // A drop at the end of the line.
+      QMimeData dropped;
+      dropped.setText("\r\nМяу!");
+      const QPoint end(answerBox->width() - 4, answerBox->height() / 2);
+      QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(answerBox, &enter);
+      QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(answerBox, &drop);
+      QCOMPARE(answerBox->text(), QString("Мур мур. Мяу!"));
+
+      auto* questionsBox = control<QPlainTextEdit>(modal, kEditorQuestionsName);
+      questionsBox->setFocus();
+      QGuiApplication::clipboard()->setText("кот\r\nкошка\rкиса\a→\n");
+      control<QLabel>(modal, kEditorMessageName)->clear();
+      QTest::keyClick(questionsBox, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(questionsBox->toPlainText(), QString("кот\nкошка\nкиса\n"));
+      QCOMPARE(message(modal), leftOut);
+
+      click(modal, kEditorSaveName);
+      QCOMPARE(message(modal), QString("Запись добавлена в базу."));
+      QCOMPARE(fileBytes("Baza.bzk"), cp(QString(kBase) + "\r\n!Мур мур. Мяу!#кот#кошка#киса"));
       modal->close();
     });
   }

@@ -316,6 +316,41 @@ void TerminalWindow::pasteInto(LineEditor* editor, const KeyEvent& key, char unm
   }
 }
 
+void TerminalWindow::pasteIntoForm(EditorForm* form, const KeyEvent& key, std::string* message) {
+  LineEditor* line = form->focusedLine();
+  if (line == nullptr) return;
+  dirty_ = true;
+  char32_t c = 0;
+  if (isFunction(key, KEY_ENTER)) {
+    c = U'\n';
+  } else if (key.kind == KeyEvent::Kind::character) {
+    c = static_cast<char32_t>(key.code);
+  } else {
+    return;
+  }
+  if (!fieldPasted_) {
+    fieldPasted_.emplace(form->answerFocused() ? PasteField::answer : PasteField::questions);
+  }
+  const std::size_t droppedBefore = fieldPasted_->dropped().size();
+  const std::optional<char32_t> kept = fieldPasted_->take(c);
+  if (fieldPasted_->dropped().size() != droppedBefore) {
+    *message = utf8ToCp1251(droppedInPasteMessage(fieldPasted_->dropped(), false));
+  }
+  if (!kept) return;
+  if (*kept != U'\n') {
+    line->insert(cp1251FromCodePoint(*kept));
+    return;
+  }
+  // The next question line takes what stood after the cursor, as a line
+  // break typed in a text would.
+  const std::string rest = line->text().substr(line->cursor());
+  line->killToEnd();
+  form->addQuestionLine();
+  LineEditor* next = form->focusedLine();
+  next->setText(rest);
+  next->moveHome();
+}
+
 bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
   switch (key.kind) {
     case KeyEvent::Kind::inputEnded:
@@ -325,6 +360,7 @@ bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
     case KeyEvent::Kind::pasteEnd:
       pasting_ = key.kind == KeyEvent::Kind::pasteStart;
       pasted_.reset();
+      fieldPasted_.reset();
       return true;
     default:
       break;
@@ -761,9 +797,12 @@ void TerminalWindow::runEditor(const std::string* record) {
       continue;
     }
     if (pasting_) {
-      LineEditor* line = inForm ? form.focusedLine() : &search;
-      if (line != nullptr) pasteInto(line, *key, kUnmappableInField);
-      if (!inForm) searchPending = true;
+      if (inForm) {
+        pasteIntoForm(&form, *key, &message);
+        continue;
+      }
+      pasteInto(&search, *key, kUnmappableInField);
+      searchPending = true;
       continue;
     }
     if (inForm) {

@@ -18,6 +18,8 @@
 
 namespace zorvan::tui {
 
+class EditorForm;
+
 class TerminalWindow : public Platform {
  public:
   // terminal must outlive the window.
@@ -55,6 +57,10 @@ class TerminalWindow : public Platform {
   // A pasted character: joined into the line as every front end joins a
   // paste; a tab becomes a blank too.
   void pasteInto(LineEditor* editor, const KeyEvent& key, char unmappable);
+  // A pasted character into the editor form's focused line, by the editor
+  // fields' rule: a line break pasted into the questions starts the next
+  // question line. *message names the characters the paste left out.
+  void pasteIntoForm(EditorForm* form, const KeyEvent& key, std::string* message);
   // Keys and events that act the same everywhere; true when key was one.
   bool handleCommonKey(const KeyEvent& key);
   void handleKey(const KeyEvent& key, CZorvanDlg* dialog);
@@ -107,6 +113,9 @@ class TerminalWindow : public Platform {
   std::string notice_;  // Windows-1251; shown until the next key
   bool pasting_ = false;
   LineJoiner pasted_;
+  // The rule of the editor field the paste under way goes to, from its
+  // first character.
+  std::optional<FieldPaster> fieldPasted_;
   bool dirty_ = false;  // the screen waits for a redraw
   bool ended_ = false;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/common/editor_session.h"
+#include "app/common/paste.h"
 #include "app/win32/dialog_keys.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
@@ -65,6 +66,46 @@ void takeSuggestedRect(HWND dialog, LPARAM lParam) {
   const auto* suggested = reinterpret_cast<const RECT*>(lParam);
   SetWindowPos(dialog, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The clipboard's text, or nothing.
+std::wstring clipboardText(HWND owner) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return {};
+  std::wstring text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data)); units != nullptr) {
+      text = units;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Text pasted into the form's answer or questions comes in by the editor
+// fields' rule, over the selection; what the rule leaves out is told in the
+// message line. Ctrl+V and the box's own menu paste through WM_PASTE,
+// Shift+Insert in some edit controls without one.
+LRESULT CALLBACK pasteByFieldRule(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                  UINT_PTR id, DWORD_PTR field) {
+  const bool shiftInsert = message == WM_KEYDOWN && wParam == VK_INSERT &&
+                           GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+  if (message == WM_PASTE || shiftInsert) {
+    if ((GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) != 0) return 0;
+    const FieldPaste paste =
+        pasteIntoField(utf16(clipboardText(edit)), static_cast<PasteField>(field), u"\r\n");
+    if (!paste.text.empty()) {
+      const std::wstring text = wide(paste.text);
+      SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (!paste.dropped.empty()) {
+      const std::wstring told = wide(utf8ToUtf16(droppedInPasteMessage(paste.dropped)));
+      SetWindowTextW(GetDlgItem(GetParent(edit), IDC_EDITOR_MESSAGE), told.c_str());
+    }
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, &pasteByFieldRule, id);
+  return DefSubclassProc(edit, message, wParam, lParam);
 }
 
 bool isEditBox(HWND window) {
@@ -135,6 +176,9 @@ class EditorDialog {
     answer_ = GetDlgItem(window_, IDC_EDITOR_ANSWER);
     questions_ = GetDlgItem(window_, IDC_EDITOR_QUESTIONS);
     message_ = GetDlgItem(window_, IDC_EDITOR_MESSAGE);
+    SetWindowSubclass(answer_, &pasteByFieldRule, 0, static_cast<DWORD_PTR>(PasteField::answer));
+    SetWindowSubclass(questions_, &pasteByFieldRule, 0,
+                      static_cast<DWORD_PTR>(PasteField::questions));
 
     setText(window_, editor_text::kTitle);
     const struct {

@@ -28,6 +28,11 @@
 //   zorvan_probe editor at search|list|answer|questions|directive|save|
 //                          delete|add|undo|close
 //                               the centre of a control (screen pixels)
+//   zorvan_probe editor paste answer|questions TEXT
+//                               puts TEXT on the clipboard and pastes it
+//                               into the field, as Ctrl+V does; in TEXT,
+//                               \r, \n, \a and \uXXXX stand for those
+//                               characters
 //   zorvan_probe editor|why window
 //                               the window's rectangle, as window gives it
 //   zorvan_probe why text       the explanation
@@ -44,6 +49,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -246,6 +252,50 @@ std::string messageBoxText(HWND box) {
   return text;
 }
 
+// TEXT of "editor paste", its escapes turned into the characters.
+std::wstring unescaped(const std::wstring& text) {
+  std::wstring out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const wchar_t kind = text[++i];
+    if (kind == L'r') {
+      out += L'\r';
+    } else if (kind == L'n') {
+      out += L'\n';
+    } else if (kind == L'a') {
+      out += L'\a';
+    } else if (kind == L'u' && i + 4 < text.size()) {
+      out += static_cast<wchar_t>(std::wcstoul(text.substr(i + 1, 4).c_str(), nullptr, 16));
+      i += 4;
+    } else {
+      out += kind;
+    }
+  }
+  return out;
+}
+
+// Puts text on the clipboard, owned by a window of this process (the
+// clipboard takes no data without an owner).
+bool setClipboardText(const std::wstring& text) {
+  HWND owner =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  if (owner == nullptr || !OpenClipboard(owner)) return false;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  bool set = false;
+  if (data != nullptr) {
+    std::memcpy(GlobalLock(data), text.c_str(), bytes);
+    GlobalUnlock(data);
+    set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+  }
+  CloseClipboard();
+  return set;
+}
+
 int editorCommand(int argc, wchar_t** argv) {
   HWND editor = findDialog(Kind::editor);
   if (editor == nullptr || argc < 3) return 1;
@@ -302,6 +352,13 @@ int editorCommand(int argc, wchar_t** argv) {
       return 0;
     }
     return 2;
+  } else if (what == L"paste" && argc == 5) {
+    const std::wstring name = argv[3];
+    const int id = name == L"answer" ? 1105 : name == L"questions" ? 1107 : 0;
+    if (id == 0) return 2;
+    if (!setClipboardText(unescaped(argv[4]))) return 1;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(GetDlgItem(editor, id), WM_PASTE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
   } else if (what == L"window") {
     print(rectangleOf(editor));
   } else {
