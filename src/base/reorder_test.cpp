@@ -289,8 +289,9 @@ TEST_F(ReorderTest, AHugeBaseIsNeverRewrittenAndTheMenuSaysSo) {
 
 // A base the menu leaves as it is for a reason other than its size: the
 // status line says why, the pane stays the conversation, and the file keeps
-// every byte.
-TEST_F(ReorderTest, TheMenuSaysWhyItLeavesTheBaseAsItIs) {
+// every byte. Teaching still appends its record there, and forgetting it
+// says why it cannot.
+TEST_F(ReorderTest, TheMenuAndForgettingSayWhyTheBaseIsLeftAsItIs) {
   const std::string base = "!a#b\r\n!ccc#d";
   struct Case {
     const char* what;
@@ -320,6 +321,19 @@ TEST_F(ReorderTest, TheMenuSaysWhyItLeavesTheBaseAsItIs) {
     EXPECT_EQ(state.statusText, "");
     EXPECT_EQ(state.displayText, pane);
     EXPECT_EQ(readFile("Baza.bzk"), base);
+
+    c.fault();
+    teach();
+    EXPECT_EQ(lastPaneLine(), " Гомбрик:  Понятно... Запомнил...");
+    const std::string taught = base + cp("\r\n!Здравствуй.#Привет.");
+    EXPECT_EQ(readFile("Baza.bzk"), taught);
+    platform.calls.clear();
+    command(kCommandForget);
+    EXPECT_EQ(lastPaneLine(),
+              " Гомбрик:  Не могу забыть: мою базу сейчас не получается переписать.");
+    EXPECT_EQ(platform.statusLine, " " + std::string(baseFaultText(c.why)));
+    EXPECT_EQ(readFile("Baza.bzk"), taught);
+    clearWriteFaults();
     stop();
   }
 }

@@ -45,6 +45,24 @@ TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {
   EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"});
 }
 
+// A folder that holds files the person may write but lets none be made: a
+// rewrite goes in place, to exactly the new bytes, longer or shorter; an
+// append adds to a file that is there and makes none.
+TEST_F(FileFaultsTest, FolderThatLetsNoFileBeMadeIsWrittenInPlace) {
+  for (const char* text : {"!a longer text#q1\n!second#q2", "!a#b", ""}) {
+    SCOPED_TRACE(text);
+    writeFile("Baza.bzk", "!first#q1\r\n!second#q2");
+    failFileCreation();
+    EXPECT_TRUE(rewriteFile(path("Baza.bzk"), text, Durability::flushToDisk));
+    EXPECT_TRUE(appendTextFile(path("Baza.bzk"), "\n!c#d"));
+    EXPECT_FALSE(appendTextFile(path("new.txt"), "x"));
+    EXPECT_FALSE(rewriteFile(path("par.ini"), "5", Durability::skipFlush));
+    clearWriteFaults();
+    EXPECT_EQ(readFile("Baza.bzk"), toDiskText(std::string(text) + "\n!c#d"));
+    EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"});
+  }
+}
+
 TEST_F(FileFaultsTest, LinkIsWrittenThroughOnlyToAFileOfTheSameName) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links need a privilege on Windows";
