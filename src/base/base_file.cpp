@@ -5,6 +5,7 @@
 
 #include "text/cp1251.h"
 #include "text/file_lock.h"
+#include "text/host_file.h"
 #include "text/marked_line_reader.h"
 #include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
@@ -80,6 +81,13 @@ std::string_view baseFaultText(BaseFault fault) {
     case BaseFault::notWritten:
       return "Базу не удалось записать (диск полон или файл занят другой программой). "
              "Файл остался прежним."_cp;
+    case BaseFault::noLock:
+      return "В папке базы нельзя создать файл блокировки Baza.bzk.lock, а без него правка "
+             "могла бы стереть запись другой копии программы. Менять базу сейчас нельзя, "
+             "только читать."_cp;
+    case BaseFault::noSafeRewrite:
+      return "Папка базы не позволяет заменить файл базы новым, а переписывать его на месте "
+             "ненадёжно. Менять базу сейчас нельзя, только читать."_cp;
   }
   return {};
 }
@@ -89,7 +97,15 @@ BaseFault readBaseRecords(const std::string& path, const BaseLimits& limits,
   const FileLock lock = lockDataFile(path);
   if (lock.busy()) return BaseFault::busy;
   bool missing = false;
-  return readRecords(path, limits, records, &missing);
+  if (const BaseFault read = readRecords(path, limits, records, &missing);
+      read != BaseFault::none) {
+    return read;
+  }
+  // A file the person may not write is for the caller to tell.
+  if (!writeTarget(hostPath(path), LinkRule::followSameName)) return BaseFault::none;
+  if (!lock.held()) return BaseFault::noLock;
+  if (mayReplaceFile(path) == host::Replace::noTemporary) return BaseFault::noSafeRewrite;
+  return BaseFault::none;
 }
 
 BaseFault peekBaseRecords(const std::string& path, const BaseLimits& limits,
@@ -101,9 +117,7 @@ BaseFault peekBaseRecords(const std::string& path, const BaseLimits& limits,
 BaseFault changeBaseRecords(
     const std::string& path, const BaseLimits& limits,
     const std::function<BaseFault(std::vector<std::string>* records)>& change) {
-  // Held from the reading to the rename. Without a lock file (a folder
-  // shared with other people) the base is still changed, as it would be by
-  // a lone copy.
+  // Held from the reading to the rename.
   const FileLock lock = lockDataFile(path);
   if (lock.busy()) return BaseFault::busy;
   std::vector<std::string> records;
@@ -115,10 +129,24 @@ BaseFault changeBaseRecords(
   if (!missing && !writeTarget(hostPath(path), LinkRule::followSameName)) {
     return BaseFault::readOnly;
   }
+  // Without the lock another copy's record, taught between the reading and
+  // the rename, would be lost. A missing base that stays empty is left as
+  // it is, lock or none.
+  if (!lock.held() && !missing) return BaseFault::noLock;
   if (const BaseFault changed = change(&records); changed != BaseFault::none) return changed;
   if (missing && records.empty()) return BaseFault::none;
-  return rewriteFile(path, baseText(records), Durability::flushToDisk) ? BaseFault::none
-                                                                       : BaseFault::notWritten;
+  if (!lock.held()) return BaseFault::noLock;
+  // Never in place: a kill in the middle would leave a mixture of old and
+  // new records.
+  switch (replaceFile(path, baseText(records), Durability::flushToDisk)) {
+    case host::Replace::done:
+      return BaseFault::none;
+    case host::Replace::noTemporary:
+      return BaseFault::noSafeRewrite;
+    case host::Replace::failed:
+      break;
+  }
+  return BaseFault::notWritten;
 }
 
 std::string baseText(const std::vector<std::string>& records) {

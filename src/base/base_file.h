@@ -2,7 +2,8 @@
 // lock, changed, and written back by the safe rewrite before the lock is let
 // go, so that a record another copy of the program appends meanwhile is
 // never written over. Reordering, forgetting and the knowledge editor all
-// change the file this way.
+// change the file this way. Where the lock or the safe rewrite cannot be
+// had, the base is not changed at all, and the fault says why.
 #pragma once
 
 #include <cstddef>
@@ -47,13 +48,25 @@ enum class BaseFault {
   // The rewrite failed (a full disk, a file held by another program); the
   // old file is whole.
   notWritten,
+  // The base's lock cannot be had: its folder does not let the person make
+  // the lock file (a folder shared with other people). Without it a rewrite
+  // could drop a record that another copy teaches meanwhile, so the base is
+  // only read.
+  noLock,
+  // The base's folder does not let the person make the temporary file of a
+  // safe rewrite, or replace the base with it; a rewrite in place could be
+  // left half done by a kill, so the base is only read.
+  noSafeRewrite,
 };
 
 // What the front ends say of a fault, in Windows-1251; empty for none.
 std::string_view baseFaultText(BaseFault fault);
 
 // Reads the base's records (each line's text after its marker, whole) under
-// the lock. A missing file has no records.
+// the lock. A missing file has no records. When the records are read but
+// changeBaseRecords could not write them back now, the fault says why
+// (noLock, noSafeRewrite), the records read all the same; a file the person
+// may not write at all (writeTarget) is read without a fault.
 BaseFault readBaseRecords(const std::string& path, const BaseLimits& limits,
                           std::vector<std::string>* records);
 
@@ -63,9 +76,11 @@ BaseFault peekBaseRecords(const std::string& path, const BaseLimits& limits,
                           std::vector<std::string>* records);
 
 // Reads the base's records under the lock and hands them to change. When
-// change returns none, the records it leaves are written back, "!" and the
-// text of each, line breaks only between records; otherwise the file is
-// left as it is and that fault returned. A missing file is not created for
+// change returns none, the records it leaves are written back through a
+// temporary file, never in place, "!" and the text of each, line breaks only
+// between records; otherwise the file is left as it is and that fault
+// returned. Without the lock (noLock) nothing is written, and change is
+// not even called for a file that exists. A missing file is not created for
 // an empty list.
 BaseFault changeBaseRecords(
     const std::string& path, const BaseLimits& limits,

@@ -7,7 +7,8 @@
 
 namespace zorvan {
 
-ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits) {
+ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits,
+                                   BaseFault* fault) {
   // Set even when the file cannot be read: after any reorder the last line
   // of the file is no longer known to be the record taught last.
   state->baseReordered = 1;
@@ -26,7 +27,9 @@ ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     return BaseFault::none;
   };
-  switch (changeBaseRecords(dataFilePath(*state, kBaseFileName), limits, reorder)) {
+  const BaseFault result = changeBaseRecords(dataFilePath(*state, kBaseFileName), limits, reorder);
+  if (fault != nullptr) *fault = result;
+  switch (result) {
     case BaseFault::none:
       return ReorderResult::done;
     case BaseFault::tooLarge:

@@ -32,7 +32,9 @@ enum class ReorderResult {
 //
 // A base that begins with a byte-order mark (saved in another encoding,
 // which a rewrite would spoil) is not rewritten. A missing file is left
-// missing, and that counts as done.
-ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits = {});
+// missing, and that counts as done. *fault, when given, says why the file
+// was not rewritten (none when it was).
+ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits = {},
+                                   BaseFault* fault = nullptr);
 
 }  // namespace zorvan

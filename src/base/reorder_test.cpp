@@ -287,5 +287,56 @@ TEST_F(ReorderTest, AHugeBaseIsNeverRewrittenAndTheMenuSaysSo) {
   EXPECT_FALSE(temporaryFilesLeft());
 }
 
+// A base the menu leaves as it is for a reason other than its size: the
+// status line says why, the pane stays the conversation, and the file keeps
+// every byte. Teaching still appends its record there, and forgetting it
+// says why it cannot.
+TEST_F(ReorderTest, TheMenuAndForgettingSayWhyTheBaseIsLeftAsItIs) {
+  const std::string base = "!a#b\r\n!ccc#d";
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    BaseFault why;
+  } cases[] = {
+      {"a folder that lets no lock file be made", [] { failFileCreation(); }, BaseFault::noLock},
+      {"a lock file, but no temporary file",
+       [this] {
+         writeFile("Baza.bzk.lock", "");
+         failFileCreation();
+       },
+       BaseFault::noSafeRewrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder / "Baza.bzk.lock");
+    writeFile("Baza.bzk", base);
+    start();
+    const std::string pane = state.displayText;
+    c.fault();
+    platform.calls.clear();
+    command(kCommandReorder);
+    clearWriteFaults();
+    EXPECT_EQ(platform.count("refresh"), 1);
+    EXPECT_EQ(platform.statusLine, " " + std::string(baseFaultText(c.why)));
+    EXPECT_EQ(state.statusText, "");
+    EXPECT_EQ(state.displayText, pane);
+    EXPECT_EQ(readFile("Baza.bzk"), base);
+
+    c.fault();
+    teach();
+    EXPECT_EQ(lastPaneLine(), " Гомбрик:  Понятно... Запомнил...");
+    const std::string taught = base + cp("\r\n!Здравствуй.#Привет.");
+    EXPECT_EQ(readFile("Baza.bzk"), taught);
+    platform.calls.clear();
+    command(kCommandForget);
+    EXPECT_EQ(lastPaneLine(),
+              " Гомбрик:  Не могу забыть: мою базу сейчас не получается переписать.");
+    EXPECT_EQ(platform.statusLine, " " + std::string(baseFaultText(c.why)));
+    EXPECT_EQ(readFile("Baza.bzk"), taught);
+    clearWriteFaults();
+    stop();
+  }
+}
+
 }  // namespace
 }  // namespace zorvan

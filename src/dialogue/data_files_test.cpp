@@ -218,8 +218,8 @@ TEST_F(DataFilesTest, RewriteKeepsModeAndOwner) {
 
 // Links that came with the folder and lead elsewhere: the file they lead to
 // is never written, and no file is made where a link points; the log, the
-// history and the learning position replace their links by files of their
-// own.
+// history, the learning position and the base's lock replace their links by
+// files of their own.
 TEST_F(DataFilesTest, LinksOutOfTheFolderAreNotWrittenThrough) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links need a privilege on Windows";
@@ -251,16 +251,15 @@ TEST_F(DataFilesTest, LinksOutOfTheFolderAreNotWrittenThrough) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), shellStart);
   }
   EXPECT_FALSE(std::filesystem::exists(home / "made-by-the-bot"));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder / "Baza.bzk.lock"));
-  // The log, the history and the learning position are the folder's own:
-  // each link gave way to a regular file.
-  for (const char* name : {"Log.txt", "Log_Istoriya.txt", "par.ini"}) {
+  // The log, the history, the learning position and the base's lock are the
+  // folder's own: each link gave way to a regular file.
+  for (const char* name : {"Log.txt", "Log_Istoriya.txt", "par.ini", "Baza.bzk.lock"}) {
     EXPECT_FALSE(std::filesystem::is_symlink(folder / name)) << name;
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / name)) << name;
   }
   EXPECT_EQ(sortedRecords(readFile("Baza.bzk")),
             sortedRecords(cp("!Hi! $(touch x)#Привет\r\n!Гомбрик.#Как тебя зовут.")))
-      << "the base itself is written, without its lock";
+      << "the base itself is written, under a lock of its own";
   folder = root;
 }
 

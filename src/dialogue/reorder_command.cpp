@@ -14,10 +14,15 @@ constexpr std::string_view kTooLarge =
 }  // namespace
 
 void reorderFromMenu(ChatState* state, Platform* platform) {
-  if (reorderKnowledgeBase(state) != ReorderResult::tooLarge) return;
+  BaseFault fault = BaseFault::none;
+  const ReorderResult result = reorderKnowledgeBase(state, {}, &fault);
+  if (result == ReorderResult::done) return;
   // The status line only, as the notice of a base larger than memory: the
-  // pane and the log stay the conversation.
-  state->statusText = " " + std::string(kTooLarge);
+  // pane and the log stay the conversation. A base left as it is for any
+  // other reason says why there as well.
+  const std::string_view why = result == ReorderResult::tooLarge ? kTooLarge : baseFaultText(fault);
+  if (why.empty()) return;
+  state->statusText = " " + std::string(why);
   platform->refresh(*state);
   state->statusText.clear();
 }

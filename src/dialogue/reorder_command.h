@@ -6,9 +6,10 @@
 
 namespace zorvan {
 
-// Reorders "Baza.bzk" (see reorder.h). Silent, except for a base too large
-// to reorder: that is said in the status line alone, and the file is left as
-// it is.
+// Reorders "Baza.bzk" (see reorder.h). Silent when it is done; a base left
+// as it is (too large, read-only, held by another copy, in a folder that
+// allows no lock file or no safe rewrite, ...) says why in the status line
+// alone.
 void reorderFromMenu(ChatState* state, Platform* platform);
 
 }  // namespace zorvan

@@ -41,6 +41,8 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
   s.inputText.clear();
 
   std::string_view reply;
+  // Why the file could not be rewritten, for the status line.
+  BaseFault notRewritten = BaseFault::none;
   if (s.baseReordered == 0 && s.taughtSinceStart == 1 && s.lastAppendedRecord.empty()) {
     // The record taught last never reached the file: there is nothing to
     // take out there, and the file's last line is an older teaching that
@@ -53,7 +55,7 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
     // Nothing has reordered the file since the last teaching appended its
     // record, so that record is the file's last line.
     s.forgetLastRecord = 1;
-    const bool rewritten = reorderKnowledgeBase(state) == ReorderResult::done;
+    const bool rewritten = reorderKnowledgeBase(state, {}, &notRewritten) == ReorderResult::done;
     s.forgetLastRecord = 0;
     if (rewritten) {
       // Memory follows the file: a bot that says it forgot must not give
@@ -82,6 +84,13 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
     reply = kReorderedSince;
   }
   sayBot(state, platform, reply);
+  if (const std::string_view why = baseFaultText(notRewritten); !why.empty()) {
+    // The reason goes to the status line alone: the pane and the log keep
+    // the conversation.
+    s.statusText = " " + std::string(why);
+    platform->refresh(s);
+    s.statusText.clear();
+  }
   s.awaitingAnswer = 0;
   platform->focusInput();
 }

@@ -20,7 +20,7 @@ constexpr std::string_view kMemoryFull =
     "Моя память заполнена, больше ничего запомнить не могу..."_cp;
 // Appends "\n!" + record to "Baza.bzk", holding the base's lock when it can
 // be had: a copy of the program in a folder shared with other people cannot
-// make the lock file, and still appends, as a lone copy would.
+// make the lock file, and still appends, with one write.
 bool appendToBase(const ChatState& state, std::string_view record) {
   const std::string path = dataFilePath(state, kBaseFileName);
   // Another copy of the program reordering the base must not read it before
@@ -29,8 +29,10 @@ bool appendToBase(const ChatState& state, std::string_view record) {
   if (lock.busy()) return false;
   std::string line = "\n!";
   line.append(record);
-  // Under the lock, a long record can be added whole or not at all.
-  return appendTextFile(path, line, AppendKind::wholeOrNone);
+  // Under the lock, a long record can be added whole or not at all, by a
+  // rewrite if need be. Without it, no copy rewrites the base, and one write
+  // is never mixed with another copy's.
+  return appendTextFile(path, line, lock.held() ? AppendKind::wholeOrNone : AppendKind::oneWrite);
 }
 
 }  // namespace

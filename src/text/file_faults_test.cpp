@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -42,6 +43,24 @@ TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {
   clearWriteFaults();
   EXPECT_EQ(readFile("Baza.bzk"), "\r\n!a#b");
   EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"});
+}
+
+// A folder that holds files the person may write but lets none be made: a
+// rewrite goes in place, to exactly the new bytes, longer or shorter; an
+// append adds to a file that is there and makes none.
+TEST_F(FileFaultsTest, FolderThatLetsNoFileBeMadeIsWrittenInPlace) {
+  for (const char* text : {"!a longer text#q1\n!second#q2", "!a#b", ""}) {
+    SCOPED_TRACE(text);
+    writeFile("Baza.bzk", "!first#q1\r\n!second#q2");
+    failFileCreation();
+    EXPECT_TRUE(rewriteFile(path("Baza.bzk"), text, Durability::flushToDisk));
+    EXPECT_TRUE(appendTextFile(path("Baza.bzk"), "\n!c#d"));
+    EXPECT_FALSE(appendTextFile(path("new.txt"), "x"));
+    EXPECT_FALSE(rewriteFile(path("par.ini"), "5", Durability::skipFlush));
+    clearWriteFaults();
+    EXPECT_EQ(readFile("Baza.bzk"), toDiskText(std::string(text) + "\n!c#d"));
+    EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"});
+  }
 }
 
 TEST_F(FileFaultsTest, LinkIsWrittenThroughOnlyToAFileOfTheSameName) {
@@ -188,6 +207,76 @@ TEST_F(FileFaultsTest, KilledWhileAppendingALongRecordLeavesItWholeOrAbsent) {
     recordsSeen += lines.size();
   }
   EXPECT_GT(recordsSeen, 0u);
+}
+
+// Runs write in a child process, as a copy of the program that may be
+// killed in it; whether it was (else it ran to its end).
+bool killedIn(const std::function<void()>& write) {
+  const pid_t child = fork();
+  if (child == 0) {
+    write();
+    std::_Exit(0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) {
+    ADD_FAILURE() << "no child process";
+    return false;
+  }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return false;
+}
+
+// A folder that holds the data file but lets no file be made beside it: the
+// file is written in place. Killed at any moment of that, it reads as the
+// old records or the new ones, each whole: never the new text followed by
+// the old one's end, nor the old one followed by room reserved for the new.
+TEST_F(FileFaultsTest, KilledAtAnyPointOfAnInPlaceRewriteLeavesOldOrNewRecords) {
+  const std::string oldText = "!first record#q1\n!second record#q2\n!third#q3";
+  const struct Case {
+    const char* what;
+    std::string newText;
+  } cases[] = {
+      {"the last record dropped", "!first record#q1\n!second record#q2"},
+      {"shorter records", "!first#q1\n!third#q3"},
+      {"one byte shorter", "!first record#q1\n!second record#q2\n!third#q"},
+      {"as long", "!first record#q1\n!second record#q2\n!THIRD#q3"},
+      {"longer", "!first record#q1\n!second record#q2\n!third#q3\n!fourth#q4"},
+      {"nothing left", ""},
+  };
+  const auto records = [](std::string_view disk) {
+    return splitMarkedLines(fromDiskText(disk), kWholeLines);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto check = [&](const std::function<void()>& fault) {
+      writeFile("Baza.bzk", toDiskText(oldText));
+      const bool killed = killedIn([&] {
+        failFileCreation();
+        fault();
+        rewriteFile(path("Baza.bzk"), c.newText, Durability::flushToDisk);
+      });
+      const std::string left = readFile("Baza.bzk");
+      EXPECT_TRUE(records(left) == records(oldText) || records(left) == records(c.newText))
+          << "left: " << left;
+      if (!killed) {
+        EXPECT_EQ(left, toDiskText(c.newText)) << "the file cut to the new text";
+      }
+      EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"}) << "written in place";
+      return killed;
+    };
+    std::size_t point = 0;
+    while (check([point] { crashAtKillPoint(point); })) {
+      ++point;
+      ASSERT_LT(point, 10u) << "a kill point that is passed again and again";
+    }
+    EXPECT_GE(point, 2u) << "killed after the write and after the flush at least";
+    const std::size_t written = std::max(oldText.size(), c.newText.size()) + 2;
+    for (std::size_t at : {std::size_t{0}, std::size_t{1}, written / 2, written}) {
+      SCOPED_TRACE(at);
+      check([at] { crashAfterBytes(at); });
+    }
+  }
 }
 
 #endif

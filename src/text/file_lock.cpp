@@ -17,6 +17,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,7 +90,7 @@ FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) 
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (!writeOpensFail()) {
     handle = CreateFileW(lockPath->c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
-                         OPEN_ALWAYS, flags, nullptr);
+                         fileCreationFails() ? OPEN_EXISTING : OPEN_ALWAYS, flags, nullptr);
   }
   if (handle == INVALID_HANDLE_VALUE) {
     // A folder that cannot be written may still hold the lock file.
@@ -129,37 +130,138 @@ void FileLock::release() {
   fd_ = -1;
 }
 
+namespace {
+
+// What the lock file's name may stand for and be locked as it is: a file,
+// and, as they come, a folder or a pipe. A link is never followed, and a
+// socket or a device is not opened: each is replaced by a file.
+bool carriesLock(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode) || S_ISFIFO(mode); }
+
+enum class Taken { held, busy, failed };
+
+// Takes the lock on fd, trying again until the deadline while another
+// holds it.
+Taken takeLock(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Taken::held;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK) return Taken::failed;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return Taken::busy;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
+  }
+}
+
+// Opens what stands at the lock file's name, creating a file when nothing
+// does; -1 when it cannot be opened, with *replace set when it must give way
+// to a file first.
+int openLockFile(const std::filesystem::path& lockPath, bool* replace) {
+  *replace = false;
+  struct stat info = {};
+  if (::lstat(lockPath.c_str(), &info) == 0 && !carriesLock(info.st_mode)) {
+    *replace = true;
+    return -1;
+  }
+  // O_NONBLOCK keeps a pipe in the lock file's place from blocking the open;
+  // it changes nothing for a file. O_NOFOLLOW: a link put there meanwhile
+  // is not followed, so no file is ever made where it leads.
+  const int flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+  int fd = -1;
+  if (!writeOpensFail()) {
+    const int create = fileCreationFails() ? 0 : O_CREAT;
+    fd = ::open(lockPath.c_str(), O_RDWR | create | flags, 0666);
+  }
+  // A folder that cannot be written may still hold the lock file.
+  if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | flags);
+  if (fd < 0 && errno == ELOOP) *replace = true;
+  return fd;
+}
+
+// Puts an empty file of the folder's own at the lock file's name, in place
+// of what stands there and cannot carry a lock; the link itself goes, what
+// it leads to is not touched. Copies of the program doing this at the same
+// moment take turns through a lock on the folder, so that none of them
+// removes a lock file that another has just made and locked.
+Taken replaceLockFile(const std::filesystem::path& lockPath,
+                      std::chrono::steady_clock::time_point deadline) {
+  if (fileCreationFails()) return Taken::failed;
+  const std::filesystem::path parent =
+      lockPath.parent_path().empty() ? std::filesystem::path(".") : lockPath.parent_path();
+  const int folder = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that cannot be locked (on some network file systems) is
+  // changed without the turn.
+  if (folder >= 0 && takeLock(folder, deadline) == Taken::busy) {
+    ::close(folder);
+    return Taken::busy;
+  }
+  bool ok = true;
+  struct stat info = {};
+  if (::lstat(lockPath.c_str(), &info) == 0 && !carriesLock(info.st_mode)) {
+    ok = ::unlink(lockPath.c_str()) == 0 || errno == ENOENT;
+    if (ok) {
+      const int made =
+          ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      ok = made >= 0 || errno == EEXIST;
+      if (made >= 0) ::close(made);
+    }
+  }
+  if (folder >= 0) ::close(folder);
+  return ok ? Taken::held : Taken::failed;
+}
+
+// Whether fd is still the file at the lock file's name: another copy may
+// have replaced what was there between the open and the lock.
+bool standsAt(int fd, const std::filesystem::path& lockPath) {
+  struct stat held = {};
+  struct stat named = {};
+  return ::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Rounds of opening, replacing and locking before giving up: a name that
+// keeps changing under the program is not waited for without end.
+constexpr int kMaxRounds = 16;
+
+}  // namespace
+
 FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) {
   FileLock lock;
   const std::optional<std::filesystem::path> lockPath = lockPathFor(path);
   if (!lockPath) return lock;
-  // O_NONBLOCK keeps a pipe put in the lock file's place from blocking the
-  // open; it changes nothing for a file. O_NOFOLLOW: a link there is not
-  // followed, so no file is ever made where it leads.
-  const int flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
-  int fd = -1;
-  if (!writeOpensFail()) fd = ::open(lockPath->c_str(), O_RDWR | O_CREAT | flags, 0666);
-  // A folder that cannot be written may still hold the lock file.
-  if (fd < 0) fd = ::open(lockPath->c_str(), O_RDONLY | flags);
-  if (fd < 0) return lock;
   const auto deadline = std::chrono::steady_clock::now() + maxWait;
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      lock.fd_ = fd;
-      return lock;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    bool replace = false;
+    const int fd = openLockFile(*lockPath, &replace);
+    if (fd < 0) {
+      if (!replace) return lock;
+      switch (replaceLockFile(*lockPath, deadline)) {
+        case Taken::held:
+          continue;
+        case Taken::busy:
+          lock.busy_ = true;
+          return lock;
+        case Taken::failed:
+          return lock;
+      }
     }
-    const int error = errno;
-    if (error == EINTR) continue;
-    const auto now = std::chrono::steady_clock::now();
-    if (error != EWOULDBLOCK) break;
-    if (now >= deadline) {
-      lock.busy_ = true;
-      break;
+    switch (takeLock(fd, deadline)) {
+      case Taken::held:
+        if (standsAt(fd, *lockPath)) {
+          lock.fd_ = fd;
+          return lock;
+        }
+        break;
+      case Taken::busy:
+        lock.busy_ = true;
+        [[fallthrough]];
+      case Taken::failed:
+        ::close(fd);
+        return lock;
     }
-    std::this_thread::sleep_for(
-        std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
+    ::close(fd);
   }
-  ::close(fd);
   return lock;
 }
 

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 #include "testing/program_folder_fixture.h"
@@ -90,6 +98,134 @@ TEST_F(FileLockTest, OddThingsInTheLockFilesPlace) {
   EXPECT_TRUE(lockDataFile(base(), 0ms).held());
 #endif
 }
+
+TEST_F(FileLockTest, FolderThatHoldsFilesButLetsNoneBeMade) {
+  writeFile("Baza.bzk", "!a#b");
+  failFileCreation();
+  const FileLock none = lockDataFile(base(), 0ms);
+  EXPECT_FALSE(none.held());
+  EXPECT_FALSE(none.busy()) << "no other copy: there is no lock to be had";
+  EXPECT_FALSE(fileExists("Baza.bzk.lock"));
+  clearWriteFaults();
+
+  writeFile("Baza.bzk.lock", "");
+  failFileCreation();
+  EXPECT_TRUE(lockDataFile(base(), 0ms).held()) << "the lock file there is opened";
+}
+
+#ifndef _WIN32
+
+// A lock file that came as a link, in an archive, or anything else that
+// cannot carry a lock: it gives way to an empty file of the folder's own,
+// which locks as any lock file does. Nothing is made or written where a
+// link leads.
+TEST_F(FileLockTest, LinkInTheLockFilesPlaceGivesWayToAFileOfItsOwn) {
+  const std::filesystem::path elsewhere = root / "elsewhere";
+  folder = root / "bot";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directories(folder);
+  std::ofstream(elsewhere / "notes.txt", std::ios::binary) << "keep me";
+  std::filesystem::create_directories(elsewhere / "a folder");
+  const auto makeSocket = [](const std::filesystem::path& at) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string name = at.string();
+    ASSERT_LT(name.size(), sizeof address.sun_path);
+    name.copy(address.sun_path, name.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& lock)> make;
+  } cases[] = {
+      {"a link that leads nowhere",
+       [&](const auto& lock) { std::filesystem::create_symlink(elsewhere / "made-by-bot", lock); }},
+      {"a link to a file elsewhere",
+       [&](const auto& lock) { std::filesystem::create_symlink(elsewhere / "notes.txt", lock); }},
+      {"a link to a folder elsewhere",
+       [&](const auto& lock) { std::filesystem::create_symlink(elsewhere / "a folder", lock); }},
+      {"a link to the base itself",
+       [&](const auto& lock) { std::filesystem::create_symlink(folder / "Baza.bzk", lock); }},
+      {"a link to itself", [&](const auto& lock) { std::filesystem::create_symlink(lock, lock); }},
+      {"a socket", [&](const auto& lock) { makeSocket(lock); }},
+  };
+  const std::filesystem::path lock = folder / "Baza.bzk.lock";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("Baza.bzk", "!a#b");
+    std::filesystem::remove(lock);
+    c.make(lock);
+    {
+      const FileLock first = lockDataFile(base(), 0ms);
+      EXPECT_TRUE(first.held());
+      EXPECT_FALSE(lockDataFile(base(), 0ms).held()) << "one holder at a time";
+    }
+    EXPECT_TRUE(lockDataFile(base(), 0ms).held()) << "let go";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
+    EXPECT_EQ(readFile("Baza.bzk.lock"), "");
+    EXPECT_EQ(readFile("Baza.bzk"), "!a#b");
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"Baza.bzk", "Baza.bzk.lock"}));
+    std::vector<std::string> outside;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(elsewhere)) {
+      outside.push_back(std::filesystem::relative(entry.path(), elsewhere).string());
+    }
+    std::sort(outside.begin(), outside.end());
+    EXPECT_EQ(outside, (std::vector<std::string>{"a folder", "notes.txt"}));
+    std::ifstream notes(elsewhere / "notes.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "keep me");
+  }
+  folder = root;
+}
+
+// Where the folder lets nothing be made, the link stays and no lock is had.
+TEST_F(FileLockTest, LinkThatCannotBeReplacedGivesNoLock) {
+  writeFile("Baza.bzk", "!a#b");
+  std::filesystem::create_symlink(root / "made-by-bot", folder / "Baza.bzk.lock");
+  for (const auto fault : {failFileCreation, failOpensForWriting}) {
+    fault();
+    const FileLock none = lockDataFile(base(), 0ms);
+    EXPECT_FALSE(none.held());
+    EXPECT_FALSE(none.busy());
+    clearWriteFaults();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Baza.bzk.lock"));
+    EXPECT_FALSE(std::filesystem::exists(root / "made-by-bot"));
+  }
+}
+
+// Copies of the program that all find the link at once: however their steps
+// fall, one lock file is left and one of them holds it at a time.
+TEST_F(FileLockTest, CopiesReplacingTheSameLinkAtOnceShareOneLock) {
+  constexpr int kCopies = 4;
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::remove(folder / "Baza.bzk.lock");
+    std::filesystem::create_symlink(root / "made-by-bot", folder / "Baza.bzk.lock");
+    std::atomic<int> ready{0};
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i) {
+      copies.emplace_back([&] {
+        ready.fetch_add(1);
+        while (ready.load() < kCopies) std::this_thread::yield();
+        const FileLock lock = lockDataFile(base(), 60s);
+        if (!lock.held()) return;
+        if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
+        std::this_thread::yield();
+        inside.fetch_sub(1);
+      });
+    }
+    for (std::thread& copy : copies) copy.join();
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(folder / "Baza.bzk.lock")));
+  }
+  EXPECT_EQ(overlaps.load(), 0) << "two copies held the lock at once";
+  EXPECT_FALSE(std::filesystem::exists(root / "made-by-bot"));
+}
+
+#endif
 
 }  // namespace
 }  // namespace zorvan

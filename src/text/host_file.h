@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zorvan::host {
@@ -42,9 +43,28 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
                                 const std::filesystem::path& temporary, std::string_view bytes,
                                 bool flush);
 
-// Writes bytes over the existing file from its start and cuts it to their
-// length. Room for a longer text is reserved first where the system can, so
-// a full disk then leaves the old file; a failure part-way leaves a mixture.
+// Whether replaceThroughTemporary could replace file now: a temporary file
+// is made at `temporary` (which must not exist) and removed again, and the
+// folder is looked at for what would refuse the rename. done, noTemporary,
+// or failed when anything else fails.
+Replace mayReplace(const std::filesystem::path& file, const std::filesystem::path& temporary);
+
+// White space that reads as nothing after a text in a data file: a line end
+// and blanks, `length` bytes in all (a lone line end when 1).
+inline std::string paddingOf(std::size_t length) {
+  std::string padding(length, ' ');
+  if (length > 0) padding.front() = '\n';
+  return padding;
+}
+
+// Writes bytes over the existing file from its start, with one write, and
+// cuts it to their length. A shorter text is written padded with white space
+// (paddingOf) to the old length, so that a kill before the cut leaves the new
+// text followed by white space, never by the old text's end. Room for a
+// longer text is reserved first where the system can, without making the
+// file longer, so a full disk then leaves the old file. A kill during the
+// write itself can cut it at a 4 KiB boundary of the file: only a file that
+// fits in one such block, old and new, goes over whole at every moment.
 bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes, bool flush);
 
 // What tells whether a file is still as one writer left it: which file it

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 
 #include "text/host_file.h"
 #include "text/write_faults.h"
@@ -76,7 +77,8 @@ bool mayWrite(const std::filesystem::path& file) {
 
 bool appendBytes(const std::filesystem::path& file, std::string_view bytes) {
   struct stat info = {};
-  const int fd = openRegular(file, O_WRONLY | O_APPEND | O_CREAT, 0666, &info);
+  const int create = fileCreationFails() ? 0 : O_CREAT;
+  const int fd = openRegular(file, O_WRONLY | O_APPEND | create, 0666, &info);
   if (fd < 0) return false;
   const bool ok = writeWhole(fd, bytes);
   if (!ok) {
@@ -94,15 +96,18 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
   // A symbolic link being replaced gives nothing: what it leads to is not
   // the file's.
   const bool replacing = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (fileCreationFails()) return Replace::noTemporary;
   // Until its mode is set, only the person can open the temporary file.
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, replacing ? 0600 : 0666);
   if (fd < 0) return errno == EACCES || errno == EPERM ? Replace::noTemporary : Replace::failed;
   if (replacing) copyOwnerAndMode(fd, old);
   bool ok = writeWhole(fd, bytes);
+  killPoint();
   if (ok && flush) {
     waitBeforeFlush();
     ok = ::fsync(fd) == 0;
+    killPoint();
   }
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
@@ -115,6 +120,27 @@ Replace replaceThroughTemporary(const std::filesystem::path& file,
     // A folder with the sticky bit lets only a file's owner replace it,
     // though the person may write the file itself.
     return error == EACCES || error == EPERM ? Replace::noTemporary : Replace::failed;
+  }
+  killPoint();
+  return Replace::done;
+}
+
+Replace mayReplace(const std::filesystem::path& file, const std::filesystem::path& temporary) {
+  if (fileCreationFails()) return Replace::noTemporary;
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600);
+  if (fd < 0) return errno == EACCES || errno == EPERM ? Replace::noTemporary : Replace::failed;
+  ::close(fd);
+  ::unlink(temporary.c_str());
+  // In a folder with the sticky bit only the owner of a file, or of the
+  // folder, may replace the file (an administrator may replace any).
+  struct stat folder = {};
+  struct stat old = {};
+  const std::filesystem::path parent = file.parent_path().empty() ? "." : file.parent_path();
+  const uid_t person = ::geteuid();
+  if (::stat(parent.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+      ::lstat(file.c_str(), &old) == 0 && person != 0 && old.st_uid != person &&
+      folder.st_uid != person) {
+    return Replace::noTemporary;
   }
   return Replace::done;
 }
@@ -152,17 +178,36 @@ bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes,
   if (fd < 0) return false;
   bool ok = true;
   const auto size = static_cast<off_t>(bytes.size());
+  std::string padded;
   if (size > info.st_size) {
     // A disk without room for the longer text fails here, before a byte of
-    // the old text is changed. A file system that cannot reserve room says
-    // so and is written all the same.
-    const int error = ::posix_fallocate(fd, info.st_size, size - info.st_size);
+    // the old text is changed. The room is reserved without making the file
+    // longer: a kill before the write must not leave the old text followed
+    // by zero bytes. A file system that cannot reserve room says so and is
+    // written all the same.
+#ifdef __linux__
+    const int error =
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, info.st_size, size - info.st_size) == 0 ? 0 : errno;
+#else
+    const int error = 0;
+#endif
     ok = error != ENOSPC && error != EDQUOT;
+    killPoint();
+  } else if (size < info.st_size) {
+    padded.reserve(static_cast<std::size_t>(info.st_size));
+    padded.append(bytes).append(paddingOf(static_cast<std::size_t>(info.st_size - size)));
+    bytes = padded;
   }
-  ok = ok && writeWhole(fd, bytes) && ::ftruncate(fd, size) == 0;
+  ok = ok && writeWhole(fd, bytes);
+  killPoint();
+  if (ok && info.st_size > size) {
+    ok = ::ftruncate(fd, size) == 0;
+    killPoint();
+  }
   if (ok && flush) {
     waitBeforeFlush();
     ok = ::fsync(fd) == 0;
+    killPoint();
   }
   return (::close(fd) == 0) && ok;
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -139,7 +140,8 @@ bool appendBytes(const std::filesystem::path& file, std::string_view bytes) {
   // lock, because not every Windows-compatible system (Wine) makes such a
   // write one step; the right to read is what that lock asks for.
   const HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA, kShareAll,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    nullptr, fileCreationFails() ? OPEN_EXISTING : OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   AppendTurn turn(handle);
   const std::uint64_t oldSize = sizeOf(handle);
@@ -177,18 +179,34 @@ bool appendBytes(const std::filesystem::path& file, std::string_view bytes) {
 Replace replaceThroughTemporary(const std::filesystem::path& file,
                                 const std::filesystem::path& temporary, std::string_view bytes,
                                 bool flush) {
+  if (fileCreationFails()) return Replace::noTemporary;
   const int fd =
       _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | kOpenFlags, _S_IREAD | _S_IWRITE);
   if (fd < 0) return errno == EACCES ? Replace::noTemporary : Replace::failed;
   bool ok = writeWhole(fd, bytes);
+  killPoint();
   if (ok && flush) {
     waitBeforeFlush();
     ok = _commit(fd) == 0;
+    killPoint();
   }
   ok = (_close(fd) == 0) && ok;
   ok = ok && renameOver(temporary, file);
   if (!ok) _wremove(temporary.c_str());
+  if (ok) killPoint();
   return ok ? Replace::done : Replace::failed;
+}
+
+// A folder here has no rule that lets the person create a file but not
+// replace one: making the temporary file tells it all.
+Replace mayReplace(const std::filesystem::path& /*file*/, const std::filesystem::path& temporary) {
+  if (fileCreationFails()) return Replace::noTemporary;
+  const int fd =
+      _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | kOpenFlags, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return errno == EACCES ? Replace::noTemporary : Replace::failed;
+  _close(fd);
+  _wremove(temporary.c_str());
+  return Replace::done;
 }
 
 std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
@@ -232,10 +250,24 @@ Append appendIfUnchanged(const std::filesystem::path& file, const FileStamp& exp
 bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes, bool flush) {
   const int fd = _wopen(file.c_str(), _O_WRONLY | kOpenFlags);
   if (fd < 0) return false;
-  bool ok = writeWhole(fd, bytes) && _chsize_s(fd, static_cast<long long>(bytes.size())) == 0;
+  const long long oldSize = _filelengthi64(fd);
+  const auto size = static_cast<long long>(bytes.size());
+  std::string padded;
+  if (oldSize > size) {
+    padded.reserve(static_cast<std::size_t>(oldSize));
+    padded.append(bytes).append(paddingOf(static_cast<std::size_t>(oldSize - size)));
+    bytes = padded;
+  }
+  bool ok = oldSize >= 0 && writeWhole(fd, bytes);
+  killPoint();
+  if (ok && oldSize > size) {
+    ok = _chsize_s(fd, size) == 0;
+    killPoint();
+  }
   if (ok && flush) {
     waitBeforeFlush();
     ok = _commit(fd) == 0;
+    killPoint();
   }
   return (_close(fd) == 0) && ok;
 }

@@ -53,6 +53,19 @@ bool isTemporaryOf(const std::string& name, const std::string& dataName) {
 
 }  // namespace
 
+host::Replace replaceFile(std::string_view path, std::string_view text, Durability durability,
+                          LinkRule rule) {
+  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);
+  if (!target || writeOpensFail()) return host::Replace::failed;
+  return replaceFileBytes(*target, toDiskText(text), durability);
+}
+
+host::Replace mayReplaceFile(std::string_view path, LinkRule rule) {
+  const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);
+  if (!target) return host::Replace::failed;
+  return host::mayReplace(*target, temporaryBeside(*target));
+}
+
 bool rewriteFile(std::string_view path, std::string_view text, Durability durability,
                  LinkRule rule) {
   const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);

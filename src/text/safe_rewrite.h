@@ -29,14 +29,28 @@ enum class Durability {
 //
 // In a folder where the person may not create files but may write the data
 // file (a folder shared by several people), the file is written in place
-// instead: a crash in the middle may then leave a mixture of old and new.
-// A link that the rule replaces is never written in place: nothing is
-// written then.
+// instead (host::overwriteInPlace): a kill leaves the old text or the new
+// one, perhaps followed by white space, as long as the file fits in 4 KiB;
+// a larger one may be left a mixture of old and new. A link that the rule
+// replaces is never written in place: nothing is written then. A file that
+// must never be left a mixture uses replaceFile instead.
 //
 // Returns false, leaving the old file as it was, when anything fails; the
 // temporary file is removed then.
 bool rewriteFile(std::string_view path, std::string_view text, Durability durability,
                  LinkRule rule = LinkRule::followSameName);
+
+// rewriteFile without the in-place write: noTemporary, with nothing changed,
+// where the folder does not let the person create the temporary file or
+// replace the file with it; failed when the file must not be written
+// (writeTarget) or anything else fails.
+host::Replace replaceFile(std::string_view path, std::string_view text, Durability durability,
+                          LinkRule rule = LinkRule::followSameName);
+
+// Whether replaceFile could replace the file at path now, as far as the
+// folder tells: the temporary file is made and removed again (host::
+// mayReplace). failed when the file must not be written (writeTarget).
+host::Replace mayReplaceFile(std::string_view path, LinkRule rule = LinkRule::followSameName);
 
 // Replaces target, a symbolic link or a file with other names, by a regular
 // file of its own holding bytes (on disk form) added to what it held: a

@@ -11,6 +11,8 @@ namespace {
 std::optional<std::size_t> g_budget;
 bool g_crashWhenSpent = false;
 bool g_failWriteOpens = false;
+bool g_failCreation = false;
+std::optional<std::size_t> g_killPointsLeft;
 std::chrono::milliseconds g_flushDelay{0};
 
 [[noreturn]] void dieNow() {
@@ -28,15 +30,21 @@ void failWritesAfterBytes(std::size_t budget) {
 
 void failOpensForWriting() { g_failWriteOpens = true; }
 
+void failFileCreation() { g_failCreation = true; }
+
 void crashAfterBytes(std::size_t budget) {
   g_budget = budget;
   g_crashWhenSpent = true;
 }
 
+void crashAtKillPoint(std::size_t count) { g_killPointsLeft = count; }
+
 void clearWriteFaults() {
   g_budget.reset();
   g_crashWhenSpent = false;
   g_failWriteOpens = false;
+  g_failCreation = false;
+  g_killPointsLeft.reset();
   g_flushDelay = std::chrono::milliseconds(0);
 }
 
@@ -47,6 +55,14 @@ void waitBeforeFlush() {
 }
 
 bool writeOpensFail() { return g_failWriteOpens; }
+
+bool fileCreationFails() { return g_failCreation || g_failWriteOpens; }
+
+void killPoint() {
+  if (!g_killPointsLeft) return;
+  if (*g_killPointsLeft == 0) dieNow();
+  --*g_killPointsLeft;
+}
 
 bool writeBytes(std::FILE* file, std::string_view data) {
   std::string_view allowed = data;
