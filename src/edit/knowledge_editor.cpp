@@ -105,7 +105,11 @@ void KnowledgeEditor::open() {
   readOnlyReason_.clear();
   const std::string path = dataFilePath(*state_, kBaseFileName);
   const BaseFault read = readBaseRecords(path, {}, &records_);
-  if (read != BaseFault::none) {
+  // Read, but not to be changed here: shown as the file holds them.
+  const bool readWhole = read == BaseFault::noLock || read == BaseFault::noSafeRewrite;
+  if (readWhole) {
+    readOnlyReason_ = baseFaultText(read);
+  } else if (read != BaseFault::none) {
     records_.clear();
     readOnlyReason_ = baseFaultText(read);
     // Shown as the file is now, without the lock, when another copy holds
