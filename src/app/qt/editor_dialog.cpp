@@ -294,12 +294,17 @@ bool EditorDialog::mayLeaveForm() {
 }
 
 int EditorDialog::askAboutUnsaved() {
-  QMessageBox question(QMessageBox::Question, windowTitle(), toQt(editor_text::kUnsaved),
+  return askYesNoCancel(QMessageBox::Question, editor_text::kUnsaved, QMessageBox::Yes);
+}
+
+int EditorDialog::askYesNoCancel(QMessageBox::Icon icon, std::string_view text,
+                                 QMessageBox::StandardButton byEnter) {
+  QMessageBox question(icon, windowTitle(), toQt(text),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   question.button(QMessageBox::Yes)->setText(toQt("Да"_cp));
   question.button(QMessageBox::No)->setText(toQt("Нет"_cp));
   question.button(QMessageBox::Cancel)->setText(toQt("Отмена"_cp));
-  question.setDefaultButton(QMessageBox::Yes);
+  question.setDefaultButton(byEnter);
   question.setEscapeButton(QMessageBox::Cancel);
   // Closed without an answer (Esc, the close box, a closing program):
   // Отмена.
@@ -365,15 +370,8 @@ bool EditorDialog::saveForm() {
 }
 
 Answer EditorDialog::askAboutConflict(const std::string& text) {
-  QMessageBox question(QMessageBox::Warning, windowTitle(), toQt(text),
-                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-  question.button(QMessageBox::Yes)->setText(toQt("Да"_cp));
-  question.button(QMessageBox::No)->setText(toQt("Нет"_cp));
-  question.button(QMessageBox::Cancel)->setText(toQt("Отмена"_cp));
   // Nothing is written over another copy's change by Enter alone.
-  question.setDefaultButton(QMessageBox::Cancel);
-  question.setEscapeButton(QMessageBox::Cancel);
-  const int answer = question.exec();
+  const int answer = askYesNoCancel(QMessageBox::Warning, text, QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) return Answer::yes;
   if (answer == QMessageBox::No) return Answer::no;
   return Answer::cancel;

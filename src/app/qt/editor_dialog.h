@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,9 @@ class EditorDialog : public QDialog {
   bool mayLeaveForm();
   // Asks editor_text::kUnsaved: QMessageBox::Yes, No or Cancel.
   int askAboutUnsaved();
+  // A question with Да, Нет and Отмена (Esc): QMessageBox::Yes, No or Cancel.
+  int askYesNoCancel(QMessageBox::Icon icon, std::string_view text,
+                     QMessageBox::StandardButton byEnter);
   // Asks what to do with typing whose record another copy of the program
   // changed or removed (the question text is the session's).
   Answer askAboutConflict(const std::string& text);
