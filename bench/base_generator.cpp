@@ -182,6 +182,54 @@ GeneratedBase generateWorstCaseBase(std::uint64_t seed) {
   return base;
 }
 
+GeneratedBase generateDistinctWordBase() {
+  GeneratedBase base;
+  // A word is consonant, vowel, consonant, vowel, consonant, vowel: 8 million
+  // such words, of which every other one is taken, in an order that looks
+  // random (the multiplier shares no factor with 8 million).
+  constexpr std::uint64_t kConsonantCount = sizeof kConsonants - 1;
+  constexpr std::uint64_t kVowelCount = sizeof kVowels - 1;
+  constexpr std::uint64_t kSyllables = kConsonantCount * kVowelCount;
+  constexpr std::uint64_t kWords = kSyllables * kSyllables * kSyllables;
+  const auto wordOf = [&](std::uint64_t n) {
+    std::uint64_t code = (n * 2654435761u) % kWords;
+    std::string word;
+    for (int s = 0; s < 3; ++s) {
+      word += kConsonants[code % kConsonantCount];
+      code /= kConsonantCount;
+      word += kVowels[code % kVowelCount];
+      code /= kVowelCount;
+    }
+    return word;
+  };
+  std::vector<std::string> lines;
+  std::uint64_t next = 0;
+  for (int i = 0; i < kRecords; ++i) {
+    std::string line = std::string(kAnswer) + std::to_string(i);
+    for (int v = 0; v < 20; ++v) {
+      line += "#";
+      for (int w = 0; w < 20; ++w) {
+        const std::string word = wordOf(2 * next++);
+        if (w > 0) line += " ";
+        line += word;
+        if (i == 0) base.vocabulary.push_back(word);
+      }
+    }
+    lines.push_back(line);
+  }
+  finish(&base, lines, {});
+  return base;
+}
+
+std::string mistypedPhrase(const std::vector<std::string>& words) {
+  std::string phrase;
+  for (std::string word : words) {
+    if (word.size() >= 3) std::swap(word[1], word[2]);
+    phrase.append(phrase.empty() ? "" : " ").append(word);
+  }
+  return phrase;
+}
+
 std::vector<std::string> generatePhrases(const GeneratedBase& base, int words, int count,
                                          std::uint64_t seed) {
   Words random(seed);

@@ -38,6 +38,17 @@ GeneratedBase generateFrequentWordBase(std::uint64_t seed);
 // (500 entries), none of them a word of the base.
 GeneratedBase generateWorstCaseBase(std::uint64_t seed);
 
+// The worst base for the second look: 10000 records of 20 variants of 20
+// words, every word of the base distinct from every other (four million
+// words of six letters, as many as a question part of at most 2999 bytes
+// holds), so that every word is one to compare. The vocabulary holds the
+// words of the first record alone; the stop list is empty.
+GeneratedBase generateDistinctWordBase();
+
+// The words of a phrase of words with two neighbouring letters swapped, so
+// that the plain matching finds none of them and the second look finds each.
+std::string mistypedPhrase(const std::vector<std::string>& words);
+
 // Phrases of the given number of words drawn with the vocabulary's
 // frequencies, some capitalised or ending in punctuation as typed.
 std::vector<std::string> generatePhrases(const GeneratedBase& base, int words, int count,

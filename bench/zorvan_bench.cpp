@@ -60,9 +60,16 @@ class Bases {
     realistic = generateRealisticBase(1);
     worst = generateWorstCaseBase(2);
     frequent = generateFrequentWordBase(3);
+    distinct = generateDistinctWordBase();
     writeBase(realistic, realisticFolder());
     writeBase(frequent, frequentFolder());
     writeBase(worst, worstFolder());
+    // The base of distinct words with the second look on.
+    writeBase(distinct, distinctFolder());
+    std::ofstream(distinctFolder() / "Nastroyki.ini", std::ios::binary) << "PonimatPohozhie=1\r\n";
+    // The base file is not needed in memory again.
+    distinct.baseFile.clear();
+    distinct.baseFile.shrink_to_fit();
     // The same realistic base in a folder whose settings turn the second
     // look on.
     writeBase(realistic, realisticSimilarFolder());
@@ -80,6 +87,7 @@ class Bases {
   fs::path worstFolder() const { return root_ / "worst"; }
   fs::path reorderFolder() const { return root_ / "reorder"; }
   fs::path frequentFolder() const { return root_ / "frequent"; }
+  fs::path distinctFolder() const { return root_ / "distinct"; }
 
   ChatState* realisticState() { return loaded(&realisticState_, realisticFolder()); }
   ChatState* realisticSimilarState() {
@@ -87,10 +95,12 @@ class Bases {
   }
   ChatState* worstState() { return loaded(&worstState_, worstFolder()); }
   ChatState* frequentState() { return loaded(&frequentState_, frequentFolder()); }
+  ChatState* distinctState() { return loaded(&distinctState_, distinctFolder()); }
 
   GeneratedBase realistic;
   GeneratedBase worst;
   GeneratedBase frequent;
+  GeneratedBase distinct;
 
  private:
   static ChatState* loaded(std::unique_ptr<ChatState>* state, const fs::path& folder) {
@@ -106,6 +116,7 @@ class Bases {
   std::unique_ptr<ChatState> realisticSimilarState_;
   std::unique_ptr<ChatState> worstState_;
   std::unique_ptr<ChatState> frequentState_;
+  std::unique_ptr<ChatState> distinctState_;
 };
 
 Bases& bases() {
@@ -317,33 +328,47 @@ long statusKb(const char* field) {
 // The --hold-base child: a fresh process that starts the core on a base
 // folder and reports its resident memory before and after, and its peak.
 // Also times that start-up: the first in a process, the one a person waits
-// for, pays for every page of memory it touches.
-int holdBase(const char* folder) {
+// for, pays for every page of memory it touches. With the second look on,
+// its index is built by the first phrase nothing matches (missed, or
+// "бегемотик"): that phrase is said too, and what it took is reported apart,
+// the peak memory having been reset to what was resident before it.
+int holdBase(const char* folder, const char* missed) {
   const long before = statusKb("VmRSS");
   const auto started = std::chrono::steady_clock::now();
   const std::clock_t cpuStarted = std::clock();
   auto state = std::make_unique<ChatState>();
   startUp(state.get(), programFolderOf(folder));
-  // With the second look on, its index is built by the first phrase nothing
-  // matches: one such phrase, so that its memory is counted.
+  const long afterStartUp = statusKb("VmRSS");
+  double missMs = 0;
+  long missPeak = afterStartUp;
   if (state->understandSimilar == 1) {
-    state->inputText = "\xE1\xE5\xE3\xE5\xEC\xEE\xF2\xE8\xEA";  // бегемотик
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);  // the peak becomes what is resident now
+      std::fclose(clear);
+    }
+    const auto missStarted = std::chrono::steady_clock::now();
+    state->inputText = missed != nullptr ? missed : "\xE1\xE5\xE3\xE5\xEC\xEE\xF2\xE8\xEA";
     tokenizeInput(state.get());
     benchmark::DoNotOptimize(findAnsweringRecord(state.get()));
+    missMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - missStarted)
+            .count();
+    missPeak = statusKb("VmHWM");
   }
   const double cpuMs = 1e3 * static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
   const long after = statusKb("VmRSS");
-  std::printf("%ld %ld %ld %d %f %f\n", before, after, statusKb("VmHWM"), state->recordCount,
-              took.count(), cpuMs);
+  std::printf("%ld %ld %ld %d %f %f %ld %ld %f\n", before, after, statusKb("VmHWM"),
+              state->recordCount, took.count(), cpuMs, afterStartUp, missPeak, missMs);
   return 0;
 }
 
-void residentMemory(benchmark::State& run, const fs::path& folder) {
-  long before = 0, after = 0, peak = 0;
+void residentMemory(benchmark::State& run, const fs::path& folder, const std::string& missed = "") {
+  long before = 0, after = 0, peak = 0, afterStartUp = 0, missPeak = 0;
   int records = 0;
   double startUpMs = 0;
   double startUpCpuMs = 0;
+  double missMs = 0;
   for (auto _ : run) {
     int out[2];
     if (pipe(out) != 0) {
@@ -356,10 +381,12 @@ void residentMemory(benchmark::State& run, const fs::path& folder) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string folderArg = folder.string();
-    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>("--hold-base"),
-                    const_cast<char*>(folderArg.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>("--hold-base"),
+                               const_cast<char*>(folderArg.c_str())};
+    if (!missed.empty()) argv.push_back(const_cast<char*>(missed.c_str()));
+    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -370,8 +397,8 @@ void residentMemory(benchmark::State& run, const fs::path& folder) {
     int status = 0;
     if (spawned == 0) waitpid(child, &status, 0);
     std::istringstream fields(text);
-    if (spawned != 0 ||
-        !(fields >> before >> after >> peak >> records >> startUpMs >> startUpCpuMs)) {
+    if (spawned != 0 || !(fields >> before >> after >> peak >> records >> startUpMs >>
+                          startUpCpuMs >> afterStartUp >> missPeak >> missMs)) {
       run.SkipWithError("the measuring process failed");
       return;
     }
@@ -382,6 +409,13 @@ void residentMemory(benchmark::State& run, const fs::path& folder) {
   run.counters["records"] = records;
   run.counters["first_startup_ms"] = startUpMs;
   run.counters["first_startup_cpu_ms"] = startUpCpuMs;
+  if (missMs > 0) {
+    run.counters["first_miss_ms"] = missMs;
+    // What the first miss adds to the memory of the started program, at its
+    // peak and after it.
+    run.counters["first_miss_peak_MB"] = static_cast<double>(missPeak - afterStartUp) / 1024.0;
+    run.counters["first_miss_kept_MB"] = static_cast<double>(after - afterStartUp) / 1024.0;
+  }
 }
 
 std::string joined(const std::vector<std::string>& words, int count) {
@@ -411,6 +445,34 @@ std::shared_ptr<std::vector<std::string>> registerMostFrequentWords(
         ->ReportAggregatesOnly(true);
   }
   return phrases;
+}
+
+// The base where every word is distinct, with the second look on: the first
+// phrase nothing matches after start-up builds the second look's index of
+// four million words; the misses after it use that index.
+void registerDistinctWordRows() {
+  auto phrase = std::make_shared<std::string>(mistypedPhrase(bases().distinct.vocabulary));
+  benchmark::RegisterBenchmark(
+      "reply/distinct/20w/miss/second_look/first_after_startup",
+      [phrase](benchmark::State& run) { firstMisses(run, bases().distinctFolder(), *phrase); })
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("reply/distinct/20w/miss/second_look",
+                               [phrase](benchmark::State& run) {
+                                 missedReplies(run, bases().distinctState(), {*phrase}, true);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark(
+      "memory/distinct/second_look",
+      [phrase](benchmark::State& run) { residentMemory(run, bases().distinctFolder(), *phrase); })
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMillisecond);
 }
 
 void registerAll() {
@@ -541,6 +603,7 @@ void registerAll() {
       ->Repetitions(5)
       ->ReportAggregatesOnly(true)
       ->Unit(benchmark::kMillisecond);
+  registerDistinctWordRows();
 }
 
 // The console table, and the figures kept for the summary: the median wall
@@ -637,6 +700,25 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     if (const Figure* startup = find("startup/worst")) {
       std::printf("  start-up, worst-case base: %.1f ms (%.1f)\n", startup->wallMs, startup->cpuMs);
     }
+    if (const Figure* first = find("reply/distinct/20w/miss/second_look/first_after_startup")) {
+      std::printf(
+          "  first 20-word miss after start-up, second look, 4 million distinct words: %.0f ms "
+          "(%.0f)  [< 1000 ms: %s]\n",
+          first->wallMs, first->cpuMs, verdict(first->wallMs < 1000));
+    }
+    if (const Figure* miss = find("reply/distinct/20w/miss/second_look")) {
+      std::printf("  later 20-word misses on that base: %.2f ms (%.2f)\n", miss->wallMs,
+                  miss->cpuMs);
+    }
+    if (const auto memory = counters_.find("memory/distinct/second_look");
+        memory != counters_.end()) {
+      const double peak = memory->second.at("first_miss_peak_MB");
+      std::printf(
+          "  memory of that first miss in a fresh process: %.0f ms, peak %.1f MB more, %.1f MB "
+          "kept; resident in all %.0f MB  [peak < 100 MB: %s]\n",
+          memory->second.at("first_miss_ms"), peak, memory->second.at("first_miss_kept_MB"),
+          memory->second.at("rss_MB"), verdict(peak < 100));
+    }
     // The first start-up in a fresh process and the memory it holds.
     struct Fresh {
       const char* row;
@@ -685,14 +767,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace zorvan::bench
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--hold-base") == 0) {
-    return zorvan::bench::holdBase(argv[2]);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--hold-base") == 0) {
+    return zorvan::bench::holdBase(argv[2], argc == 4 ? argv[3] : nullptr);
   }
   if (argc == 3 && std::strcmp(argv[1], "--write-bases") == 0) {
     const std::filesystem::path folder = argv[2];
     zorvan::bench::writeBase(zorvan::bench::generateRealisticBase(1), folder / "realistic");
     zorvan::bench::writeBase(zorvan::bench::generateWorstCaseBase(2), folder / "worst");
     zorvan::bench::writeBase(zorvan::bench::generateFrequentWordBase(3), folder / "frequent");
+    zorvan::bench::writeBase(zorvan::bench::generateDistinctWordBase(), folder / "distinct");
     return 0;
   }
   benchmark::Initialize(&argc, argv);

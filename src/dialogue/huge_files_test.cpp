@@ -1,9 +1,11 @@
 // Start-up on data files far larger than anything they can hold: memory must
 // stay bounded by what is kept, whatever the files' size. Each start-up runs
-// in a child process, which reports the growth of its peak resident memory.
+// in a child process, which reports the growth of its peak resident memory;
+// it can be held to a limit of address space, as a person's session may be.
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "dialogue/lifecycle.h"
@@ -38,26 +41,37 @@ struct StartUpFigures {
   int recordCount = 0;
   int stopWordCount = 0;
   int learningCursor = 0;
+  int understandSimilar = -1;
   std::size_t firstStopWordSize = 0;
 };
 
 class HugeFilesTest : public testing::ProgramFolderTest {
  protected:
-  // Makes name a sparse file of 2 GiB that begins with prefix.
-  void writeSparse(const std::string& name, std::string_view prefix) {
+  // Makes name a sparse file of 2 GiB (or the size given) that begins with
+  // prefix.
+  void writeSparse(const std::string& name, std::string_view prefix,
+                   std::uintmax_t size = std::uintmax_t{2} << 30) {
     writeFile(name, prefix);
-    std::filesystem::resize_file(folder / name, std::uintmax_t{2} << 30);
+    std::filesystem::resize_file(folder / name, size);
   }
 
   // Runs the start-up in a child process: the peak resident memory is reset
-  // there first, so what it reports is what the start-up itself needs.
-  StartUpFigures startInChild() {
+  // there first, so what it reports is what the start-up itself needs. With
+  // moreAddressSpace, the child may map no more than that beyond what the
+  // test program has mapped already: memory it cannot get ends it, and the
+  // start-up counts as failed.
+  StartUpFigures startInChild(std::optional<rlim_t> moreAddressSpace = std::nullopt) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     const std::string programFolder = testing::coreName(folder);
     const pid_t child = fork();
     if (child == 0) {
       close(pipeEnds[0]);
+      if (moreAddressSpace) {
+        const rlim_t bytes = static_cast<rlim_t>(statusKb("VmSize")) * 1024 + *moreAddressSpace;
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+      }
       const long before = statusKb("VmRSS");
       if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", clear);  // resets the peak to the memory now resident
@@ -65,7 +79,13 @@ class HugeFilesTest : public testing::ProgramFolderTest {
       }
       const auto started = std::chrono::steady_clock::now();
       ChatState child;
-      startUp(&child, programFolder);
+      // The child ends here whatever happens: a failure thrown out of the
+      // start-up must not reach the test framework's copy in this process.
+      try {
+        startUp(&child, programFolder);
+      } catch (...) {
+        _exit(3);
+      }
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
       StartUpFigures figures;
       figures.peakGrowthKb = statusKb("VmHWM") - before;
@@ -73,6 +93,7 @@ class HugeFilesTest : public testing::ProgramFolderTest {
       figures.recordCount = child.recordCount;
       figures.stopWordCount = child.stopWordCount;
       figures.learningCursor = child.learningCursor;
+      figures.understandSimilar = child.understandSimilar;
       figures.firstStopWordSize = child.stopWords.empty() ? 0 : child.stopWords[0].size();
       const ssize_t written = write(pipeEnds[1], &figures, sizeof figures);
       _exit(written == sizeof figures ? 0 : 1);
@@ -124,6 +145,38 @@ TEST_F(HugeFilesTest, StopWordsAndParamFileOfTwoGigabytesAreReadOnlyAsFarAsTheyM
     EXPECT_EQ(figures.stopWordCount, c.stopWordCount);
     EXPECT_EQ(figures.firstStopWordSize, c.firstStopWordSize);
     EXPECT_EQ(figures.learningCursor, c.learningCursor);
+    EXPECT_GE(figures.peakGrowthKb, 0);
+    EXPECT_LT(figures.peakGrowthKb, kBoundKb);
+  }
+}
+
+// A settings file of 6 GiB (sparse: an archive carries it in a few bytes)
+// under a limit of 512 MiB of address space for the start-up: it finishes,
+// and the setting comes from the file's beginning.
+TEST_F(HugeFilesTest, SettingsFileOfSixGigabytesUnderAMemoryLimit) {
+  writeFile("Baza.bzk", "!" + cp("Привет#Привет"));
+  struct Case {
+    const char* what;
+    std::string beginning;
+    int understandSimilar;
+  } cases[] = {
+      {"zero bytes", "", 0},
+      {"the setting on, then zero bytes", "PonimatPohozhie=1\r\n", 1},
+      {"the setting off, then zero bytes", "  PonimatPohozhie=0\r\n", 0},
+  };
+  // A sanitizer's shadow memory takes terabytes of address space: there the
+  // resident memory alone is measured.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const std::optional<rlim_t> limit;
+#else
+  const std::optional<rlim_t> limit = rlim_t{512} << 20;
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeSparse("Nastroyki.ini", c.beginning, std::uintmax_t{6} << 30);
+    const StartUpFigures figures = startInChild(limit);
+    EXPECT_EQ(figures.recordCount, 1);
+    EXPECT_EQ(figures.understandSimilar, c.understandSimilar);
     EXPECT_GE(figures.peakGrowthKb, 0);
     EXPECT_LT(figures.peakGrowthKb, kBoundKb);
   }

@@ -4,18 +4,35 @@
 // without the file, or a file without the line, leaves the setting off.
 #pragma once
 
+#include <cstddef>
+
 #include "core/chat_state.h"
+#include "core/platform.h"
 
 namespace zorvan {
 
-// Sets understandSimilar from the file; 0 when it is missing or unreadable.
+// How much of the file is read: the program writes one short line, so
+// a larger file is not its own (a damaged one, or something else under that
+// name), and only its beginning is looked at, however large it is.
+inline constexpr std::size_t kSettingsBytesRead = 4096;
+
+// Sets understandSimilar from the first kSettingsBytesRead bytes of the
+// file, in text mode: the last line there that begins (after blanks and
+// tabs) with "PonimatPohozhie=" decides, on when its value begins with "1".
+// 0 when the file is missing or unreadable, or has no such line there.
 void loadSettings(ChatState* state);
 
-// Rewrites the file with understandSimilar; false when it could not be
-// written (the setting then holds for this run only).
-bool saveSettings(const ChatState& state);
+// Switches understandSimilar when the file can keep the new value, and
+// returns whether it did. When the file cannot be written (a folder or a
+// pipe in its place, a folder the person may not write), understandSimilar
+// stays as it was: the switch never shows a value the next run would not
+// have.
+bool toggleUnderstandSimilar(ChatState* state);
 
-// Switches understandSimilar and saves it at once.
-void toggleUnderstandSimilar(ChatState* state);
+// The menu command «Понимать похожие слова»: toggleUnderstandSimilar, and
+// when the switch could not be kept, the reason in the status line alone
+// (the pane and the log stay the conversation). A front end draws the
+// item's check mark from understandSimilar afterwards (menuItemChecked).
+void toggleUnderstandSimilarFromMenu(ChatState* state, Platform* platform);
 
 }  // namespace zorvan

@@ -60,7 +60,7 @@ void CZorvanDlg::onCommand(int commandId) {
       forgetLastTeaching();
       break;
     case kCommandUnderstandSimilar:
-      toggleUnderstandSimilar(state_);
+      toggleUnderstandSimilarFromMenu(state_, platform_);
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "dialogue/menu.h"
+#include "dialogue/settings.h"
 #include "reply/answer.h"
 #include "reply/matcher.h"
 #include "reply/tokenize.h"
@@ -135,17 +136,34 @@ TEST_F(NearMissTest, TheSwitchItsFileAndTheConversation) {
 
 TEST_F(NearMissTest, SettingsFileLines) {
   struct Case {
-    const char* file;
+    std::string file;
     int on;
   };
-  static const Case kCases[] = {
-      {"PonimatPohozhie=1", 1},     {"PonimatPohozhie=1\r\n", 1},
-      {"  PonimatPohozhie=1\n", 1}, {"x=0\r\nPonimatPohozhie=1", 1},
-      {"PonimatPohozhie=0", 0},     {"PonimatPohozhie=", 0},
-      {"ponimatpohozhie=1", 0},     {"", 0},
+  // Lines that reach past the part of the file that is read.
+  const std::string filler = "x=" + std::string(kSettingsBytesRead, 'x') + "\r\n";
+  const std::string setting = "PonimatPohozhie=1";
+  const std::string upToTheEnd(kSettingsBytesRead - setting.size(), ' ');
+  const Case kCases[] = {
+      {"PonimatPohozhie=1", 1},
+      {"PonimatPohozhie=1\r\n", 1},
+      {"  PonimatPohozhie=1\n", 1},
+      {"\tPonimatPohozhie=1\n", 1},
+      {"x=0\r\nPonimatPohozhie=1", 1},
+      {"PonimatPohozhie=1\r\nPonimatPohozhie=0\r\n", 0},
+      {"PonimatPohozhie=0\r\nPonimatPohozhie=1\r\n", 1},
+      {"PonimatPohozhie=0", 0},
+      {"PonimatPohozhie=", 0},
+      {"ponimatpohozhie=1", 0},
+      {"x PonimatPohozhie=1", 0},
+      {"", 0},
+      {std::string("PonimatPohozhie=1\r\n\0\0", 21), 1},
+      {setting + "\r\n" + filler, 1},
+      {filler + setting, 0},
+      {upToTheEnd + setting, 1},
+      {upToTheEnd + " " + setting, 0},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.file.substr(0, 40));
     writeFile("Nastroyki.ini", c.file);
     start();
     EXPECT_EQ(state.understandSimilar, c.on);

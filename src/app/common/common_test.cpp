@@ -5,6 +5,9 @@
 
 #include "app/common/launch_path.h"
 #include "app/common/phrase_recall.h"
+#include "reply/answer.h"
+#include "testing/fake_platform.h"
+#include "text/cp1251.h"
 
 namespace zorvan {
 namespace {
@@ -50,6 +53,68 @@ TEST(LaunchPathTest, RefusesWhatTheBaseCannotStore) {
       {"/home/ann/\xff", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isStorableLaunchPath(c.path), c.storable) << c.path;
+}
+
+// Where the file of a launch directive is looked for: the directive as it is
+// stored in the base (Windows-1251, "\\" or "/"), split by the dialogue, then
+// the folder placed as each system places it.
+TEST(LaunchPathTest, ARelativeFolderLiesInTheProgramFolder) {
+  // Records where the launch would look.
+  class Launcher : public testing::FakePlatform {
+   public:
+    Launcher(std::string programFolder, PathStyle style)
+        : programFolder_(std::move(programFolder)), style_(style) {}
+    bool launchFile(const std::string& file, const std::string& folder) override {
+      looked = launchFolder(folder, programFolder_, style_) + " | " + cp1251ToUtf8(file);
+      return true;
+    }
+    std::string looked;
+
+   private:
+    std::string programFolder_;
+    PathStyle style_;
+  };
+  constexpr PathStyle posix = PathStyle::posix;
+  constexpr PathStyle windows = PathStyle::windows;
+  struct Case {
+    const char* answer;  // UTF-8 here; Windows-1251 in the base
+    const char* programFolder;
+    PathStyle style;
+    const char* looked;  // folder | file
+  };
+  const Case cases[] = {
+      {"_ZAPYSK_./x", "/opt/Зорван", posix, "/opt/Зорван/. | x"},
+      {"_ZAPYSK_sub/x", "/opt/Зорван", posix, "/opt/Зорван/sub | x"},
+      {"_ZAPYSK_./игры/x", "/opt/Зорван", posix, "/opt/Зорван/./игры | x"},
+      {"_ZAPYSK_../x", "/opt/Зорван", posix, "/opt/Зорван/.. | x"},
+      {"_ZAPYSK_.\\x", "/opt/Зорван", posix, "/opt/Зорван/. | x"},
+      {"_ZAPYSK_sub\\x", "/opt/Зорван", posix, "/opt/Зорван/sub | x"},
+      {"_ZAPYSK_./x", "", posix, "/. | x"},  // a program in the root folder
+      {"_ZAPYSK_/usr/bin/xterm", "/opt/Зорван", posix, "/usr/bin | xterm"},
+      {"_ZAPYSK_/x", "/opt/Зорван", posix, "/ | x"},
+      {"_ZAPYSK_xterm", "/opt/Зорван", posix, " | xterm"},  // a bare name: PATH
+      {"_ZAPYSK_.\\x.exe", "C:/Игры/Зорван", windows, "C:/Игры/Зорван/. | x.exe"},
+      {"_ZAPYSK_sub\\x.exe", "C:/Игры/Зорван", windows, "C:/Игры/Зорван/sub | x.exe"},
+      {"_ZAPYSK_sub\\глубже\\x.exe", "C:/Игры/Зорван", windows,
+       "C:/Игры/Зорван/sub/глубже | x.exe"},
+      {"_ZAPYSK_..\\x.exe", "C:/Игры/Зорван", windows, "C:/Игры/Зорван/.. | x.exe"},
+      {"_ZAPYSK_./x.exe", "C:/Игры/Зорван", windows, "C:/Игры/Зорван/. | x.exe"},
+      {"_ZAPYSK_\\Tools\\x.exe", "C:/Игры/Зорван", windows, "C:/Tools | x.exe"},
+      {"_ZAPYSK_\\Tools\\x.exe", "//server/share/Зорван", windows, "//server/share/Tools | x.exe"},
+      {"_ZAPYSK_sub\\x.exe", "//server/share/Зорван", windows, "//server/share/Зорван/sub | x.exe"},
+      {"_ZAPYSK_D:\\Tools\\x.exe", "C:/Игры/Зорван", windows, "D:/Tools | x.exe"},
+      {"_ZAPYSK_D:\\x.exe", "C:/Игры/Зорван", windows, "D:/ | x.exe"},
+      {"_ZAPYSK_D:Tools\\x.exe", "C:/Игры/Зорван", windows, "D:Tools | x.exe"},
+      {"_ZAPYSK_\\\\server\\share\\x.exe", "C:/Игры/Зорван", windows, "//server/share | x.exe"},
+      {"_ZAPYSK_notepad.exe", "C:/Игры/Зорван", windows, " | notepad.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + " in " + c.programFolder);
+    ChatState state;
+    Launcher launcher(c.programFolder, c.style);
+    launchFromAnswer(&state, &launcher, utf8ToCp1251(c.answer));
+    EXPECT_EQ(launcher.looked, c.looked);
+  }
 }
 
 }  // namespace

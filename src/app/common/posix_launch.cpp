@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/common/launch_path.h"
 #include "text/cp1251.h"
 #include "text/text_file.h"
 
@@ -123,7 +124,8 @@ bool openWithDesktop(const std::string& path, const std::string& workingDirector
 
 }  // namespace
 
-bool launchDetached(const std::string& file, const std::string& folder) {
+bool launchDetached(const std::string& file, const std::string& folder,
+                    const std::string& programFolder) {
   reapLaunchedPrograms();
   if (file.empty()) return false;
   // The answer names the file in Windows-1251; the file system names it in
@@ -140,7 +142,8 @@ bool launchDetached(const std::string& file, const std::string& folder) {
   }
 
   std::error_code error;
-  const std::filesystem::path directory = hostPath(cp1251ToUtf8(folder));
+  const std::filesystem::path directory =
+      hostPath(launchFolder(folder, programFolder, PathStyle::posix));
   const std::filesystem::path target = std::filesystem::absolute(directory / name, error);
   if (error) return false;
   struct stat info = {};

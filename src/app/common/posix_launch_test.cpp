@@ -29,6 +29,7 @@ class PosixLaunchTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "work");
+    fs::create_directories(root_ / "program");
     if (const char* path = std::getenv("PATH")) savedPath_ = path;
     savedFolder_ = fs::current_path();
     // The search path holds the throwaway bin/ alone: no real xdg-open.
@@ -67,6 +68,9 @@ class PosixLaunchTest : public ::testing::Test {
     return fs::exists(root_ / mark);
   }
 
+  // The program folder: only a relative folder is looked for in it.
+  std::string program() const { return (root_ / "program").string(); }
+
   fs::path root_;
   std::string savedPath_;
   fs::path savedFolder_;
@@ -74,7 +78,7 @@ class PosixLaunchTest : public ::testing::Test {
 
 TEST_F(PosixLaunchTest, RunsExactlyTheFileNamedInItsFolder) {
   writeScript(root_ / "work" / "hello", "ran");
-  ASSERT_TRUE(launchDetached("hello", (root_ / "work").string()));
+  ASSERT_TRUE(launchDetached("hello", (root_ / "work").string(), program()));
   EXPECT_EQ(awaitMark("ran"), (root_ / "work").string() + " ") << "run in its folder, no argument";
 }
 
@@ -83,18 +87,51 @@ TEST_F(PosixLaunchTest, AFileOfTheRootIsNeverTakenFromTheCurrentFolder) {
   // name, which must not run in its place.
   writeScript(root_ / "work" / "zorvan-no-such-program", "wrong");
   fs::current_path(root_ / "work");
-  EXPECT_FALSE(launchDetached("zorvan-no-such-program", "/"));
+  EXPECT_FALSE(launchDetached("zorvan-no-such-program", "/", program()));
   EXPECT_FALSE(markAppears("wrong"));
+}
+
+// "_ZAPYSK_./x" and "_ZAPYSK_sub/x" name files of the program folder, wherever
+// the program was started from; a bare name is still looked up on PATH
+// alone, never in the program folder.
+TEST_F(PosixLaunchTest, ARelativeFolderLiesInTheProgramFolder) {
+  fs::create_directories(root_ / "work" / "sub");
+  fs::create_directories(root_ / "program" / "sub");
+  writeScript(root_ / "work" / "x", "ran-current");
+  writeScript(root_ / "work" / "sub" / "x", "ran-current");
+  writeScript(root_ / "program" / "x", "ran-program");
+  writeScript(root_ / "program" / "sub" / "x", "ran-program");
+  fs::current_path(root_ / "work");
+  struct Case {
+    const char* folder;
+    fs::path ranIn;
+  };
+  const Case cases[] = {
+      {".", root_ / "program"},
+      {"sub", root_ / "program" / "sub"},
+      {"./sub", root_ / "program" / "sub"},
+      {"sub/..", root_ / "program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_TRUE(launchDetached("x", c.folder, program()));
+    EXPECT_EQ(awaitMark("ran-program"), c.ranIn.string() + " ");
+    fs::remove(root_ / "ran-program");
+    EXPECT_FALSE(fs::exists(root_ / "ran-current"));
+  }
+  EXPECT_FALSE(launchDetached("x", "", program())) << "a bare name: PATH alone";
+  EXPECT_FALSE(launchDetached("y", ".", program())) << "missing in the program folder";
+  EXPECT_FALSE(markAppears("ran-current"));
 }
 
 TEST_F(PosixLaunchTest, ABareNameIsLookedUpOnThePathAlone) {
   writeScript(root_ / "bin" / "zorvan-probe", "found");
   writeScript(root_ / "work" / "zorvan-local", "local");
   fs::current_path(root_ / "work");
-  ASSERT_TRUE(launchDetached("zorvan-probe", ""));
+  ASSERT_TRUE(launchDetached("zorvan-probe", "", program()));
   EXPECT_EQ(awaitMark("found"), (root_ / "work").string() + " ")
       << "found on PATH, run in the current folder";
-  EXPECT_FALSE(launchDetached("zorvan-local", "")) << "not on PATH";
+  EXPECT_FALSE(launchDetached("zorvan-local", "", program())) << "not on PATH";
   EXPECT_FALSE(markAppears("local"));
 }
 
@@ -115,11 +152,11 @@ TEST_F(PosixLaunchTest, EmptyAndRelativePathEntriesNeverMeanTheCurrentFolder) {
   for (const std::string& path : paths) {
     SCOPED_TRACE("PATH=" + path);
     setenv("PATH", path.c_str(), 1);
-    EXPECT_FALSE(launchDetached("x", ""));
+    EXPECT_FALSE(launchDetached("x", "", program()));
     EXPECT_FALSE(markAppears("local"));
     EXPECT_FALSE(fs::exists(root_ / "relative"));
     if (path.empty()) continue;
-    ASSERT_TRUE(launchDetached("zorvan-probe", ""));
+    ASSERT_TRUE(launchDetached("zorvan-probe", "", program()));
     EXPECT_EQ(awaitMark("found"), (root_ / "work").string() + " ");
     fs::remove(root_ / "found");
   }
@@ -142,7 +179,7 @@ TEST_F(PosixLaunchTest, FailuresOtherThanAMissingFileAreFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " in " + c.folder);
-    EXPECT_FALSE(launchDetached(c.file, c.folder));
+    EXPECT_FALSE(launchDetached(c.file, c.folder, program()));
   }
 }
 
@@ -152,7 +189,7 @@ TEST_F(PosixLaunchTest, AProgramThePersonMayNotRunIsAFailure) {
   fs::create_directories(root_ / "work" / "closed");
   writeScript(root_ / "work" / "closed" / "hello", "ran");
   chmod((root_ / "work" / "closed").c_str(), 0600);
-  EXPECT_FALSE(launchDetached("hello", (root_ / "work" / "closed").string()));
+  EXPECT_FALSE(launchDetached("hello", (root_ / "work" / "closed").string(), program()));
   EXPECT_FALSE(markAppears("ran"));
   chmod((root_ / "work" / "closed").c_str(), 0700);
 }
@@ -163,12 +200,12 @@ TEST_F(PosixLaunchTest, DocumentsGoToTheDesktopHandlerAsOneArgument) {
   // the system cannot run.
   const std::string odd = "my \"notes\" $(x).txt";
   writeFile(root_ / "work" / odd, "text");
-  ASSERT_TRUE(launchDetached(odd, (root_ / "work").string()));
+  ASSERT_TRUE(launchDetached(odd, (root_ / "work").string(), program()));
   EXPECT_EQ(awaitMark("opened"), (root_ / "work").string() + " " + (root_ / "work" / odd).string());
   fs::remove(root_ / "opened");
   writeFile(root_ / "work" / "data.bin", "\x01\x02\x03 not a program");
   chmod((root_ / "work" / "data.bin").c_str(), 0755);
-  ASSERT_TRUE(launchDetached("data.bin", (root_ / "work").string()));
+  ASSERT_TRUE(launchDetached("data.bin", (root_ / "work").string(), program()));
   EXPECT_EQ(awaitMark("opened"),
             (root_ / "work").string() + " " + (root_ / "work" / "data.bin").string());
 }

@@ -342,7 +342,7 @@ void ZorvanWindow::wait(int milliseconds) {
 }
 
 bool ZorvanWindow::launchFile(const std::string& file, const std::string& folder) {
-  return launchDetached(file, folder);
+  return launchDetached(file, folder, state_.programFolder);
 }
 
 FileChoice ZorvanWindow::chooseFileToLaunch() {

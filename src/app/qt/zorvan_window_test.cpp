@@ -784,6 +784,35 @@ class ZorvanWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes("started.txt").trimmed(), folder_->path().toUtf8(), 10000);
   }
 
+  // The check mark of «Понимать похожие слова» shows what "Nastroyki.ini"
+  // keeps: a switch the file cannot keep (a folder in its place) leaves the
+  // mark as it was, and the status line says why.
+  void similarWordsSwitchShowsWhatIsKept() {
+    start();
+    QAction* item = nullptr;
+    for (QAction* menu : window_->findChild<QMenuBar*>()->actions()) {
+      if (menu->menu() == nullptr) continue;
+      for (QAction* action : menu->menu()->actions()) {
+        if (action->text() == "Понимать похожие слова") item = action;
+      }
+    }
+    QVERIFY(item != nullptr && item->isCheckable());
+    QVERIFY(!item->isChecked());
+    choose({"Управление", "Понимать похожие слова"});
+    QVERIFY(item->isChecked());
+    QCOMPARE(fileBytes("Nastroyki.ini"), QByteArray("PonimatPohozhie=1\r\n"));
+    QCOMPARE(status()->text(), QString());
+
+    QVERIFY(QFile::remove(path("Nastroyki.ini")));
+    QVERIFY(QDir(folder_->path()).mkdir("Nastroyki.ini"));
+    choose({"Управление", "Понимать похожие слова"});
+    QVERIFY(item->isChecked());
+    QCOMPARE(status()->text(),
+             QString(" Не могу записать файл Nastroyki.ini, поэтому оставляю как было: похожие "
+                     "слова понимаю."));
+    QVERIFY(QFileInfo(path("Nastroyki.ini")).isDir());
+  }
+
   // The input box's placeholder says what Enter does next; the pane, the
   // status line and the files are those of the same turns without it.
   void placeholderTellsTheTeachingStage() {

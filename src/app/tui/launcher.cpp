@@ -4,8 +4,9 @@
 
 namespace zorvan::tui {
 
-bool launchDetached(const std::string& file, const std::string& folder) {
-  return zorvan::launchDetached(file, folder);
+bool launchDetached(const std::string& file, const std::string& folder,
+                    const std::string& programFolder) {
+  return zorvan::launchDetached(file, folder, programFolder);
 }
 
 void reapLaunchedPrograms() { zorvan::reapLaunchedPrograms(); }

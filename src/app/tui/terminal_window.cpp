@@ -181,7 +181,8 @@ void TerminalWindow::wait(int milliseconds) {
 }
 
 bool TerminalWindow::launchFile(const std::string& file, const std::string& folder) {
-  return launchDetached(file, folder);
+  // Asked only by a command, while run goes on with the dialogue's state.
+  return state_ != nullptr && launchDetached(file, folder, state_->programFolder);
 }
 
 FileChoice TerminalWindow::chooseFileToLaunch() {

@@ -554,8 +554,10 @@ bool ZorvanDialog::launchFile(const std::string& file, const std::string& folder
   // The desktop's handler for the file, as Explorer opens it: a program
   // starts, a document opens in its program. No command line is built. The
   // shell gets the full path of a file that exists, so that its own search
-  // (the current folder first) never chooses another one.
-  const std::wstring wideFolder = fromCp1251(folder);
+  // (the current folder first) never chooses another one. A relative folder
+  // lies in the program folder, not in the current one.
+  const std::wstring wideFolder =
+      wide(utf8ToUtf16(launchFolder(folder, state_.programFolder, PathStyle::windows)));
   const std::optional<std::wstring> target = launchTarget(fromCp1251(file), wideFolder);
   if (!target || shellWouldExpand(*target)) return false;
   const std::wstring& wideFile = *target;

@@ -3,7 +3,8 @@
 # on (as a new program folder ships it), a taught "жираф" also answers
 # "жирафа?" and "жираф)"; the menu item shows its check mark and switches it
 # off, and then the bot does not understand them; the setting is kept in
-# "Nastroyki.ini" and survives a restart.
+# "Nastroyki.ini" and survives a restart. Where the file cannot be written,
+# the switch stays as it was and the status line says so.
 source "$(dirname "$0")/lib.sh"
 
 answer="Гомбрик:   Жираф большой, ему видней."
@@ -62,4 +63,22 @@ press Escape
 wait_for_exit
 printf '%s' "$settings_on" > "$work/settings-on"
 expect_file Nastroyki.ini "$work/settings-on"
+
+# A folder in the file's place: the switch cannot be kept, so it stays on,
+# its mark shows so, and the status line says why.
+start_program
+rm "$folder/Nastroyki.ini"
+mkdir "$folder/Nastroyki.ini"
+open_control_menu "│√"
+press Up Enter
+wait_for_gone "Вставить команду"
+wait_for "Не могу записать файл Nastroyki.ini"
+open_control_menu "│√"
+press F9
+wait_for_gone "Вставить команду"
+say "жирафу"
+wait_for_times "$answer" 1
+press Escape
+wait_for_exit
+[ -d "$folder/Nastroyki.ini" ] || fail "the folder in the settings file's place was replaced"
 echo ok

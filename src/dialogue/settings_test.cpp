@@ -1,0 +1,85 @@
+// The switch «Понимать похожие слова» where "Nastroyki.ini" cannot be
+// written: the switch stays as the file keeps it, and the status line says
+// why.
+#include "dialogue/settings.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "dialogue/menu.h"
+#include "testing/program_folder_fixture.h"
+
+namespace zorvan {
+namespace {
+
+using testing::cp;
+
+class SettingsTest : public testing::ProgramFolderTest {};
+
+TEST_F(SettingsTest, ASwitchTheFileCannotKeepStaysAsItWas) {
+  writeFile("Baza.bzk", cp("!Жираф большой, ему видней.#Жираф"));
+  const std::filesystem::path settings = folder / "Nastroyki.ini";
+  struct Case {
+    const char* what;
+    std::function<void()> block;  // puts something unwritable in the file's place
+  };
+  std::vector<Case> cases = {
+      {"a folder", [&] { std::filesystem::create_directory(settings); }},
+      {"a folder with a file in it",
+       [&] {
+         std::filesystem::create_directory(settings);
+         writeFile("Nastroyki.ini/x", "PonimatPohozhie=1\r\n");
+       }},
+#ifndef _WIN32
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); }},
+#endif
+  };
+  for (const bool on : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (on ? ", the switch on" : ", the switch off"));
+      std::filesystem::remove_all(settings);
+      if (on) writeFile("Nastroyki.ini", "PonimatPohozhie=1\r\n");
+      start();
+      ASSERT_EQ(state.understandSimilar, on ? 1 : 0);
+      // Taken away after the start, so that the switch was read as on.
+      std::filesystem::remove_all(settings);
+      c.block();
+      say("жирафа?");
+      const std::string pane = platform.pane;
+      command(kCommandUnderstandSimilar);
+      EXPECT_EQ(state.understandSimilar, on ? 1 : 0);
+      EXPECT_EQ(menuItemChecked(state, kCommandUnderstandSimilar), on);
+      EXPECT_EQ(testing::utf8(platform.statusLine),
+                on ? " Не могу записать файл Nastroyki.ini, поэтому оставляю как было: похожие "
+                     "слова понимаю."
+                   : " Не могу записать файл Nastroyki.ini, поэтому оставляю как было: похожие "
+                     "слова не понимаю.");
+      EXPECT_EQ(platform.pane, pane) << "the status line alone";
+      EXPECT_TRUE(state.statusText.empty());
+      EXPECT_FALSE(std::filesystem::is_regular_file(settings)) << "left as it was";
+      stop();
+    }
+  }
+}
+
+TEST_F(SettingsTest, ASwitchThatIsKeptSaysNothing) {
+  writeFile("Baza.bzk", cp("!Жираф большой, ему видней.#Жираф"));
+  start();
+  platform.statusLine = "";
+  const std::size_t refreshes = static_cast<std::size_t>(platform.count("refresh"));
+  command(kCommandUnderstandSimilar);
+  EXPECT_EQ(state.understandSimilar, 1);
+  EXPECT_EQ(readFile("Nastroyki.ini"), "PonimatPohozhie=1\r\n");
+  EXPECT_EQ(static_cast<std::size_t>(platform.count("refresh")), refreshes);
+  EXPECT_EQ(platform.statusLine, "");
+}
+
+}  // namespace
+}  // namespace zorvan
