@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/program_folder.h"
+
 namespace zorvan {
 
 // path is UTF-8, as the front ends get it from the screen.
@@ -18,11 +20,9 @@ inline constexpr std::string_view kUnstorablePathMessage =
     "Этот путь нельзя записать в базу: в нём есть «#», перевод строки или знаки, "
     "которых нет в кодировке Windows-1251. Переименуйте файл или выберите другой.";
 
-// How the system the program runs on reads a path.
-enum class PathStyle {
-  posix,    // "/" begins an absolute path
-  windows,  // "C:/" and "//server/share/" begin one; "/" alone is the drive's root
-};
+// PathStyle (core/program_folder.h) says how the system reads a path: on
+// POSIX "/" begins an absolute path; on Windows "C:/" and "//server/share/"
+// begin one, and "/" alone is the drive's root.
 
 // The folder in which the file of a launch directive lies, in the host's
 // narrow form (as programFolder, see core/chat_state.h). folder is the
