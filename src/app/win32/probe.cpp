@@ -19,7 +19,8 @@
 //                               control when one is named: input of main,
 //                               or a control of the editor as "editor at"
 //                               names them); WINDOW menu: until a menu of
-//                               the window holds the keyboard
+//                               the window holds the keyboard. When the
+//                               time runs out, prints where the keyboard is
 //   (wait, closed and focused take a third word: main, editor, why or
 //   msgbox, for the window of the knowledge editor, of «Почему такой
 //   ответ?» or a message box of the program; main unless told)
@@ -53,6 +54,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/win32/wide_text.h"
@@ -363,6 +365,37 @@ bool menuHoldsKeyboard(HWND window) {
   return info.hwndMenuOwner == window;
 }
 
+// A window as the tests name it: main, editor, why or msgbox, a control of
+// one by its class and id, or another window by its class.
+std::string describe(HWND window) {
+  if (window == nullptr) return "none";
+  for (const auto& [kind, name] :
+       {std::pair{Kind::main, "main"}, std::pair{Kind::editor, "editor"},
+        std::pair{Kind::why, "why"}, std::pair{Kind::msgbox, "msgbox"}}) {
+    if (isKind(window, kind)) return name;
+  }
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  std::string text = utf8Of(className);
+  if (HWND parent = GetParent(window);
+      parent != nullptr && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+    text += " " + std::to_string(GetDlgCtrlID(window)) + " of " + describe(parent);
+  }
+  return text;
+}
+
+// Where the keyboard is, for a test that waited for it in vain.
+std::string keyboardState(HWND window) {
+  std::string text = "foreground " + describe(GetForegroundWindow());
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (window != nullptr && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+    text += ", active " + describe(info.hwndActive) + ", focus " + describe(info.hwndFocus) +
+            ", menu " + describe(info.hwndMenuOwner);
+  }
+  return text + "\n";
+}
+
 int focusedCommand(int argc, wchar_t** argv) {
   const DWORD limit = GetTickCount() + 1000 * static_cast<DWORD>(argc > 2 ? _wtoi(argv[2]) : 30);
   const std::wstring window = argc > 3 ? argv[3] : L"main";
@@ -390,7 +423,10 @@ int focusedCommand(int argc, wchar_t** argv) {
   for (;;) {
     HWND dialog = findDialog(kind);
     if (menu ? menuHoldsKeyboard(dialog) : holdsKeyboard(dialog, control)) return 0;
-    if (static_cast<LONG>(GetTickCount() - limit) >= 0) return 1;
+    if (static_cast<LONG>(GetTickCount() - limit) >= 0) {
+      print(keyboardState(dialog != nullptr ? dialog : findDialog()));
+      return 1;
+    }
     Sleep(5);
   }
 }

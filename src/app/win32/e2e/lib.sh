@@ -51,19 +51,21 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 # A busy machine may keep Wine from starting the probe now and then: it is
-# asked again, and a probe that never answers is said, not silent.
+# asked again, and a probe that never answers is said, not silent. A wait
+# that ran out (the probe's status 1) is an answer, and is not asked again.
 probe() {
-  local try
+  local try status
   for try in 1 2 3; do
-    if timeout 30 wine "$probe_exe" "$@" > "$work/probe.out"; then
+    status=0
+    timeout 30 wine "$probe_exe" "$@" > "$work/probe.out" || status=$?
+    if [ "$status" = 0 ]; then
       cat "$work/probe.out"
       return 0
     fi
-    # A wait that runs out is an answer too.
-    [ "$1" != wait ] && [ "$1" != focused ] || break
+    if [ "$status" = 1 ] && { [ "$1" = wait ] || [ "$1" = focused ]; }; then return 1; fi
     sleep "0.$try"
   done
-  echo "FAIL: zorvan_probe.exe $* gave no answer" >&2
+  echo "FAIL: zorvan_probe.exe $* gave no answer (status $status)" >&2
   return 1
 }
 
@@ -84,7 +86,8 @@ cp1251() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1251; }
 # while the keyboard is between windows, as when a question has just
 # closed, is lost.
 wait_keyboard() {
-  probe focused 20 "$@" > /dev/null || fail "the keyboard did not come to '$*' within 20 s"
+  probe focused 20 "$@" > /dev/null ||
+    fail "the keyboard did not come to '$*' within 20 s: $(cat "$work/probe.out")"
 }
 
 # Sends keys once the place named in the first argument ("editor search",
