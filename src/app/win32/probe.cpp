@@ -13,9 +13,17 @@
 //                               centre of item INDEX of the open drop-down
 //                               menu of COUNT items (screen pixels)
 //   zorvan_probe closed SECONDS waits until the window is gone
-//   (wait and closed take a third word: main, editor, why or msgbox, for
-//   the window of the knowledge editor, of «Почему такой ответ?» or a
-//   message box of the program; main unless told)
+//   zorvan_probe focused SECONDS [WINDOW [CONTROL]]
+//                               waits until the window is the foreground
+//                               window and the keyboard is in it (in the
+//                               control when one is named: input of main,
+//                               or a control of the editor as "editor at"
+//                               names them); WINDOW menu: until a menu of
+//                               the window holds the keyboard. When the
+//                               time runs out, prints where the keyboard is
+//   (wait, closed and focused take a third word: main, editor, why or
+//   msgbox, for the window of the knowledge editor, of «Почему такой
+//   ответ?» or a message box of the program; main unless told)
 //   zorvan_probe editor search|count|answer|questions|message
 //                               the text of a control of the editor
 //   zorvan_probe editor directive
@@ -52,6 +60,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/win32/wide_text.h"
@@ -296,6 +305,16 @@ bool setClipboardText(const std::wstring& text) {
   return set;
 }
 
+// The editor's controls that the tests click or type into, by name.
+struct NamedControl {
+  const wchar_t* name;
+  int id;
+};
+constexpr NamedControl kEditorControls[] = {
+    {L"search", 1101},    {L"list", 1103},     {L"answer", 1105}, {L"questions", 1107},
+    {L"directive", 1108}, {L"save", 1110},     {L"delete", 1111}, {L"add", 1112},
+    {L"undo", 1113},      {L"close", IDCANCEL}};
+
 int editorCommand(int argc, wchar_t** argv) {
   HWND editor = findDialog(Kind::editor);
   if (editor == nullptr || argc < 3) return 1;
@@ -335,15 +354,8 @@ int editorCommand(int argc, wchar_t** argv) {
     print(std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n");
   } else if (what == L"at" && argc == 4) {
     // The centre of a control, to click it.
-    const struct {
-      const wchar_t* name;
-      int id;
-    } controls[] = {{L"search", 1101},    {L"list", 1103},      {L"answer", 1105},
-                    {L"questions", 1107}, {L"directive", 1108}, {L"save", 1110},
-                    {L"delete", 1111},    {L"add", 1112},       {L"undo", 1113},
-                    {L"close", IDCANCEL}};
     const std::wstring name = argv[3];
-    for (const auto& control : controls) {
+    for (const auto& control : kEditorControls) {
       if (name != control.name) continue;
       RECT r;
       GetWindowRect(GetDlgItem(editor, control.id), &r);
@@ -385,6 +397,97 @@ int whyCommand(int argc, wchar_t** argv) {
   return 0;
 }
 
+// Whether a key sent now reaches the window: it is the foreground window,
+// no menu is tracking the keyboard, and the keyboard focus is on the
+// control (anywhere in the window when control is 0). Between a message box
+// closing and its owner taking the keyboard back there is a moment when
+// none of this holds, and a key sent then is lost.
+bool holdsKeyboard(HWND window, int control) {
+  if (window == nullptr || GetForegroundWindow() != window) return false;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return false;
+  if (info.hwndMenuOwner != nullptr || info.hwndFocus == nullptr) return false;
+  if (control != 0) return info.hwndFocus == GetDlgItem(window, control);
+  return info.hwndFocus == window || IsChild(window, info.hwndFocus);
+}
+
+// Whether a menu of the window (its menu bar or a drop-down of it) is
+// tracking the keyboard.
+bool menuHoldsKeyboard(HWND window) {
+  if (window == nullptr) return false;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return false;
+  return info.hwndMenuOwner == window;
+}
+
+// A window as the tests name it: main, editor, why or msgbox, a control of
+// one by its class and id, or another window by its class.
+std::string describe(HWND window) {
+  if (window == nullptr) return "none";
+  for (const auto& [kind, name] :
+       {std::pair{Kind::main, "main"}, std::pair{Kind::editor, "editor"},
+        std::pair{Kind::why, "why"}, std::pair{Kind::msgbox, "msgbox"}}) {
+    if (isKind(window, kind)) return name;
+  }
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  std::string text = utf8Of(className);
+  if (HWND parent = GetParent(window);
+      parent != nullptr && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+    text += " " + std::to_string(GetDlgCtrlID(window)) + " of " + describe(parent);
+  }
+  return text;
+}
+
+// Where the keyboard is, for a test that waited for it in vain.
+std::string keyboardState(HWND window) {
+  std::string text = "foreground " + describe(GetForegroundWindow());
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (window != nullptr && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+    text += ", active " + describe(info.hwndActive) + ", focus " + describe(info.hwndFocus) +
+            ", menu " + describe(info.hwndMenuOwner);
+  }
+  return text + "\n";
+}
+
+int focusedCommand(int argc, wchar_t** argv) {
+  const DWORD limit = GetTickCount() + 1000 * static_cast<DWORD>(argc > 2 ? _wtoi(argv[2]) : 30);
+  const std::wstring window = argc > 3 ? argv[3] : L"main";
+  const std::wstring controlName = argc > 4 ? argv[4] : L"";
+  Kind kind = Kind::main;
+  int control = 0;
+  bool menu = false;
+  if (window == L"editor") {
+    kind = Kind::editor;
+    for (const auto& named : kEditorControls) {
+      if (controlName == named.name) control = named.id;
+    }
+  } else if (window == L"why") {
+    kind = Kind::why;
+  } else if (window == L"msgbox") {
+    kind = Kind::msgbox;
+  } else if (window == L"menu") {
+    menu = true;
+  } else if (window == L"main") {
+    if (controlName == L"input") control = 1000;
+  } else {
+    return 2;
+  }
+  if (!controlName.empty() && control == 0) return 2;
+  for (;;) {
+    HWND dialog = findDialog(kind);
+    if (menu ? menuHoldsKeyboard(dialog) : holdsKeyboard(dialog, control)) return 0;
+    if (static_cast<LONG>(GetTickCount() - limit) >= 0) {
+      print(keyboardState(dialog != nullptr ? dialog : findDialog()));
+      return 1;
+    }
+    Sleep(5);
+  }
+}
+
 long long nowMilliseconds() {
   FILETIME time;
   GetSystemTimeAsFileTime(&time);
@@ -424,6 +527,7 @@ int wmain(int argc, wchar_t** argv) {
       Sleep(5);
     }
   }
+  if (what == L"focused") return focusedCommand(argc, argv);
   if (what == L"hold" && argc == 4) {
     HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

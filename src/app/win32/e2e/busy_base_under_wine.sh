@@ -39,12 +39,12 @@ teach_while_held() {
   holder_pid=$!
   for _ in $(seq 100); do grep -q held "$work/hold.out" 2> /dev/null && break; sleep 0.1; done
   grep -q held "$work/hold.out" || fail "the probe could not hold the base"
-  xdotool key Return
+  press "main input" Return
 }
 
 start_zorvan "$folder"
 type_text "жираф"
-xdotool key Return
+press "main input" Return
 expect_last_line " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
 teach_while_held "жираф большой, ему видней" 10000
 expect_last_line " Гомбрик:  Понятно... Запомнил, но только до выхода: записать в базу не получилось."
@@ -53,7 +53,7 @@ wait "$holder_pid" || true
 [ -z "$(ls "$folder" | grep '\.tmp$' || true)" ] || fail "a temporary file was left: $(ls "$folder")"
 
 type_text "слон"
-xdotool key Return
+press "main input" Return
 expect_last_line " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
 teach_while_held "слон большой" 1000
 expect_last_line " Гомбрик:  Понятно... Запомнил..."
@@ -61,7 +61,7 @@ wait "$holder_pid" || true
 want=$( (cat "$work/base-before"; printf '\r\n'; cp1251 '!Слон большой.#Слон.') | od -An -tx1)
 [ "$(od -An -tx1 < "$folder/Baza.bzk")" = "$want" ] || fail "the base after the 1 s hold: $(tail -c 80 "$folder/Baza.bzk" | iconv -f WINDOWS-1251 -t UTF-8)"
 
-xdotool key Escape
+press "main input" Escape
 probe closed 30 || fail "Escape did not close the window"
 wait "$zorvan_pid" || true
 zorvan_pid=""

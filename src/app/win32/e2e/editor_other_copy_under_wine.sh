@@ -23,40 +23,22 @@ dunno=$'!Ничего страшного, я тоже многого не зна
 hello='!Привет!#Привет'
 cp1251 "$four$dunno$hello" > "$folder/Baza.bzk"
 
-expect_probe() {
-  local want=$1 got=""
-  shift
-  for _ in $(seq 50); do
-    got=$(probe "$@" || true)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.2
-  done
-  fail "zorvan_probe.exe $*: '$got', expected '$want'"
-}
-
-click_at() {
-  local x y
-  read -r x y
-  xdotool mousemove "$x" "$y" click 1
-}
-
 # Waits for the question, checks its text and answers it by its button.
 answer_question() {
   local want=$1 button=$2 question
   probe wait 10 msgbox > /dev/null || fail "nothing was asked (waiting for «$want»)"
   question=$(probe msgbox)
   [[ "$question" == *"$want"* ]] || fail "the question: '$question'"
-  probe msgbox at "$button" | click_at
-  probe closed 10 msgbox || fail "«$button» did not answer the question"
+  answer "$button"
 }
 
 start_zorvan "$folder"
-xdotool key F4
+press "main input" F4
 probe wait 30 editor > /dev/null || fail "F4 did not open the editor"
 expect_probe "3 из 3" editor count
 expect_probe "Четыре ноги у стола." editor answer
 probe editor at answer | click_at
-xdotool key End shift+Home BackSpace
+press "editor answer" End shift+Home BackSpace
 type_text "Четыре ноги у стола. И у стула." editor answer
 expect_probe "Четыре ноги у стола. И у стула." editor answer
 
@@ -76,7 +58,7 @@ expect_file Baza.bzk "$dunno$hello"$'\r\n!Четыре ноги у стола. �
 
 probe editor at close | click_at
 probe closed 10 editor || fail "«Закрыть» did not close the editor"
-xdotool key F4
+press "main input" F4
 probe wait 30 editor > /dev/null || fail "F4 did not open the editor again"
 probe editor at undo | click_at
 expect_probe "Правка отменена." editor message

@@ -20,27 +20,8 @@ cp "$exe" "$folder/zorvan.exe"
 base='!Мяу.#Кот'
 cp1251 "$base" > "$folder/Baza.bzk"
 
-# Waits until a probe's answer is the expected one.
-expect_probe() {
-  local want=$1 got=""
-  shift
-  for _ in $(seq 50); do
-    got=$(probe "$@" || true)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.2
-  done
-  fail "zorvan_probe.exe $*: '$got', expected '$want'"
-}
-
-click_at() {
-  local x y
-  read -r x y
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
-}
-
 start_zorvan "$folder"
-xdotool key F4
+press "main input" F4
 probe wait 30 editor > /dev/null || fail "F4 did not open the editor"
 probe editor at add | click_at
 expect_probe "" editor answer
@@ -55,7 +36,7 @@ expect_probe $'Кот\nКошка\nКиса' editor questions
 probe editor at save | click_at
 expect_probe "Запись добавлена в базу." editor message
 expect_file Baza.bzk "$base"$'\r\n!Мяу, мур.#Кот#Кошка#Киса'
-xdotool key Escape
+press "editor" Escape
 probe closed 10 editor || fail "Escape did not close the editor"
 
 echo "PASS: zorvan.exe under Wine: pastes into the editor's form took their lines and named what they left out"

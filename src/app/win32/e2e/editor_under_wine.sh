@@ -32,31 +32,6 @@ name='!Меня зовут Гомбрик.#Как тебя зовут'
 base="$greeting$yellow$spotted$name"
 cp1251 "$base" > "$folder/Baza.bzk"
 
-# Waits until a probe's answer is the expected one.
-expect_probe() {
-  local want=$1 got=""
-  shift
-  for _ in $(seq 50); do
-    got=$(probe "$@" || true)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.2
-  done
-  fail "zorvan_probe.exe $*: '$got', expected '$want'"
-}
-
-click_at() {
-  local x y
-  read -r x y
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
-}
-
-# Answers the open question: yes, no or cancel, its button clicked.
-answer() {
-  probe msgbox at "$1" | click_at
-  probe closed 10 msgbox || fail "«$1» did not answer the question"
-}
-
 start_zorvan "$folder"
 say "привет" " Гомбрик:   Здравствуй, человек!"
 # Something typed but not sent: it is there again after the editor.
@@ -64,7 +39,7 @@ type_text "жир"
 pane=$(probe pane)
 status=$(probe status)
 
-xdotool key F4
+press "main input" F4
 probe wait 30 editor > /dev/null || fail "F4 did not open the editor"
 expect_probe "4 из 4" editor count
 expect_probe "4 0" editor rows
@@ -83,24 +58,24 @@ expect_probe $'Жираф\nКакой жираф' editor questions
 expect_probe "0" editor directive
 
 # Del on the list asks once; "no" keeps the record, "yes" removes it.
-xdotool key Delete
+press "editor list" Delete
 probe wait 10 msgbox > /dev/null || fail "Del asked nothing"
 question=$(probe msgbox)
 [[ "$question" == *"Удалить запись «Пятнистый.»?"* ]] || fail "the question: '$question'"
-xdotool key Escape
+press msgbox Escape
 probe closed 10 msgbox || fail "Escape did not close the question"
 expect_file Baza.bzk "$base"
 expect_probe "1 из 4" editor count
-xdotool key Delete
+press "editor list" Delete
 probe wait 10 msgbox > /dev/null || fail "Del asked nothing the second time"
-xdotool key Return
+press msgbox Return
 probe closed 10 msgbox || fail "Enter did not answer the question"
 expect_probe "Запись удалена из базы." editor message
 expect_probe "0 из 3" editor count
 expect_file Baza.bzk "$greeting$yellow$name"
 
 # Ctrl+Z, with the list holding the keyboard, takes the removal back.
-xdotool key ctrl+z
+press "editor list" ctrl+z
 expect_probe "Правка отменена." editor message
 expect_file Baza.bzk "$base"
 expect_probe "1 из 4" editor count
@@ -110,21 +85,23 @@ expect_probe "Пятнистый." editor answer
 # longer finds stays in view. Ctrl+Z in the answer box, which holds no
 # typing of its own since the save filled it, takes the change back.
 probe editor at answer | click_at
-xdotool key End shift+Home BackSpace
+press "editor answer" End shift+Home BackSpace
+expect_probe "" editor answer
 type_text "Рыжий." editor answer
 probe editor at save | click_at
 expect_probe "Сохранено в базе." editor message
 expect_file Baza.bzk "$greeting$yellow"$'!Рыжий.#Жираф#Какой жираф\r\n'"$name"
 expect_probe "1 из 4" editor count
 probe editor at answer | click_at
-xdotool key ctrl+z
+press "editor answer" ctrl+z
 expect_probe "Правка отменена." editor message
 expect_file Baza.bzk "$base"
 expect_probe "Пятнистый." editor answer
 
 # A character the base cannot hold is refused, and nothing is written.
 probe editor at answer | click_at
-xdotool key End shift+Home BackSpace
+press "editor answer" End shift+Home BackSpace
+expect_probe "" editor answer
 type_text "Ω" editor answer
 probe editor at save | click_at
 expect_probe "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их хранить." editor message
@@ -141,15 +118,19 @@ expect_probe "" editor answer
 type_text "Мяу." editor answer
 probe editor at questions | click_at
 type_text "Кот" editor questions
-xdotool key Return
-sleep 0.3
-[ "$(probe editor questions; echo .)" = $'Кот\n.' ] || fail "Enter in the questions box: '$(probe editor questions)'"
+press "editor questions" Return
+for _ in $(seq 50); do
+  questions=$(probe editor questions; echo .)
+  [ "$questions" = $'Кот\n.' ] && break
+  sleep 0.2
+done
+[ "$questions" = $'Кот\n.' ] || fail "Enter in the questions box: '${questions%.}'"
 probe editor at save | click_at
 expect_probe "Запись добавлена в базу." editor message
 expect_file Baza.bzk "$base"$'\r\n!Мяу.#Кот'
 expect_probe "2 из 5" editor count
 expect_probe "Мяу." editor answer
-xdotool key ctrl+z
+press "editor save" ctrl+z
 expect_probe "Правка отменена." editor message
 expect_file Baza.bzk "$base"
 
@@ -157,7 +138,7 @@ expect_file Baza.bzk "$base"
 # chosen asks; Отмена keeps the form and puts the list back on its record,
 # Нет drops the typing, Да saves it first.
 probe editor at search | click_at
-xdotool key End shift+Home BackSpace
+press "editor search" End shift+Home BackSpace
 expect_probe "4 из 4" editor count
 probe editor row 2 | click_at
 expect_probe "Пятнистый." editor answer
@@ -170,7 +151,8 @@ leave_by_row() {
   answer "$2"
 }
 probe editor at answer | click_at
-xdotool key End shift+Home BackSpace
+press "editor answer" End shift+Home BackSpace
+expect_probe "" editor answer
 type_text "Ура" editor answer
 leave_by_row 1 cancel
 expect_probe "Ура" editor answer
@@ -183,14 +165,15 @@ expect_file Baza.bzk "$base"
 probe editor row 2 | click_at
 expect_probe "Пятнистый." editor answer
 probe editor at answer | click_at
-xdotool key End shift+Home BackSpace
+press "editor answer" End shift+Home BackSpace
+expect_probe "" editor answer
 type_text "Ура" editor answer
 leave_by_row 1 yes
 expect_probe "Жёлтый и длинный." editor answer
 expect_probe "4 1" editor rows
 expect_probe "Сохранено в базе." editor message
 expect_file Baza.bzk "$greeting$yellow"$'!Ура#Жираф#Какой жираф\r\n'"$name"
-xdotool key ctrl+z
+press editor ctrl+z
 expect_probe "Правка отменена." editor message
 expect_file Baza.bzk "$base"
 
@@ -198,7 +181,8 @@ expect_file Baza.bzk "$base"
 probe editor row 2 | click_at
 expect_probe "Пятнистый." editor answer
 probe editor at answer | click_at
-xdotool key End shift+Home BackSpace
+press "editor answer" End shift+Home BackSpace
+expect_probe "" editor answer
 type_text "Пятнистый." editor answer
 probe editor row 1 | click_at
 expect_probe "Жёлтый и длинный." editor answer
@@ -206,7 +190,8 @@ probe closed 3 msgbox || fail "a form typed back asked about unsaved typing"
 
 # Да with typing the base refuses: the refusal is shown and the form stays.
 probe editor at answer | click_at
-xdotool key End shift+Home BackSpace
+press "editor answer" End shift+Home BackSpace
+expect_probe "" editor answer
 type_text "Ω" editor answer
 leave_by_row 3 yes
 expect_probe "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их хранить." editor message
@@ -217,7 +202,7 @@ expect_file Baza.bzk "$base"
 # «Новая запись» asks too; a search that hides the record keeps the form.
 probe editor at add | click_at
 probe wait 10 msgbox > /dev/null || fail "«Новая запись» over typing asked nothing"
-xdotool key Escape
+press msgbox Escape
 probe closed 10 msgbox || fail "Escape did not answer the question of «Новая запись»"
 expect_probe "Ω" editor answer
 probe editor at search | click_at
@@ -225,14 +210,15 @@ type_text "здрав" editor search
 expect_probe "1 из 4" editor count
 expect_probe "Ω" editor answer
 
-# Closing asks: Отмена keeps the editor open, Нет closes it unsaved.
-xdotool key Escape
+# Closing asks: Отмена keeps the editor open, with the keyboard where it
+# was; Нет closes it unsaved.
+press "editor search" Escape
 probe wait 10 msgbox > /dev/null || fail "closing over typing asked nothing"
-xdotool key Escape
+press msgbox Escape
 probe closed 10 msgbox || fail "Escape did not answer the question on closing"
 probe wait 10 editor > /dev/null || fail "Отмена on closing closed the editor"
 expect_probe "Ω" editor answer
-xdotool key Escape
+press "editor search" Escape
 probe wait 10 msgbox > /dev/null || fail "closing over typing asked nothing the second time"
 answer no
 probe closed 10 editor || fail "Нет on closing did not close the editor"
@@ -242,18 +228,17 @@ expect_file Baza.bzk "$base"
 expect_probe "жир" input
 
 # «Почему?» explains the last reply and changes nothing.
-xdotool key End shift+Home BackSpace
-xdotool key F3
+press "main input" End shift+Home BackSpace F3
 probe wait 30 why > /dev/null || fail "F3 did not open «Почему такой ответ?»"
 why=$(probe why text)
 [[ "$why" == *"Ответ дала запись:"* ]] || fail "the explanation: '$why'"
 [ "$(probe why records)" -ge 1 ] || fail "«Почему?» names no record"
 # Enter is «Открыть в редакторе»: the record that answered, selected.
-xdotool key Return
+press why Return
 probe wait 30 editor > /dev/null || fail "«Открыть в редакторе» did not open the editor"
 expect_probe "Здравствуй, человек!" editor answer
 expect_probe "4 0" editor rows
-xdotool key Escape
+press editor Escape
 probe closed 10 editor || fail "Escape did not close the editor opened from «Почему?»"
 [ "$(probe pane)" = "$pane" ] || fail "the pane changed under «Почему?»"
 [ "$(probe status)" = "$status" ] || fail "the status line changed under «Почему?»"
@@ -261,22 +246,16 @@ expect_file Baza.bzk "$base"
 
 # The menu command opens the editor as F4 does: F10, Right past the empty
 # item to «Редактор», Down opens it on its first item, Down again to
-# «Править базу...».
-xdotool key F10
-sleep 0.3
-xdotool key Right
-sleep 0.3
-xdotool key Right
-sleep 0.3
-xdotool key Down
+# «Править базу...». Once the menu holds the keyboard, its keys are taken
+# in the order sent.
+press "main input" F10
+press menu Right Right Down
 for _ in $(seq 25); do probe popup 0 3 > /dev/null 2>&1 && break; sleep 0.2; done
 probe popup 0 3 > /dev/null || fail "Down on «Редактор» opened no menu"
-xdotool key Down
-sleep 0.3
-xdotool key Return
+press menu Down Return
 probe wait 30 editor > /dev/null || fail "«Править базу...» in the menu did not open the editor"
 expect_probe "4 из 4" editor count
-xdotool key Escape
+press editor Escape
 probe closed 10 editor || fail "Escape did not close the editor opened from the menu"
 
 # The conversation goes on from the same place.

@@ -76,7 +76,7 @@ say "переменная" " Гомбрик:  Я не могу запустит�
 sleep 3
 ran=$(ls "$work" | grep '^ran-' || true)
 [ -z "$ran" ] || fail "a launch ran what was not named: $ran"
-xdotool key Escape
+press "main input" Escape
 probe closed 30 || fail "Escape did not close the window"
 wait "$zorvan_pid" || true
 zorvan_pid=""

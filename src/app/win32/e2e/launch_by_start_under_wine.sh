@@ -46,7 +46,7 @@ sleep 3
 ran=$(cd "$launches" && ls -- *.ran)
 [ "$ran" = "named.exe.ran" ] || fail "a launch ran what was not named: $ran"
 
-xdotool key Escape
+press "main input" Escape
 probe closed 30 || fail "Escape did not close the window"
 wait_zorvan_exit 30
 

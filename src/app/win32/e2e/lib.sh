@@ -51,18 +51,21 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 # A busy machine may keep Wine from starting the probe now and then: it is
-# asked again, and a probe that never answers is said, not silent.
+# asked again, and a probe that never answers is said, not silent. A wait
+# that ran out (the probe's status 1) is an answer, and is not asked again.
 probe() {
-  local try
+  local try status
   for try in 1 2 3; do
-    if timeout 30 wine "$probe_exe" "$@" > "$work/probe.out"; then
+    status=0
+    timeout 30 wine "$probe_exe" "$@" > "$work/probe.out" || status=$?
+    if [ "$status" = 0 ]; then
       cat "$work/probe.out"
       return 0
     fi
-    [ "$1" != wait ] || break
+    if [ "$status" = 1 ] && { [ "$1" = wait ] || [ "$1" = focused ]; }; then return 1; fi
     sleep "0.$try"
   done
-  echo "FAIL: zorvan_probe.exe $* gave no answer" >&2
+  echo "FAIL: zorvan_probe.exe $* gave no answer (status $status)" >&2
   return 1
 }
 
@@ -76,6 +79,52 @@ wineserver -k 2> /dev/null || true
 wineserver -w 2> /dev/null || true
 
 cp1251() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1251; }
+
+# Waits until a key sent next reaches the window named by the words (main,
+# editor, why, msgbox, or menu for a menu of the main window), in the
+# control when one is named ("main input", "editor answer"): a key sent
+# while the keyboard is between windows, as when a question has just
+# closed, is lost.
+wait_keyboard() {
+  probe focused 20 "$@" > /dev/null ||
+    fail "the keyboard did not come to '$*' within 20 s: $(cat "$work/probe.out")"
+}
+
+# Sends keys once the place named in the first argument ("editor search",
+# "msgbox") holds the keyboard, as wait_keyboard does.
+press() {
+  local -a place
+  read -r -a place <<< "$1"
+  shift
+  wait_keyboard "${place[@]}"
+  xdotool key "$@"
+}
+
+# Waits until a probe's answer is the expected one.
+expect_probe() {
+  local want=$1 got=""
+  shift
+  for _ in $(seq 50); do
+    got=$(probe "$@" || true)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "zorvan_probe.exe $*: '$got', expected '$want'"
+}
+
+# Clicks the point read from the input. What the click does is waited for
+# by the step after it.
+click_at() {
+  local x y
+  read -r x y
+  xdotool mousemove "$x" "$y" click 1
+}
+
+# Answers the open question: yes, no or cancel, its button clicked.
+answer() {
+  probe msgbox at "$1" | click_at
+  probe closed 10 msgbox || fail "«$1» did not answer the question"
+}
 
 # Starts zorvan.exe in folder (a copy of it must be there) and waits for its
 # window, which then gets the keyboard.
@@ -98,25 +147,25 @@ start_zorvan_by() {
   done
   read -r input_x input_y < <(probe inputbox)
   xdotool mousemove "$input_x" "$input_y" click 1
-  sleep 0.3
   # Wine takes a moment to follow the first change of the keyboard mapping:
-  # a letter typed and taken back before the test begins.
-  xdotool type --delay 100 "ё"
-  sleep 0.5
-  xdotool key End shift+Home BackSpace
-  [ -z "$(probe input)" ] || xdotool key End shift+Home BackSpace
+  # a letter typed (again, till it is there) and taken back before the test
+  # begins.
+  type_text "ё"
+  press "main input" End shift+Home BackSpace
+  expect_probe "" input
 }
 
 # Types text into the input box one character at a time and checks the box
 # after each: xdotool maps a key for a character the keyboard lacks and
 # takes it back at once, and under load Wine may miss such a key. Words
 # after the text name another box, as zorvan_probe.exe reads it ("editor
-# search"); the box must have the keyboard and hold no more than the text
-# typed so far.
+# search"); the box must hold no more than the text typed so far, and
+# is waited for to have the keyboard.
 type_text() {
   local text=$1 i try got
   shift
   local -a box=("${@:-input}")
+  if [ "${box[*]}" = input ]; then wait_keyboard main input; else wait_keyboard "${box[@]}"; fi
   for ((i = 0; i < ${#text}; i++)); do
     for try in 1 2 3 4 5 6 7 8; do
       # Slower on every try: a busy machine needs longer to follow.
@@ -150,7 +199,7 @@ expect_last_line() {
 # Types a phrase into the input box, sends it and waits for the reply.
 say() {
   type_text "$1"
-  xdotool key Return
+  press "main input" Return
   expect_last_line "$2"
 }
 

@@ -61,9 +61,9 @@ start_zorvan_by "$work" wine "$windows_folder\\zorvan.exe"
 stage "window shown"
 
 # Alt+Р opens «Редактор»; Enter chooses its one item. Nothing taught yet.
-xdotool key alt+Cyrillic_er
+press "main input" alt+Cyrillic_er
 wait_popup "Alt+Р"
-xdotool key Return
+press menu Return
 expect_last_line " Гомбрик:  Я еще ничему новому от тебя не научился."
 stage "Alt+Р chose «Отменить (запомнил)»"
 
@@ -72,13 +72,9 @@ stage "the base was read"
 
 # Alt+У opens «Управление» with its first item selected; two down is
 # «Упорядочить базу»: the longer record goes first.
-xdotool key alt+Cyrillic_u
+press "main input" alt+Cyrillic_u
 wait_popup "Alt+У"
-xdotool key Down
-sleep 0.2
-xdotool key Down
-sleep 0.2
-xdotool key Return
+press menu Down Down Return
 reordered=$'!Меня зовут Гомбрик.#Как тебя зовут\r\n!Здравствуй, человек!#Привет'
 for _ in $(seq 50); do
   [ "$(od -An -tx1 < "$folder/Baza.bzk")" = "$(cp1251 "$reordered" | od -An -tx1)" ] && break
@@ -92,7 +88,7 @@ say "жираф большой, ему видней" " Гомбрик:  Поня
 expect_file Baza.bzk "$reordered"$'\r\n!Жираф большой, ему видней.#Жираф.'
 stage "taught"
 
-xdotool key Escape
+press "main input" Escape
 probe closed 30 || fail "Escape did not close the window"
 wait_zorvan_exit 30
 stage "closed"

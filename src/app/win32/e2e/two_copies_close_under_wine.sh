@@ -40,6 +40,7 @@ start_copy() {
   [ "$got" = ready ] || fail "the copy for '$phrase' showed no window on top within 60 s"
   read -r input_x input_y < <(probe inputbox)
   xdotool mousemove "$input_x" "$input_y" click 1
+  wait_keyboard main input
   for try in 1 2 3 4 5; do
     xdotool key End shift+Home BackSpace
     xdotool type --delay $((30 * try)) -- "$phrase"
@@ -48,7 +49,7 @@ start_copy() {
     sleep 0.3
   done
   [ "$got" = "$phrase" ] || fail "typing '$phrase': the box holds '$got'"
-  xdotool key Return
+  press "main input" Return
   expect_last_line "$not_understood"
 }
 

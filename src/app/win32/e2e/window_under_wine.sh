@@ -47,14 +47,10 @@ say "запусти" " Гомбрик:  Я не могу запустить noth
 say "жираф?" " Гомбрик:   Жираф большой, ему видней."
 
 # The keyboard: F10 opens the menu bar, Down opens «Управление», Right opens
-# «Вставить команду», Enter chooses «Вставит время».
-xdotool key F10
-sleep 0.3
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.3
-xdotool key Return
+# «Вставить команду», Enter chooses «Вставит время». Once the menu holds
+# the keyboard, its keys are taken in the order sent.
+press "main input" F10
+press menu Down Right Return
 for _ in $(seq 25); do [ "$(probe input)" = "_TIME_" ] && break; sleep 0.2; done
 [ "$(probe input)" = "_TIME_" ] || fail "the keyboard's menu command left '$(probe input)' in the box"
 
@@ -69,39 +65,62 @@ read -r item_x item_y <<< "$popup"
 xdotool mousemove "$item_x" "$item_y" click 1
 for _ in $(seq 25); do [ "$(probe input)" = "Жираф?" ] && break; sleep 0.2; done
 [ "$(probe input)" = "Жираф?" ] || fail "the mouse's menu command left '$(probe input)' in the box"
-xdotool key Return
+press "main input" Return
 expect_last_line " Гомбрик:   Жираф большой, ему видней."
 
 # Up brings back the phrase sent last; the box is not sent.
-xdotool key Up
+press "main input" Up
 for _ in $(seq 25); do [ "$(probe input)" = "Жираф?" ] && break; sleep 0.2; done
 [ "$(probe input)" = "Жираф?" ] || fail "Up recalled '$(probe input)'"
 
 # Thirteen silent turns page the pane; PgUp then scrolls back to the first
-# turn, read-only, and End returns to the newest lines.
-xdotool key End shift+Home BackSpace
-for _ in $(seq 13); do
-  xdotool key Return
-  sleep 0.3
+# turn, read-only, and End returns to the newest lines. A silent turn is
+# sent once the one before is done: its line is in the pane, or in Log.txt
+# once a page has moved it there.
+press "main input" End shift+Home BackSpace
+silent=" Человек:  Молчу..."
+silent_turns() {
+  local logged shown
+  # The log first: a page turned between the two readings is counted short,
+  # never twice.
+  logged=$(LC_ALL=C grep -a -c -F -- "$(cp1251 "$silent")" "$folder/Log.txt" 2> /dev/null || true)
+  shown=$(probe pane | grep -c -x -F -- "$silent" || true)
+  echo $((${logged:-0} + ${shown:-0}))
+}
+for turn in $(seq 13); do
+  press "main input" Return
+  for _ in $(seq 50); do
+    [ "$(silent_turns)" -ge "$turn" ] && break
+    sleep 0.2
+  done
+  [ "$(silent_turns)" -ge "$turn" ] || fail "silent turn $turn was not logged"
 done
 expect_last_line " Гомбрик:  И я помолчу тоже..."
-sleep 1
 newest=$(probe pane)
 [ "$(printf '%s\n' "$newest" | head -n 1)" != " Человек:  Привет." ] || fail "the pane did not page"
-for _ in $(seq 6); do xdotool key Prior; sleep 0.2; done
-[ "$(probe pane | head -n 1)" = " Человек:  Привет." ] || fail "PgUp did not reach the first turn: $(probe pane | head -n 3)"
-xdotool key End
-sleep 0.5
-[ "$(probe pane)" = "$newest" ] || fail "End did not return to the newest lines"
+# Waits until the pane's first line (or the whole pane, with "all") is the
+# expected one.
+expect_pane() {
+  local want=$1 got=""
+  for _ in $(seq 50); do
+    if [ "${2:-}" = all ]; then got=$(probe pane); else got=$(probe pane | head -n 1); fi
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "$3: the pane shows '$(printf '%s\n' "$got" | head -n 3)'"
+}
+press "main input" Prior Prior Prior Prior Prior Prior
+expect_pane " Человек:  Привет." first "PgUp did not reach the first turn"
+press "main input" End
+expect_pane "$newest" all "End did not return to the newest lines"
 # The wheel: back to the first turn, then forward past the newest lines.
+wait_keyboard main input
 xdotool click --repeat 12 --delay 50 4
-sleep 0.5
-[ "$(probe pane | head -n 1)" = " Человек:  Привет." ] || fail "the wheel did not reach the first turn: $(probe pane | head -n 3)"
+expect_pane " Человек:  Привет." first "the wheel did not reach the first turn"
 xdotool click --repeat 20 --delay 50 5
-sleep 0.5
-[ "$(probe pane)" = "$newest" ] || fail "the wheel did not return to the newest lines"
+expect_pane "$newest" all "the wheel did not return to the newest lines"
 
-xdotool key Escape
+press "main input" Escape
 probe closed 30 || fail "Escape did not close the window"
 wait "$zorvan_pid" || true
 zorvan_pid=""
