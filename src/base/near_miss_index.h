@@ -5,9 +5,10 @@
 // shares with it the beginning of its form (the same form, the same stem),
 // or, one typo apart, the first or the last half of it.
 //
-// It holds nine bytes per distinct word, and is made in time linear in the
-// words: a base of four million distinct words is taken in at once, on the
-// first phrase nothing matches.
+// It holds seventeen bytes per distinct word (68 MB for the four million
+// distinct words a full base can hold) and is made in time linear in the
+// words, so such a base is taken in at once, on the first phrase nothing
+// matches.
 #pragma once
 
 #include <array>
