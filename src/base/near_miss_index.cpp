@@ -168,6 +168,7 @@ void NearMissIndex::update(const WordIndex& words) {
   // A word index that was made afresh numbers its words anew.
   if (known < done_) *this = NearMissIndex();
   const std::size_t oldSize = forward_.size();
+  stemLengths_.resize(known, kNotStemmed);
   // Room for every new word at once, so that a whole base is not copied as
   // the entries grow; growing by half again after that.
   const std::size_t needed = oldSize + (known - done_);
@@ -211,18 +212,23 @@ void NearMissIndex::findLike(const WordIndex& words, std::string_view form, std:
                              std::vector<WordId>* keys) const {
   constexpr WordId kKeyMask = (WordId{1} << kKeyBits) - 1;
   const bool typos = form.size() >= kTypoMinLetters;
-  const auto sameForm = [&](std::string_view like) { return like == form; };
-  // A stem is the beginning of the form it is of.
-  const auto sameStem = [&](std::string_view like) {
-    return like.starts_with(stem) && russianStem(like) == stem;
+  const auto sameForm = [&](WordId, std::string_view like) { return like == form; };
+  // A stem is the beginning of the form it is of: so the length of a
+  // word's stem tells it, and is kept once worked out, stemming being the
+  // dearest step of a look.
+  const auto sameStem = [&](WordId key, std::string_view like) {
+    if (!like.starts_with(stem)) return false;
+    std::uint8_t& length = stemLengths_[key];
+    if (length == kNotStemmed) length = static_cast<std::uint8_t>(russianStem(like).size());
+    return length == stem.size();
   };
-  const auto oneTypo = [&](std::string_view like) { return withinOneTypo(form, like); };
+  const auto oneTypo = [&](WordId, std::string_view like) { return withinOneTypo(form, like); };
   const auto visit = [&](std::pair<Entries::const_iterator, Entries::const_iterator> found,
                          auto&& mayBeLike, auto&& isLike) {
     for (auto it = found.first; it != found.second; ++it) {
       if (!mayBeLike(*it)) continue;
       const auto key = static_cast<WordId>(*it & kKeyMask);
-      if (isLike(std::string_view(lookalikeForm(words.text(key))))) keys->push_back(key);
+      if (isLike(key, std::string_view(lookalikeForm(words.text(key))))) keys->push_back(key);
     }
   };
   const auto any = [](Entry) { return true; };
@@ -243,13 +249,15 @@ void NearMissIndex::findLike(const WordIndex& words, std::string_view form, std:
   }
   for (const WordId key : unindexed_) {
     const std::string like = lookalikeForm(words.text(key));
-    if (sameForm(like) || sameStem(like) || (typos && oneTypo(like))) keys->push_back(key);
+    if (sameForm(key, like) || sameStem(key, like) || (typos && oneTypo(key, like))) {
+      keys->push_back(key);
+    }
   }
 }
 
 std::size_t NearMissIndex::bytesHeld() const {
   return (forward_.capacity() + backward_.capacity()) * sizeof(Entry) +
-         unindexed_.capacity() * sizeof(WordId);
+         unindexed_.capacity() * sizeof(WordId) + stemLengths_.capacity();
 }
 
 }  // namespace zorvan

@@ -5,9 +5,10 @@
 // shares with it the beginning of its form (the same form, the same stem),
 // or, one typo apart, the first or the last half of it.
 //
-// It holds eight bytes per distinct word, and is made in time linear in the
-// words: a base of four million distinct words is taken in at once, on the
-// first phrase nothing matches.
+// It holds seventeen bytes per distinct word (68 MB for the four million
+// distinct words a full base can hold) and is made in time linear in the
+// words, so such a base is taken in at once, on the first phrase nothing
+// matches.
 #pragma once
 
 #include <array>
@@ -32,7 +33,8 @@ class NearMissIndex {
   // Appends to *keys the keys (of words) whose words are like the word of
   // this lookalike form and stem: the same form, the same stem, or one typo
   // apart (withinOneTypo). A key can be appended more than once. Only the
-  // words taken in by update are looked at.
+  // words taken in by update are looked at. Keeps the stems it works out for
+  // the next calls, so it is not to be called on two threads at once.
   void findLike(const WordIndex& words, std::string_view form, std::string_view stem,
                 std::vector<WordId>* keys) const;
 
@@ -83,6 +85,9 @@ class NearMissIndex {
   // Keys too large for an entry (never, short of sixty million words):
   // looked at one by one.
   std::vector<WordId> unindexed_;
+  // The length of each word's stem, by key, once a look has needed it.
+  static constexpr std::uint8_t kNotStemmed = 0xFF;
+  mutable std::vector<std::uint8_t> stemLengths_;
   std::size_t done_ = 0;
 };
 

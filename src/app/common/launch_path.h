@@ -20,10 +20,6 @@ inline constexpr std::string_view kUnstorablePathMessage =
     "Этот путь нельзя записать в базу: в нём есть «#», перевод строки или знаки, "
     "которых нет в кодировке Windows-1251. Переименуйте файл или выберите другой.";
 
-// PathStyle (core/program_folder.h) says how the system reads a path: on
-// POSIX "/" begins an absolute path; on Windows "C:/" and "//server/share/"
-// begin one, and "/" alone is the drive's root.
-
 // The folder in which the file of a launch directive lies, in the host's
 // narrow form (as programFolder, see core/chat_state.h). folder is the
 // directive's folder as the dialogue gives it to Platform::launchFile:
@@ -31,12 +27,14 @@ inline constexpr std::string_view kUnstorablePathMessage =
 //
 // A relative folder ("." of "_ZAPYSK_./x", "sub" of "_ZAPYSK_sub/x") lies in
 // the program folder, as the data files do, never in the current folder of
-// the process, which depends on how the program was started. On Windows a
-// folder from the root of no named drive ("/Игры" of "_ZAPYSK_\Игры\x") lies
-// on the program folder's drive (or share). An absolute folder is kept as it
-// is, and so is a folder on a named drive without a root ("C:Игры"), which
-// Windows keeps a current folder of its own for. An empty folder stays
-// empty: a bare name is looked up on the search path alone.
+// the process, which depends on how the program was started. With POSIX
+// paths "/" begins an absolute folder; with Windows paths "C:/" and
+// "//server/share/" do, and a folder from the root of no named drive
+// ("/Игры" of "_ZAPYSK_\Игры\x") lies on the program folder's drive (or
+// share). An absolute folder is kept as it is, and so is a folder on a named
+// drive without a root ("C:Игры"), which Windows keeps a current folder of
+// its own for. An empty folder stays empty: a bare name is looked up on the
+// search path alone.
 std::string launchFolder(std::string_view folder, std::string_view programFolder, PathStyle style);
 
 }  // namespace zorvan
