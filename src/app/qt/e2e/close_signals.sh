@@ -19,9 +19,12 @@ fail() {
   exit 1
 }
 
-# Whether process $1 has a handler of its own for signal number $2.
+# Whether process $1 runs the program (not the shell forked to start it,
+# whose handlers are the shell's) and has a handler of its own for signal
+# number $2.
 catches() {
   local mask
+  [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$folder/zorvan")" ] || return 1
   mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)" || return 1
   [ -n "$mask" ] && (((16#$mask >> ($2 - 1)) & 1))
 }
