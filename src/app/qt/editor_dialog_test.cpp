@@ -333,9 +333,10 @@ class EditorDialogTest : public QObject {
   // and opened again, the editor still takes that addition back.
   void anotherCopysRemovalIsAskedAboutAndUndoOutlivesTheEditor() {
     start();
-    const QByteArray afterRemoval = cp("!Привет, человек!#привет#здравствуй\r\n"
-                                       "!Пятнистый.#жираф\r\n"
-                                       "!Меня зовут Гомбрик.#как тебя зовут");
+    const QByteArray afterRemoval =
+        cp("!Привет, человек!#привет#здравствуй\r\n"
+           "!Пятнистый.#жираф\r\n"
+           "!Меня зовут Гомбрик.#как тебя зовут");
     QStringList questions;
     QList<QMessageBox::StandardButton> answers{QMessageBox::Cancel, QMessageBox::Yes};
     press(Qt::Key_F4, [&](QWidget* modal) {
@@ -365,8 +366,9 @@ class EditorDialogTest : public QObject {
       QCOMPARE(selectedAnswer(modal), QString("Жёлтый, длинный и добрый."));
       click(modal, kEditorCloseName);
     });
-    const QString removed = "Эту запись тем временем удалили в другой копии программы. "
-                            "Сохранить набранное как новую запись?";
+    const QString removed =
+        "Эту запись тем временем удалили в другой копии программы. "
+        "Сохранить набранное как новую запись?";
     QCOMPARE(questions, (QStringList{removed, removed}));
 
     press(Qt::Key_F4, [&](QWidget* modal) {
