@@ -225,16 +225,16 @@ std::string draftHint(const RecordDraft& draft) {
     }
   }
   std::string hint;
-  const std::string why = std::string(
+  constexpr std::string_view why =
       ": там бот видит пустое слово, и фраза почти никогда не совпадёт с "
-      "вопросом целиком."_cp);
+      "вопросом целиком."_cp;
   if (!doubled.empty()) {
-    hint += questionsName(doubled) + std::string(" два пробела подряд"_cp) + why +
+    hint += questionsName(doubled) + std::string(" два пробела подряд"_cp) + std::string(why) +
             std::string(" Уберите лишний пробел."_cp);
   }
   if (!atEnds.empty()) {
     if (!hint.empty()) hint += ' ';
-    hint += questionsName(atEnds) + std::string(" пробел с краю"_cp) + why +
+    hint += questionsName(atEnds) + std::string(" пробел с краю"_cp) + std::string(why) +
             std::string(" Уберите его."_cp);
   }
   return hint;
