@@ -3,32 +3,42 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorvan {
 
-ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits,
-                                   BaseFault* fault) {
+ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits, BaseFault* fault,
+                                   ReorderTrace* trace) {
   // Set even when the file cannot be read: after any reorder the last line
   // of the file is no longer known to be the record taught last.
   state->baseReordered = 1;
-  const auto reorder = [state](std::vector<std::string>* records) {
+  ReorderTrace seen;
+  const auto reorder = [state, trace, &seen](std::vector<std::string>* records) {
+    if (trace != nullptr) seen.before = *records;
+    seen.forgottenRow = records->size();
     if (state->forgetLastRecord == 1) {
       // The record taught last is the file's last line, unless another copy
       // of the program has appended since: then it is the last line holding
       // that record, and the other copy's records stay.
       const auto taught = std::find(records->rbegin(), records->rend(), state->lastAppendedRecord);
-      if (taught != records->rend()) records->erase(std::next(taught).base());
+      if (taught != records->rend()) {
+        const auto at = std::next(taught).base();
+        seen.forgottenRow = static_cast<std::size_t>(at - records->begin());
+        records->erase(at);
+      }
     }
     // Every record gets the same one-byte marker, so the lengths without it
     // give the same order.
     std::stable_sort(
         records->begin(), records->end(),
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    if (trace != nullptr) seen.after = *records;
     return BaseFault::none;
   };
   const BaseFault result = changeBaseRecords(dataFilePath(*state, kBaseFileName), limits, reorder);
   if (fault != nullptr) *fault = result;
+  if (trace != nullptr && result == BaseFault::none) *trace = std::move(seen);
   switch (result) {
     case BaseFault::none:
       return ReorderResult::done;

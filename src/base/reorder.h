@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/base_file.h"
 #include "core/chat_state.h"
@@ -23,6 +25,16 @@ enum class ReorderResult {
   tooLarge,
 };
 
+// The base's records as a reorder found and left them, for taking a
+// forgetting back.
+struct ReorderTrace {
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  // Where the record taught last stood in before; before.size() when
+  // forgetLastRecord was 0 or the file no longer held it.
+  std::size_t forgottenRow = 0;
+};
+
 // Sets baseReordered, then reads "Baza.bzk" afresh (every line, whole),
 // leaves out the record taught last (the last line equal to
 // lastAppendedRecord) when forgetLastRecord is 1, sorts the records by
@@ -33,8 +45,9 @@ enum class ReorderResult {
 // A base that begins with a byte-order mark (saved in another encoding,
 // which a rewrite would spoil) is not rewritten. A missing file is left
 // missing, and that counts as done. *fault, when given, says why the file
-// was not rewritten (none when it was).
+// was not rewritten (none when it was). *trace, when given, gets the
+// records before and after a rewrite that was done.
 ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits = {},
-                                   BaseFault* fault = nullptr);
+                                   BaseFault* fault = nullptr, ReorderTrace* trace = nullptr);
 
 }  // namespace zorvan

@@ -1,5 +1,8 @@
 #include "dialogue/zorvan_dlg.h"
 
+#include <optional>
+#include <utility>
+
 #include "dialogue/commands.h"
 #include "dialogue/lifecycle.h"
 #include "dialogue/menu.h"
@@ -70,7 +73,15 @@ void CZorvanDlg::onCommand(int commandId) {
 void CZorvanDlg::processTurn() { zorvan::processTurn(state_, platform_); }
 void CZorvanDlg::toggleLearningMode() { zorvan::toggleLearningMode(state_, platform_); }
 void CZorvanDlg::reorderKnowledgeBase() { reorderFromMenu(state_, platform_); }
-void CZorvanDlg::forgetLastTeaching() { zorvan::forgetLastTeaching(state_, platform_); }
+void CZorvanDlg::forgetLastTeaching() {
+  std::optional<Forgotten> forgotten = zorvan::forgetLastTeaching(state_, platform_);
+  if (!forgotten) return;
+  edit::Change change(std::move(forgotten->record), {}, forgotten->row);
+  change.forgetting = true;
+  change.recordsBefore = std::move(forgotten->before);
+  change.recordsAfter = std::move(forgotten->after);
+  editHistory_.push(std::move(change));
+}
 void CZorvanDlg::insertDirective(std::string_view directive) {
   zorvan::insertDirective(state_, platform_, directive);
 }

@@ -8,6 +8,7 @@
 
 #include "core/chat_state.h"
 #include "core/platform.h"
+#include "edit/edit_history.h"
 
 namespace zorvan {
 
@@ -41,12 +42,17 @@ class CZorvanDlg {
   void insertLastPhrase();
 
   const ChatState& state() const { return *state_; }
+  // The changes of this run that the knowledge editor's «Отменить правку»
+  // takes back: the editor's own and the forgettings of the menu. Every
+  // opening of the editor shares it.
+  edit::EditHistory& editHistory() { return editHistory_; }
   bool shutDownDone() const { return shutDownDone_; }
 
  private:
   ChatState* state_;
   Platform* platform_;
   bool shutDownDone_ = false;
+  edit::EditHistory editHistory_;
 };
 
 }  // namespace zorvan

@@ -1,7 +1,7 @@
-// The changes of the base made in the knowledge editor during this run, so
-// that «Отменить правку» can take them back newest first. The list lives as
-// long as the program: every opening of the editor shares one, so closing
-// the editor forgets nothing.
+// The changes of the base made in the knowledge editor, and the forgettings
+// of the menu, during this run, so that «Отменить правку» can take them back
+// newest first. The list lives as long as the program: every opening of the
+// editor shares one, so closing the editor forgets nothing.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +14,21 @@ namespace zorvan::edit {
 // One change: the record text the file held before (empty for an addition)
 // and after (empty for a removal), and the row where the record stood.
 struct Change {
+  Change() = default;
+  Change(std::string before, std::string after, std::size_t row)
+      : before(std::move(before)), after(std::move(after)), row(row) {}
+
   std::string before;
   std::string after;
   std::size_t row = 0;
+  // A forgetting of the record taught last, made from the menu: it also
+  // sorted the base, so it keeps the whole list of records as they were
+  // (recordsBefore) and as it wrote them (recordsAfter). Taking it back
+  // writes recordsBefore again while the file still holds recordsAfter;
+  // after another copy's change, only the record returns to its row.
+  bool forgetting = false;
+  std::vector<std::string> recordsBefore;
+  std::vector<std::string> recordsAfter;
 };
 
 class EditHistory {

@@ -230,6 +230,7 @@ std::string KnowledgeEditor::newestChangeText() const {
   const auto named = [](std::string_view what, const std::string& text) {
     return std::string(what) + quotedAnswer(draftOf(text).answer);
   };
+  if (change.forgetting) return named("забывание записи "_cp, change.before);
   if (change.before.empty()) return named("добавление записи "_cp, change.after);
   if (change.after.empty()) return named("удаление записи "_cp, change.before);
   return named("изменение записи "_cp, change.before);
@@ -239,7 +240,11 @@ EditResult KnowledgeEditor::undo() {
   if (history_->empty()) return {false, {}};
   const Change change = history_->newest();
   const std::string what = newestChangeText();
-  EditResult result = save({change.after, change.before, change.row}, true);
+  Change back(change.after, change.before, change.row);
+  back.forgetting = change.forgetting;
+  back.recordsBefore = change.recordsAfter;
+  back.recordsAfter = change.recordsBefore;
+  EditResult result = save(back, true);
   if (result.saved) {
     history_->dropNewest();
     return result;
@@ -264,8 +269,14 @@ EditResult KnowledgeEditor::save(const Change& change, bool undoing) {
   std::vector<std::string> written;
   // Where the change landed in the file, for taking it back there.
   std::size_t landed = change.row;
+  // Whether the whole list was written back (a forgetting taken back while
+  // the file is as the forgetting left it).
+  bool wholeList = false;
   const auto apply = [&](std::vector<std::string>* records) {
-    if (change.before.empty()) {
+    if (change.forgetting && *records == change.recordsBefore) {
+      *records = change.recordsAfter;
+      wholeList = true;
+    } else if (change.before.empty()) {
       landed = std::min(change.row, records->size());
       records->insert(records->begin() + static_cast<std::ptrdiff_t>(landed), change.after);
     } else {
@@ -332,6 +343,12 @@ EditResult KnowledgeEditor::save(const Change& change, bool undoing) {
   // Forgetting takes out the record taught last by its text; once that
   // record is changed or gone, forgetting has nothing left to take.
   if (!change.before.empty() && change.before == s.lastAppendedRecord) s.baseReordered = 1;
+  if (wholeList && undoing) {
+    // The file is again as the teaching left it, its record the last line:
+    // it can be forgotten again.
+    s.baseReordered = 0;
+    s.lastTeachingForgotten = 0;
+  }
   followBaseRecords(state_, records_);
   return {true, {}};
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/knowledge_base.h"
 #include "base/reorder.h"
@@ -31,9 +32,20 @@ void dropNewestRecord(ChatState* state) {
   parseRecords(state);
 }
 
+// " Забыта запись «…». Вернуть её: «Править базу...», «Отменить правку».",
+// the answer shortened when long.
+std::string forgottenStatus(std::string_view record) {
+  constexpr std::size_t kShown = 60;
+  std::string_view answer = record.substr(0, record.find('#'));
+  std::string shown(answer.substr(0, kShown));
+  if (answer.size() > kShown) shown += "...";
+  return std::string(" Забыта запись «"_cp) + shown +
+         std::string("». Вернуть её: «Править базу...», «Отменить правку»."_cp);
+}
+
 }  // namespace
 
-void forgetLastTeaching(ChatState* state, Platform* platform) {
+std::optional<Forgotten> forgetLastTeaching(ChatState* state, Platform* platform) {
   ChatState& s = *state;
   // A directive put into the input box and not sent yet joins the request
   // line; the refresh below then empties the box.
@@ -43,6 +55,7 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
   std::string_view reply;
   // Why the file could not be rewritten, for the status line.
   BaseFault notRewritten = BaseFault::none;
+  std::optional<Forgotten> forgotten;
   if (s.baseReordered == 0 && s.taughtSinceStart == 1 && s.lastAppendedRecord.empty()) {
     // The record taught last never reached the file: there is nothing to
     // take out there, and the file's last line is an older teaching that
@@ -55,8 +68,14 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
     // Nothing has reordered the file since the last teaching appended its
     // record, so that record is the file's last line.
     s.forgetLastRecord = 1;
-    const bool rewritten = reorderKnowledgeBase(state, {}, &notRewritten) == ReorderResult::done;
+    ReorderTrace trace;
+    const bool rewritten =
+        reorderKnowledgeBase(state, {}, &notRewritten, &trace) == ReorderResult::done;
     s.forgetLastRecord = 0;
+    if (rewritten && trace.forgottenRow < trace.before.size()) {
+      forgotten = Forgotten{s.lastAppendedRecord, trace.forgottenRow, std::move(trace.before),
+                            std::move(trace.after)};
+    }
     if (rewritten) {
       // Memory follows the file: a bot that says it forgot must not give
       // that answer again. The record is normally the newest in memory;
@@ -84,15 +103,22 @@ void forgetLastTeaching(ChatState* state, Platform* platform) {
     reply = kReorderedSince;
   }
   sayBot(state, platform, reply);
+  // The reason, or what was forgotten, goes to the status line alone: the
+  // pane and the log keep the conversation.
+  std::string status;
   if (const std::string_view why = baseFaultText(notRewritten); !why.empty()) {
-    // The reason goes to the status line alone: the pane and the log keep
-    // the conversation.
-    s.statusText = " " + std::string(why);
+    status = " " + std::string(why);
+  } else if (forgotten) {
+    status = forgottenStatus(forgotten->record);
+  }
+  if (!status.empty()) {
+    s.statusText = std::move(status);
     platform->refresh(s);
     s.statusText.clear();
   }
   s.awaitingAnswer = 0;
   platform->focusInput();
+  return forgotten;
 }
 
 }  // namespace zorvan

@@ -1,10 +1,25 @@
 // Forgetting the last teaching: its record leaves "Baza.bzk" again.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/chat_state.h"
 #include "core/platform.h"
 
 namespace zorvan {
+
+// A record forgetting took out of the file, with the records before and
+// after that rewrite (forgetting also sorts the base), so that it can be
+// taken back.
+struct Forgotten {
+  std::string record;
+  std::size_t row = 0;
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+};
 
 // Shows the person's request, then, as the teaching flags allow, rewrites the
 // base without the record taught last ("Уже забыл...") or says why it cannot.
@@ -12,7 +27,8 @@ namespace zorvan {
 // whose teaching could not append it to the file leaves memory alone.
 // When the base cannot be rewritten (busy, read-only, a full disk), the bot
 // says so and the record can still be forgotten later. Clears awaitingAnswer
-// and focuses the input box.
-void forgetLastTeaching(ChatState* state, Platform* platform);
+// and focuses the input box. Returns the record when it left the file; the
+// status line then names it.
+std::optional<Forgotten> forgetLastTeaching(ChatState* state, Platform* platform);
 
 }  // namespace zorvan

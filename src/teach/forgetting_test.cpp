@@ -55,11 +55,13 @@ TEST_F(ForgettingTest, FlagsDecideTheReplyAndTheFile) {
     const char* reply;
     std::string base;
     int taught, reordered, forgotten;
+    const char* forgottenAnswer = "";
   } cases[] = {
       {"untaught: file untouched", [] {}, "Я еще ничему новому от тебя не научился.", kBase, 0, 1,
        0},
       {"taught: the taught record leaves, the rest is reordered", [this] { teachHello(); },
-       "Уже забыл...", cp("!Десять.#Сколько времени?\r\n!Хорошо.#Как дела?"), 1, 1, 1},
+       "Уже забыл...", cp("!Десять.#Сколько времени?\r\n!Хорошо.#Как дела?"), 1, 1, 1,
+       "Здравствуй."},
       {"reordered since: the record stays",
        [this] {
          teachHello();
@@ -80,14 +82,16 @@ TEST_F(ForgettingTest, FlagsDecideTheReplyAndTheFile) {
          teachBye();
        },
        "Уже забыл...",
-       cp("!Десять.#Сколько времени?\r\n!Здравствуй.#Привет.\r\n!Хорошо.#Как дела?"), 1, 1, 1},
+       cp("!Десять.#Сколько времени?\r\n!Здравствуй.#Привет.\r\n!Хорошо.#Как дела?"), 1, 1, 1,
+       "До свидания."},
       {"teach after a forget: that one can be forgotten too",
        [this] {
          teachHello();
          forget();
          teachThanks();
        },
-       "Уже забыл...", cp("!Десять.#Сколько времени?\r\n!Хорошо.#Как дела?"), 1, 1, 1},
+       "Уже забыл...", cp("!Десять.#Сколько времени?\r\n!Хорошо.#Как дела?"), 1, 1, 1,
+       "Пожалуйста."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,7 +100,18 @@ TEST_F(ForgettingTest, FlagsDecideTheReplyAndTheFile) {
     c.before();
     forget();
     EXPECT_EQ(lastTwoPaneLines(), kRequest + std::string(" Гомбрик:  ") + c.reply + "\n");
-    EXPECT_EQ(platform.statusLine, cp(std::string(" ") + c.reply));
+    // A record that left the file is named in the status line, with the
+    // way back; any other reply stands there alone.
+    const std::string forgottenStatus = cp(std::string(" Забыта запись «") + c.forgottenAnswer +
+                                           "». Вернуть её: «Править базу...», «Отменить правку».");
+    EXPECT_EQ(platform.statusLine,
+              *c.forgottenAnswer ? forgottenStatus : cp(std::string(" ") + c.reply));
+    if (*c.forgottenAnswer) {
+      // It joins the knowledge editor's undo list.
+      ASSERT_FALSE(dialog->editHistory().empty());
+      EXPECT_TRUE(dialog->editHistory().newest().forgetting);
+      EXPECT_EQ(dialog->editHistory().newest().before.rfind(cp(c.forgottenAnswer), 0), 0u);
+    }
     EXPECT_EQ(readFile("Baza.bzk"), c.base);
     EXPECT_EQ(state.taughtSinceStart, c.taught);
     EXPECT_EQ(state.baseReordered, c.reordered);

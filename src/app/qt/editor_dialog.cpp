@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "app/common/paste.h"
+#include "app/common/question_buttons.h"
 #include "app/qt/editor_fields.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/record_table_model.h"
@@ -301,9 +302,9 @@ int EditorDialog::askYesNoCancel(QMessageBox::Icon icon, std::string_view text,
                                  QMessageBox::StandardButton byEnter) {
   QMessageBox question(icon, windowTitle(), toQt(text),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-  question.button(QMessageBox::Yes)->setText(toQt("Да"_cp));
-  question.button(QMessageBox::No)->setText(toQt("Нет"_cp));
-  question.button(QMessageBox::Cancel)->setText(toQt("Отмена"_cp));
+  question.button(QMessageBox::Yes)->setText(toQt(question_buttons::kYes));
+  question.button(QMessageBox::No)->setText(toQt(question_buttons::kNo));
+  question.button(QMessageBox::Cancel)->setText(toQt(question_buttons::kCancel));
   question.setDefaultButton(byEnter);
   question.setEscapeButton(QMessageBox::Cancel);
   // Closed without an answer (Esc, the close box, a closing program):
@@ -382,8 +383,8 @@ void EditorDialog::removeSelected() {
   if (session_.readOnly() || adding_ || row >= session_.recordCount()) return;
   QMessageBox question(QMessageBox::Question, windowTitle(), toQt(session_.confirmRemoveText(row)),
                        QMessageBox::Yes | QMessageBox::No, this);
-  question.button(QMessageBox::Yes)->setText(toQt("Да"_cp));
-  question.button(QMessageBox::No)->setText(toQt("Нет"_cp));
+  question.button(QMessageBox::Yes)->setText(toQt(question_buttons::kYes));
+  question.button(QMessageBox::No)->setText(toQt(question_buttons::kNo));
   question.setDefaultButton(QMessageBox::No);
   if (question.exec() != QMessageBox::Yes) return;
   const edit::EditResult result = session_.remove(row);

@@ -281,7 +281,7 @@ void ZorvanWindow::runCommand(int commandId) {
 }
 
 void ZorvanWindow::openEditor(const std::string& record) {
-  EditorDialog editor(&state_, &editHistory_, this);
+  EditorDialog editor(&state_, &dialogue_.editHistory(), this);
   if (!record.empty()) editor.selectRecord(record);
   editor.exec();
   focusInput();

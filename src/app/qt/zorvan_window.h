@@ -19,7 +19,6 @@
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
-#include "edit/edit_history.h"
 
 class QAction;
 class QEvent;
@@ -120,9 +119,6 @@ class ZorvanWindow : public QDialog, public Platform {
   void showNewest();
 
   ChatState state_;
-  // The knowledge editor's changes of this run, for «Отменить правку»
-  // across every opening of the editor.
-  edit::EditHistory editHistory_;
   CZorvanDlg dialogue_;
   DialogBaseUnits units_;
 

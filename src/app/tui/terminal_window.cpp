@@ -545,6 +545,7 @@ void TerminalWindow::handleKey(const KeyEvent& key, CZorvanDlg* dialog) {
 void TerminalWindow::run(CZorvanDlg* dialog, ChatState* state) {
   state_ = &dialog->state();
   editable_ = state;
+  editHistory_ = &dialog->editHistory();
   redraw();
   while (!ended_) {
     reapLaunchedPrograms();
@@ -640,7 +641,7 @@ enum class Leaving { none, toList, outOfEditor };
 }  // namespace
 
 void TerminalWindow::runEditor(const std::string* record) {
-  EditorSession session(editable_, &editHistory_);
+  EditorSession session(editable_, editHistory_);
   if (record != nullptr) session.selectRecord(*record);
   LineEditor search(kMaxPhraseBytes);
   search.setText(session.query());

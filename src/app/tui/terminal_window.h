@@ -106,9 +106,9 @@ class TerminalWindow : public Platform {
   const ChatState* state_ = nullptr;
   // The same state, for the knowledge editor while run goes on.
   ChatState* editable_ = nullptr;
-  // The knowledge editor's changes of this run, for «Отменить правку»
-  // across every opening of the editor.
-  edit::EditHistory editHistory_;
+  // The dialogue's changes of this run, for «Отменить правку» across every
+  // opening of the editor, while run goes on.
+  edit::EditHistory* editHistory_ = nullptr;
   std::optional<LineEditor> pathAnswer_;
   std::string notice_;  // Windows-1251; shown until the next key
   bool pasting_ = false;

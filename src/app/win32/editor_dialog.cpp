@@ -9,6 +9,7 @@
 #include "app/common/editor_session.h"
 #include "app/common/paste.h"
 #include "app/win32/dialog_keys.h"
+#include "app/win32/message_box.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
 #include "edit/record_rules.h"
@@ -459,8 +460,7 @@ class EditorDialog {
   int askUnsaved() {
     const std::wstring question = fromCp1251(editor_text::kUnsaved);
     const std::wstring caption = fromCp1251(editor_text::kTitle);
-    return MessageBoxW(window_, question.c_str(), caption.c_str(),
-                       MB_YESNOCANCEL | MB_ICONQUESTION);
+    return messageBox(window_, question, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
   }
 
   // The person chose record row in the list while the form held typing.
@@ -514,8 +514,8 @@ class EditorDialog {
   Answer askConflict(const std::string& text) {
     const std::wstring question = fromCp1251(text);
     const std::wstring caption = fromCp1251(editor_text::kTitle);
-    switch (MessageBoxW(window_, question.c_str(), caption.c_str(),
-                        MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3)) {
+    switch (
+        messageBox(window_, question, caption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3)) {
       case IDYES:
         return Answer::yes;
       case IDNO:
@@ -530,7 +530,8 @@ class EditorDialog {
     const std::size_t row = session_.selected();
     const std::wstring question = fromCp1251(session_.confirmRemoveText(row));
     const std::wstring caption = fromCp1251(editor_text::kTitle);
-    if (MessageBoxW(window_, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) !=
+    // Enter alone deletes nothing: «Нет» is the default, as in the Qt window.
+    if (messageBox(window_, question, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
         IDYES) {
       return;
     }

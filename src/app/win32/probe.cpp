@@ -47,6 +47,10 @@
 //   zorvan_probe why records    how many records it lists
 //   zorvan_probe msgbox         the text of the open message box
 //   zorvan_probe msgbox at yes|no|cancel
+//   zorvan_probe msgbox buttons the open message box's buttons, one a line,
+//                               the default one marked with "*"
+//   zorvan_probe msgbox offset  how far the box's centre lies from its
+//                               owner's centre: DX DY (pixels)
 //                               the centre of its button (screen pixels)
 //   zorvan_probe hold FILE MILLISECONDS
 //                               holds FILE open for reading without letting
@@ -554,6 +558,25 @@ int wmain(int argc, wchar_t** argv) {
       GetWindowRect(button, &r);
       print(std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
             "\n");
+      return 0;
+    }
+    if (argc >= 3 && std::wstring(argv[2]) == L"buttons") {
+      for (const int id : {IDYES, IDNO, IDCANCEL, IDOK}) {
+        HWND button = GetDlgItem(box, id);
+        if (button == nullptr || !IsWindowVisible(button)) continue;
+        const LONG style = GetWindowLongW(button, GWL_STYLE);
+        const bool byDefault = (style & 0x0F) == BS_DEFPUSHBUTTON;
+        print(textOf(button) + (byDefault ? "*" : "") + "\n");
+      }
+      return 0;
+    }
+    if (argc >= 3 && std::wstring(argv[2]) == L"offset") {
+      HWND owner = GetWindow(box, GW_OWNER);
+      RECT b;
+      RECT o;
+      if (owner == nullptr || !GetWindowRect(box, &b) || !GetWindowRect(owner, &o)) return 2;
+      print(std::to_string((b.left + b.right) / 2 - (o.left + o.right) / 2) + " " +
+            std::to_string((b.top + b.bottom) / 2 - (o.top + o.bottom) / 2) + "\n");
       return 0;
     }
     print(messageBoxText(box));

@@ -13,6 +13,7 @@
 #include "app/common/paste.h"
 #include "app/win32/dialog_keys.h"
 #include "app/win32/editor_dialog.h"
+#include "app/win32/message_box.h"
 #include "app/win32/path_search.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
@@ -279,13 +280,13 @@ void ZorvanDialog::onCommand(int id, int notification) {
   // The editor and «Почему?» are this window's own views over the
   // conversation, which goes on as it was once they close.
   if (id == kCommandEditBase) {
-    showEditor(instance_, window_, &state_, &editHistory_, {});
+    showEditor(instance_, window_, &state_, &dialogue_.editHistory(), {});
     SetFocus(input_);
     return;
   }
   if (id == kCommandWhy) {
     if (const std::optional<std::string> record = showWhy(instance_, window_, &state_)) {
-      showEditor(instance_, window_, &state_, &editHistory_, *record);
+      showEditor(instance_, window_, &state_, &dialogue_.editHistory(), *record);
     }
     SetFocus(input_);
     return;
@@ -598,7 +599,7 @@ FileChoice ZorvanDialog::chooseFileToLaunch() {
   const std::string utf8 = utf16ToUtf8(utf16(chosen));
   if (!isStorableLaunchPath(utf8)) {
     const std::wstring message = wide(utf8ToUtf16(kUnstorablePathMessage));
-    MessageBoxW(window_, message.c_str(), fromCp1251(kCaption).c_str(), MB_OK | MB_ICONWARNING);
+    messageBox(window_, message, fromCp1251(kCaption), MB_OK | MB_ICONWARNING);
     return {FileChoice::Outcome::refused, {}};
   }
   return {FileChoice::Outcome::chosen, utf8ToCp1251(utf8)};

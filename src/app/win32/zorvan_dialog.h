@@ -22,7 +22,6 @@
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
-#include "edit/edit_history.h"
 
 namespace zorvan::win32 {
 
@@ -92,9 +91,6 @@ class ZorvanDialog : public Platform {
   std::unique_ptr<DialogKeys> keys_;
 
   ChatState state_;
-  // The knowledge editor's changes of this run, for «Отменить правку»
-  // across every opening of the editor.
-  edit::EditHistory editHistory_;
   CZorvanDlg dialogue_;
   PhraseRecall recall_;
   ScrollBack scroll_;

@@ -66,10 +66,19 @@ press msgbox Escape
 probe closed 10 msgbox || fail "Escape did not close the question"
 expect_file Baza.bzk "$base"
 expect_probe "1 из 4" editor count
+# The question speaks Russian on any system, sits over the editor, and
+# Enter alone answers «Нет».
 press "editor list" Delete
 probe wait 10 msgbox > /dev/null || fail "Del asked nothing the second time"
+expect_probe $'&Да\n&Нет*' msgbox buttons
+read -r dx dy < <(probe msgbox offset)
+[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "the question is not centred on the editor: $dx $dy"
 press msgbox Return
 probe closed 10 msgbox || fail "Enter did not answer the question"
+expect_file Baza.bzk "$base"
+press "editor list" Delete
+probe wait 10 msgbox > /dev/null || fail "Del asked nothing the third time"
+answer yes
 expect_probe "Запись удалена из базы." editor message
 expect_probe "0 из 3" editor count
 expect_file Baza.bzk "$greeting$yellow$name"
