@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "text/cp1251.h"
 #include "text/file_lock.h"
@@ -56,6 +57,19 @@ BaseFault readRecords(const std::string& path, const BaseLimits& limits,
       break;
   }
   return BaseFault::unreadable;
+}
+
+// Replaces the base's text safely, flushed to disk.
+BaseFault replaceBase(const std::string& path, const std::string& text) {
+  switch (replaceFile(path, text, Durability::flushToDisk)) {
+    case host::Replace::done:
+      return BaseFault::none;
+    case host::Replace::noTemporary:
+      return BaseFault::noSafeRewrite;
+    case host::Replace::failed:
+      break;
+  }
+  return BaseFault::notWritten;
 }
 
 }  // namespace
@@ -116,7 +130,7 @@ BaseFault peekBaseRecords(const std::string& path, const BaseLimits& limits,
 
 BaseFault changeBaseRecords(
     const std::string& path, const BaseLimits& limits,
-    const std::function<BaseFault(std::vector<std::string>* records)>& change) {
+    const std::function<BaseFault(std::vector<std::string>* records)>& change, BaseTexts* texts) {
   // Held from the reading to the rename.
   const FileLock lock = lockDataFile(path);
   if (lock.busy()) return BaseFault::busy;
@@ -133,20 +147,40 @@ BaseFault changeBaseRecords(
   // the rename, would be lost. A missing base that stays empty is left as
   // it is, lock or none.
   if (!lock.held() && !missing) return BaseFault::noLock;
+  std::string before;
+  // Within the limits: the size was looked at before the records were read.
+  if (texts != nullptr && !missing && readTextFile(path, &before) != FileStatus::ok) {
+    return BaseFault::unreadable;
+  }
   if (const BaseFault changed = change(&records); changed != BaseFault::none) return changed;
   if (missing && records.empty()) return BaseFault::none;
   if (!lock.held()) return BaseFault::noLock;
   // Never in place: a kill in the middle would leave a mixture of old and
   // new records.
-  switch (replaceFile(path, baseText(records), Durability::flushToDisk)) {
-    case host::Replace::done:
-      return BaseFault::none;
-    case host::Replace::noTemporary:
-      return BaseFault::noSafeRewrite;
-    case host::Replace::failed:
-      break;
+  std::string after = baseText(records);
+  const BaseFault written = replaceBase(path, after);
+  if (texts != nullptr && written == BaseFault::none) {
+    texts->before = std::move(before);
+    texts->after = std::move(after);
   }
-  return BaseFault::notWritten;
+  return written;
+}
+
+BaseFault restoreBaseText(const std::string& path, const BaseLimits& limits,
+                          const std::string& expected, const std::string& text) {
+  const FileLock lock = lockDataFile(path);
+  if (lock.busy()) return BaseFault::busy;
+  const std::filesystem::path host = hostPath(path);
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(host, ec);
+  const std::uintmax_t size = regular ? std::filesystem::file_size(host, ec) : 0;
+  if (!regular || ec || size > limits.fileBytes) return BaseFault::changedMeanwhile;
+  std::string now;
+  if (readTextFile(path, &now) != FileStatus::ok) return BaseFault::unreadable;
+  if (now != expected) return BaseFault::changedMeanwhile;
+  if (!writeTarget(host, LinkRule::followSameName)) return BaseFault::readOnly;
+  if (!lock.held()) return BaseFault::noLock;
+  return replaceBase(path, text);
 }
 
 std::string baseText(const std::vector<std::string>& records) {

@@ -82,9 +82,23 @@ BaseFault peekBaseRecords(const std::string& path, const BaseLimits& limits,
 // returned. Without the lock (noLock) nothing is written, and change is
 // not even called for a file that exists. A missing file is not created for
 // an empty list.
+// *texts, when given, gets the file's whole text before and after a change
+// that was written (memory form, "\n" between lines), for taking the change
+// back byte for byte with restoreBaseText.
+struct BaseTexts {
+  std::string before;
+  std::string after;
+};
 BaseFault changeBaseRecords(
     const std::string& path, const BaseLimits& limits,
-    const std::function<BaseFault(std::vector<std::string>* records)>& change);
+    const std::function<BaseFault(std::vector<std::string>* records)>& change,
+    BaseTexts* texts = nullptr);
+
+// Writes text as the whole base, safely and under the lock, only while the
+// file holds exactly expected (memory form); changedMeanwhile when it holds
+// anything else or is gone, and nothing is written.
+BaseFault restoreBaseText(const std::string& path, const BaseLimits& limits,
+                          const std::string& expected, const std::string& text);
 
 // The bytes of a base holding records, as changeBaseRecords writes them
 // (before the line breaks take their on-disk form).

@@ -14,9 +14,7 @@ ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits
   // of the file is no longer known to be the record taught last.
   state->baseReordered = 1;
   ReorderTrace seen;
-  const auto reorder = [state, trace, &seen](std::vector<std::string>* records) {
-    if (trace != nullptr) seen.before = *records;
-    seen.forgottenRow = records->size();
+  const auto reorder = [state, &seen](std::vector<std::string>* records) {
     if (state->forgetLastRecord == 1) {
       // The record taught last is the file's last line, unless another copy
       // of the program has appended since: then it is the last line holding
@@ -24,6 +22,7 @@ ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits
       const auto taught = std::find(records->rbegin(), records->rend(), state->lastAppendedRecord);
       if (taught != records->rend()) {
         const auto at = std::next(taught).base();
+        seen.forgot = true;
         seen.forgottenRow = static_cast<std::size_t>(at - records->begin());
         records->erase(at);
       }
@@ -33,10 +32,10 @@ ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits
     std::stable_sort(
         records->begin(), records->end(),
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    if (trace != nullptr) seen.after = *records;
     return BaseFault::none;
   };
-  const BaseFault result = changeBaseRecords(dataFilePath(*state, kBaseFileName), limits, reorder);
+  const BaseFault result = changeBaseRecords(dataFilePath(*state, kBaseFileName), limits, reorder,
+                                             trace != nullptr ? &seen.texts : nullptr);
   if (fault != nullptr) *fault = result;
   if (trace != nullptr && result == BaseFault::none) *trace = std::move(seen);
   switch (result) {

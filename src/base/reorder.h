@@ -3,8 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "base/base_file.h"
 #include "core/chat_state.h"
@@ -28,10 +26,10 @@ enum class ReorderResult {
 // The base's records as a reorder found and left them, for taking a
 // forgetting back.
 struct ReorderTrace {
-  std::vector<std::string> before;
-  std::vector<std::string> after;
-  // Where the record taught last stood in before; before.size() when
-  // forgetLastRecord was 0 or the file no longer held it.
+  // The file's whole text before and after (memory form).
+  BaseTexts texts;
+  // Whether the record taught last left the file, and its row there.
+  bool forgot = false;
   std::size_t forgottenRow = 0;
 };
 

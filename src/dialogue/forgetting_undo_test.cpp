@@ -7,6 +7,7 @@
 #include "dialogue/menu.h"
 #include "edit/knowledge_editor.h"
 #include "testing/program_folder_fixture.h"
+#include "text/file_lock.h"
 
 namespace zorvan {
 namespace {
@@ -14,9 +15,10 @@ namespace {
 using testing::cp;
 using testing::ProgramFolderTest;
 
-// As the program writes a base (unsorted): a forgetting sorts it, and taking
-// the forgetting back must undo that too.
-const std::string kBase = cp("!Хорошо.#Как дела?\r\n!Десять.#Сколько времени?");
+// Unsorted, with a marker other than "!" and a final line break, as a text
+// editor may leave a base: a forgetting rewrites and sorts it, and taking
+// the forgetting back must bring back every byte.
+const std::string kBase = cp("!Хорошо.#Как дела?\r\n?Десять.#Сколько времени?\r\n");
 
 class ForgettingUndoTest : public ProgramFolderTest {
  protected:
@@ -76,6 +78,31 @@ TEST_F(ForgettingUndoTest, AnotherCopysChangeIsKeptAndTheRecordReturnsToItsRow) 
   const edit::EditResult undone = undoInEditor();
   EXPECT_TRUE(undone.saved) << testing::utf8(undone.message);
   EXPECT_EQ(readFile("Baza.bzk"), sorted + cp("\r\n!Здравствуй.#Привет.\r\n!Мяу.#Кошка."));
+}
+
+TEST_F(ForgettingUndoTest, ABusyBaseKeepsTheForgettingOnTheList) {
+  writeFile("Baza.bzk", kBase);
+  start();
+  teachHello();
+  const std::string taught = readFile("Baza.bzk");
+  forget();
+  const std::string forgotten = readFile("Baza.bzk");
+  edit::KnowledgeEditor editor(&state, &dialog->editHistory());
+  editor.open();
+  {
+    const FileLock otherCopy = lockDataFile(path("Baza.bzk"));
+    const edit::EditResult refused = editor.undo();
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(
+        testing::utf8(refused.message)
+            .rfind("Не удалось отменить забывание записи «Здравствуй.»: Базу сейчас держит", 0),
+        0u)
+        << testing::utf8(refused.message);
+    EXPECT_EQ(readFile("Baza.bzk"), forgotten);
+  }
+  ASSERT_TRUE(editor.canUndo());
+  EXPECT_TRUE(editor.undo().saved);
+  EXPECT_EQ(readFile("Baza.bzk"), taught);
 }
 
 TEST_F(ForgettingUndoTest, NothingJoinsTheListWhenNothingLeftTheFile) {

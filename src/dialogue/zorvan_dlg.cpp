@@ -78,8 +78,8 @@ void CZorvanDlg::forgetLastTeaching() {
   if (!forgotten) return;
   edit::Change change(std::move(forgotten->record), {}, forgotten->row);
   change.forgetting = true;
-  change.recordsBefore = std::move(forgotten->before);
-  change.recordsAfter = std::move(forgotten->after);
+  change.fileBefore = std::move(forgotten->fileBefore);
+  change.fileAfter = std::move(forgotten->fileAfter);
   editHistory_.push(std::move(change));
 }
 void CZorvanDlg::insertDirective(std::string_view directive) {

@@ -22,13 +22,13 @@ struct Change {
   std::string after;
   std::size_t row = 0;
   // A forgetting of the record taught last, made from the menu: it also
-  // sorted the base, so it keeps the whole list of records as they were
-  // (recordsBefore) and as it wrote them (recordsAfter). Taking it back
-  // writes recordsBefore again while the file still holds recordsAfter;
-  // after another copy's change, only the record returns to its row.
+  // sorted the base, so it keeps the file's whole text as it was
+  // (fileBefore) and as it wrote it (fileAfter). Taking it back writes
+  // fileBefore again while the file still holds fileAfter; after another
+  // copy's change, only the record returns to its row.
   bool forgetting = false;
-  std::vector<std::string> recordsBefore;
-  std::vector<std::string> recordsAfter;
+  std::string fileBefore;
+  std::string fileAfter;
 };
 
 class EditHistory {

@@ -240,11 +240,27 @@ EditResult KnowledgeEditor::undo() {
   if (history_->empty()) return {false, {}};
   const Change change = history_->newest();
   const std::string what = newestChangeText();
-  Change back(change.after, change.before, change.row);
-  back.forgetting = change.forgetting;
-  back.recordsBefore = change.recordsAfter;
-  back.recordsAfter = change.recordsBefore;
-  EditResult result = save(back, true);
+  if (change.forgetting) {
+    // The file as the forgetting found it, byte for byte, while nothing has
+    // changed it since; else the record alone goes back to its row.
+    const BaseFault restored = restoreBaseText(dataFilePath(*state_, kBaseFileName), {},
+                                               change.fileAfter, change.fileBefore);
+    if (restored == BaseFault::none) {
+      history_->dropNewest();
+      open();
+      followBaseRecords(state_, records_);
+      // The record is again the one taught last, the file's last line
+      // holding it: it can be forgotten again.
+      state_->baseReordered = 0;
+      state_->lastTeachingForgotten = 0;
+      return {true, {}};
+    }
+    if (restored != BaseFault::changedMeanwhile) {
+      return {false, std::string("Не удалось отменить "_cp) + what + ": " +
+                         std::string(baseFaultText(restored))};
+    }
+  }
+  EditResult result = save({change.after, change.before, change.row}, true);
   if (result.saved) {
     history_->dropNewest();
     return result;
@@ -269,14 +285,8 @@ EditResult KnowledgeEditor::save(const Change& change, bool undoing) {
   std::vector<std::string> written;
   // Where the change landed in the file, for taking it back there.
   std::size_t landed = change.row;
-  // Whether the whole list was written back (a forgetting taken back while
-  // the file is as the forgetting left it).
-  bool wholeList = false;
   const auto apply = [&](std::vector<std::string>* records) {
-    if (change.forgetting && *records == change.recordsBefore) {
-      *records = change.recordsAfter;
-      wholeList = true;
-    } else if (change.before.empty()) {
+    if (change.before.empty()) {
       landed = std::min(change.row, records->size());
       records->insert(records->begin() + static_cast<std::ptrdiff_t>(landed), change.after);
     } else {
@@ -343,12 +353,6 @@ EditResult KnowledgeEditor::save(const Change& change, bool undoing) {
   // Forgetting takes out the record taught last by its text; once that
   // record is changed or gone, forgetting has nothing left to take.
   if (!change.before.empty() && change.before == s.lastAppendedRecord) s.baseReordered = 1;
-  if (wholeList && undoing) {
-    // The file is again as the teaching left it, its record the last line:
-    // it can be forgotten again.
-    s.baseReordered = 0;
-    s.lastTeachingForgotten = 0;
-  }
   followBaseRecords(state_, records_);
   return {true, {}};
 }

@@ -72,9 +72,9 @@ std::optional<Forgotten> forgetLastTeaching(ChatState* state, Platform* platform
     const bool rewritten =
         reorderKnowledgeBase(state, {}, &notRewritten, &trace) == ReorderResult::done;
     s.forgetLastRecord = 0;
-    if (rewritten && trace.forgottenRow < trace.before.size()) {
-      forgotten = Forgotten{s.lastAppendedRecord, trace.forgottenRow, std::move(trace.before),
-                            std::move(trace.after)};
+    if (rewritten && trace.forgot) {
+      forgotten = Forgotten{s.lastAppendedRecord, trace.forgottenRow, std::move(trace.texts.before),
+                            std::move(trace.texts.after)};
     }
     if (rewritten) {
       // Memory follows the file: a bot that says it forgot must not give

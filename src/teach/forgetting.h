@@ -4,21 +4,20 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/chat_state.h"
 #include "core/platform.h"
 
 namespace zorvan {
 
-// A record forgetting took out of the file, with the records before and
+// A record forgetting took out of the file, with the file's text before and
 // after that rewrite (forgetting also sorts the base), so that it can be
 // taken back.
 struct Forgotten {
   std::string record;
   std::size_t row = 0;
-  std::vector<std::string> before;
-  std::vector<std::string> after;
+  std::string fileBefore;
+  std::string fileAfter;
 };
 
 // Shows the person's request, then, as the teaching flags allow, rewrites the

@@ -381,6 +381,37 @@ class EditorDialogTest : public QObject {
     });
   }
 
+  // A forgetting from the menu is taken back by the editor's «Отменить
+  // правку», the file byte for byte as the teaching left it.
+  void forgettingIsTakenBackInTheEditor() {
+    start();
+    say("что нового");
+    say("хорошо");
+    const QByteArray taught = fileBytes("Baza.bzk");
+    QVERIFY(taught.endsWith(cp("\r\n!Хорошо.#Что нового.")));
+    QAction* forget = nullptr;
+    for (QAction* menu : window_->findChild<QMenuBar*>()->actions()) {
+      if (menu->menu() == nullptr) continue;
+      for (QAction* item : menu->menu()->actions()) {
+        if (item->text() == "Отменить (запомнил)") forget = item;
+      }
+    }
+    QVERIFY(forget != nullptr);
+    forget->trigger();
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Уже забыл..."));
+    QCOMPARE(status()->text(), QString(" Забыта запись «Хорошо.». Вернуть её: «Править базу...», "
+                                       "«Отменить правку»."));
+    QVERIFY(!fileBytes("Baza.bzk").contains(cp("Хорошо.")));
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      click(modal, kEditorUndoName);
+      QCOMPARE(message(modal), QString("Правка отменена."));
+      click(modal, kEditorCloseName);
+    });
+    QCOMPARE(fileBytes("Baza.bzk"), taught);
+    say("что нового");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Хорошо."));
+  }
+
   void aRefusedRecordWritesNothingAndSaysWhy_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("questions");

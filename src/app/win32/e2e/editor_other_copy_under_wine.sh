@@ -4,7 +4,9 @@
 # was opened on. The other copy removes that record; «Сохранить» asks
 # instead of writing over the record that moved into its row, asks again
 # after «Отмена», and «Да» adds the typing as a new record. Closed and
-# opened again, the editor still takes that addition back.
+# opened again, the editor still takes that addition back. A forgetting
+# from the menu (Alt+Р, «Отменить (запомнил)») is named in the status line
+# and taken back by the editor's «Отменить правку», byte for byte.
 #
 #   editor_other_copy_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
 set -euo pipefail
@@ -65,6 +67,26 @@ expect_probe "Правка отменена." editor message
 expect_file Baza.bzk "$dunno$hello"
 probe editor at undo | click_at
 expect_probe "Отменять нечего: в этот раз базу не правили." editor message
+probe editor at close | click_at
+probe closed 10 editor || fail "«Закрыть» did not close the editor"
+
+say "что нового" " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
+say "хорошо" " Гомбрик:  Понятно... Запомнил..."
+taught="$dunno$hello"$'\r\n!Хорошо.#Что нового.'
+expect_file Baza.bzk "$taught"
+press "main input" alt+Cyrillic_er
+for _ in $(seq 25); do
+  probe popup 0 3 > /dev/null 2>&1 && break
+  sleep 0.2
+done
+press menu Return
+expect_last_line " Гомбрик:  Уже забыл..."
+expect_probe " Забыта запись «Хорошо.». Вернуть её: «Править базу...», «Отменить правку»." status
+press "main input" F4
+probe wait 30 editor > /dev/null || fail "F4 did not open the editor the third time"
+probe editor at undo | click_at
+expect_probe "Правка отменена." editor message
+expect_file Baza.bzk "$taught"
 probe editor at close | click_at
 probe closed 10 editor || fail "«Закрыть» did not close the editor"
 echo "editor and another copy under Wine: ok"

@@ -3,7 +3,7 @@
 # path is about 300 characters, longer than MAX_PATH (260): the program starts
 # there, reads its base, is taught, reorders its base from the menu and
 # closes with Escape; every data file is read and written in that folder.
-# The menu is opened by its access keys: Alt+Р («Редактор», whose one item is
+# The menu is opened by its access keys: Alt+Р («Редактор», whose first item is
 # «Отменить (запомнил)») and Alt+У («Управление», whose third item is
 # «Упорядочить базу»).
 #
