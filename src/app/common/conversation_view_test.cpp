@@ -140,6 +140,56 @@ TEST(ConversationViewTest, TheQuestionAskedStaysInViewWithItsAnswers) {
   }
 }
 
+TEST(ConversationViewTest, ShowsTheNewestLinesWhenThePaneOverflows) {
+  const struct {
+    const char* pane;
+    std::size_t width, height;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"a\nb\nc\n", 5, 5, {"a", "b", "c"}},
+      {"a\nb\nc\n", 5, 2, {"b", "c"}},
+      {"aaaa bbbb cccc", 4, 2, {"bbbb", "cccc"}},
+  };
+  for (const auto& c : cases) {
+    ConversationView view;
+    view.setLayout(columns(c.width), c.height);
+    view.show("", c.pane, false);
+    EXPECT_EQ(texts(view.lines()), c.shown) << c.pane;
+  }
+}
+
+// Scrolling back goes through what left the pane, then the pane, and stops
+// at the first line.
+TEST(ConversationViewTest, ScrollsBackThroughWhatLeftThePane) {
+  const struct {
+    const char* name;
+    const char* earlier;
+    const char* pane;
+    std::size_t height;
+    long up;
+    std::vector<std::string> shown;
+    std::size_t back;
+  } cases[] = {
+      {"not scrolled: the pane", "a\nb\n", "c\n", 1, 0, {"c"}, 0},
+      {"one line back", "a\nb\n", "c\nd\n", 2, 1, {"b", "c"}, 1},
+      {"into the earlier text", "a\nb\n", "c\nd\n", 2, 2, {"a", "b"}, 2},
+      {"cut at the first line", "a\nb\n", "c\nd\n", 2, 50, {"a", "b"}, 2},
+      {"an earlier text without its final line feed stays apart", "a\nb", "c\n", 1, 2, {"a"}, 2},
+      {"the pane fits: back to what left it", "a\n", "b\n", 5, 3, {"a", "b"}, 1},
+      {"an empty pane after paging", "a\nb\nc\n", "", 2, 1, {"c"}, 1},
+      {"wrapped lines count as lines", "aaaa bbbb\n", "cccc\n", 2, 1, {"bbbb", "cccc"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversationView view;
+    view.setLayout(columns(std::string(c.name).starts_with("wrapped") ? 4 : 10), c.height);
+    view.show(c.earlier, c.pane, false);
+    view.scrollBy(-c.up);
+    EXPECT_EQ(texts(view.lines()), c.shown);
+    EXPECT_EQ(view.linesBack(), c.back);
+  }
+}
+
 TEST(ConversationViewTest, KeysMoveThroughTheWholeConversation) {
   // 20 lines before the pane, 2 in it; a view of 5 lines.
   std::string earlier;
