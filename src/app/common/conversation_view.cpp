@@ -150,8 +150,8 @@ bool ConversationView::wheel(int delta) {
 
 bool ConversationView::scrollBy(long lines) { return scroll_.scrollBy(lines, furthest()); }
 
-std::vector<PaneLine> ConversationView::lines() const {
-  const std::size_t start = newestStart() - std::min(scroll_.linesBack(), newestStart());
+std::vector<PaneLine> ConversationView::linesAt(std::size_t back) const {
+  const std::size_t start = newestStart() - std::min(back, newestStart());
   const std::size_t end = std::min(total(), start + height_);
   std::vector<PaneLine> shown;
   shown.reserve(end - start);

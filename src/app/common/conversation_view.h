@@ -70,7 +70,9 @@ class ConversationView {
   bool scrollBy(long lines);
 
   // The lines in view, top to bottom: at most height().
-  std::vector<PaneLine> lines() const;
+  std::vector<PaneLine> lines() const { return linesAt(linesBack()); }
+  // The lines that would be in view back lines back from the newest.
+  std::vector<PaneLine> linesAt(std::size_t back) const;
   std::size_t height() const { return height_; }
   // How far back the view is from the newest (in drawn lines), and how far
   // back it can go.

@@ -29,6 +29,7 @@
 #include "app/common/posix_launch.h"
 #include "app/qt/close_signals.h"
 #include "app/qt/editor_dialog.h"
+#include "app/qt/pane_lines.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "app/qt/why_dialog.h"
@@ -154,11 +155,13 @@ void ZorvanWindow::buildControls() {
     control->setGeometry(dialogRect(units_, r.x, r.y, r.width, r.height).translated(0, top));
   };
 
-  pane_ = makeStaticText(this, kPaneName, StaticText::Layout::wrappedFromTopLeft);
+  pane_ = new PaneLines(this);
+  pane_->setObjectName(QString::fromLatin1(kPaneName));
   place(pane_, kPaneRect);
   // Drawn over the pane in its place and colours while scrolled back; the
   // pane itself never changes for it.
-  earlier_ = makeStaticText(this, kEarlierName, StaticText::Layout::wrappedFromTopLeft);
+  earlier_ = new PaneLines(this);
+  earlier_->setObjectName(QString::fromLatin1(kEarlierName));
   place(earlier_, kPaneRect);
   earlier_->hide();
   pane_->installEventFilter(this);
@@ -312,11 +315,14 @@ void ZorvanWindow::showTeachingHint() {
 }
 
 void ZorvanWindow::refresh(const ChatState& state) {
-  if (scroll_.paneShown(state.displayText)) showNewest();
   paneText_ = state.displayText;
   statusText_ = state.statusText;
   input_->setText(toQt(state.inputText));
   pane_->setText(toQt(paneText_));
+  // A new pane text brings the view back to its newest lines.
+  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
+  fitConversation();
+  showConversation();
   status_->setText(toQt(statusText_));
   // Painted now, not when control returns to the event loop: the dialogue
   // may block right after (the farewell before closing, "Запускаю...").
@@ -397,11 +403,17 @@ bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
       recallPhrase(key->key() == Qt::Key_Up);
       return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-      const long page = ScrollBack::pageLines(pane_->linesShown());
-      scrollConversation(key->key() == Qt::Key_PageUp ? -page : page);
+      pressConversation(PaneKey::pageUp);
       return true;
-    }
+    case Qt::Key_PageDown:
+      pressConversation(PaneKey::pageDown);
+      return true;
+    case Qt::Key_Home:
+      // In the scrolled view Home goes to the first line; else the box
+      // moves its cursor.
+      if (!showingEarlier()) return false;
+      pressConversation(PaneKey::home);
+      return true;
     case Qt::Key_End:
       // The box moves its cursor to the end as well.
       showNewest();
@@ -412,8 +424,8 @@ bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ZorvanWindow::scrollByWheel(QWheelEvent* event) {
-  const long lines = scroll_.wheel(event->angleDelta().y());
-  if (lines != 0) scrollConversation(lines);
+  fitConversation();
+  if (conversation_.wheel(event->angleDelta().y())) showConversation();
   event->accept();
 }
 
@@ -428,27 +440,41 @@ void ZorvanWindow::recallPhrase(bool older) {
 bool ZorvanWindow::showingEarlier() const { return earlier_->isVisible(); }
 
 void ZorvanWindow::scrollConversation(long lines) {
-  if (!scroll_.scrolled()) {
-    if (lines >= 0 || state_.logBuffer.empty()) return;
-    const QString before = toQt(state_.logBuffer);
-    earlier_->setText(before + toQt(state_.displayText));
-    paneStartLine_ = earlier_->lineAt(static_cast<int>(before.size()));
-  }
-  scroll_.scrollBy(lines, static_cast<std::size_t>(std::max(0, paneStartLine_)));
-  if (!scroll_.scrolled()) {
-    showNewest();
+  fitConversation();
+  if (conversation_.scrollBy(lines)) showConversation();
+}
+
+void ZorvanWindow::pressConversation(PaneKey key) {
+  fitConversation();
+  if (conversation_.press(key)) showConversation();
+}
+
+void ZorvanWindow::fitConversation() {
+  const QSize size = pane_->contentsRect().size();
+  const QString font = pane_->font().toString();
+  if (size == laidOutSize_ && font == laidOutFont_) return;
+  laidOutSize_ = size;
+  laidOutFont_ = font;
+  conversation_.setLayout(pane_->lineFit(), static_cast<std::size_t>(pane_->linesShown()));
+}
+
+void ZorvanWindow::showConversation() {
+  // The pane shows the newest lines; while scrolled back, the earlier
+  // conversation is drawn over it in its place.
+  pane_->setLines(conversation_.linesAt(0));
+  if (!conversation_.scrolled()) {
+    earlier_->hide();
+    earlier_->setLines({});
     return;
   }
-  earlier_->setFirstLine(paneStartLine_ - static_cast<int>(scroll_.linesBack()));
+  earlier_->setLines(conversation_.lines());
   earlier_->show();
   earlier_->raise();
 }
 
 void ZorvanWindow::showNewest() {
-  scroll_.toNewest();
-  if (earlier_ == nullptr || earlier_->isHidden()) return;
-  earlier_->hide();
-  earlier_->setText(QString());
+  conversation_.press(PaneKey::end);
+  if (earlier_ != nullptr && earlier_->isVisible()) showConversation();
 }
 
 }  // namespace zorvan::qt

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/conversation_view.h"
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
-#include "app/common/scroll_back.h"
 #include "app/qt/dialog_units.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
@@ -34,6 +34,7 @@ struct MenuItem;
 
 namespace zorvan::qt {
 
+class PaneLines;
 class StaticText;
 
 // Object names of the controls, for finding them (findChild) in tests.
@@ -113,6 +114,12 @@ class ZorvanWindow : public QDialog, public Platform {
   // earlier conversation (the log buffer followed by the pane's text) is
   // shown in the pane's place until the view comes back to the pane.
   void scrollConversation(long lines);
+  // A key of the view (PgUp, PgDn, Home, End).
+  void pressConversation(PaneKey key);
+  // Lays the conversation out again when the pane's width, height or font
+  // changed, then draws what is in view.
+  void fitConversation();
+  void showConversation();
   // The wheel over the pane: kWheelLines a notch, touchpad turns added up.
   void scrollByWheel(QWheelEvent* event);
   // Back to the pane and its newest lines.
@@ -128,17 +135,17 @@ class ZorvanWindow : public QDialog, public Platform {
     int command;
   };
   std::vector<CheckableItem> checkable_;
-  StaticText* pane_ = nullptr;
+  PaneLines* pane_ = nullptr;
   StaticText* status_ = nullptr;
   QLineEdit* input_ = nullptr;
   QPushButton* sayButton_ = nullptr;
-  StaticText* earlier_ = nullptr;
+  PaneLines* earlier_ = nullptr;
 
   PhraseRecall recall_;
-  // The line of earlier_ where the pane's text begins: how far back the view
-  // can go.
-  int paneStartLine_ = 0;
-  ScrollBack scroll_;
+  ConversationView conversation_;
+  // What the conversation is laid out for: the pane's size and font.
+  QSize laidOutSize_;
+  QString laidOutFont_;
 
   // The texts of the pane and the status line as last shown, in
   // Windows-1251: reading the controls back gives exactly these bytes.

@@ -25,6 +25,7 @@
 
 #include "app/qt/editor_dialog.h"
 #include "app/qt/modal_answerer.h"
+#include "app/qt/pane_lines.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "app/qt/why_dialog.h"
@@ -64,8 +65,8 @@ class ZorvanWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
-  StaticText* pane() const { return window_->findChild<StaticText*>(kPaneName); }
-  StaticText* earlier() const { return window_->findChild<StaticText*>(kEarlierName); }
+  PaneLines* pane() const { return window_->findChild<PaneLines*>(kPaneName); }
+  PaneLines* earlier() const { return window_->findChild<PaneLines*>(kEarlierName); }
   StaticText* status() const { return window_->findChild<StaticText*>(kStatusName); }
   QLineEdit* input() const { return window_->findChild<QLineEdit*>(kInputName); }
 
@@ -288,6 +289,39 @@ class ZorvanWindowTest : public QObject {
     QCOMPARE(input()->text(), confirm
                                   ? "_ZAPYSK_" + path("program")
                                   : QString("_ZAPYSK_адрес запускаемой программы или файла..."));
+  }
+
+  // What is in view after every turn: the newest line, however the replies
+  // wrap; in learning mode the question asked with its answers, also when
+  // the pane is paged in the middle of the block.
+  void newestLineAndTheQuestionAskedStayInView() {
+    QString base;
+    for (int group = 1; group <= 6; ++group) {
+      for (int answer = 1; answer <= 3; ++answer) {
+        base += QString("!Ответ %1 на вопрос %2.#Вопрос номер %2\r\n").arg(answer).arg(group);
+      }
+    }
+    base += "!Я умею говорить, учиться у вас, забывать выученное, упорядочивать свою базу, "
+            "объяснять, почему ответил так, и запускать программы конец-один.#что ты умеешь\r\n"
+            "!Напишите фразу, на которую я не знаю ответа, а потом ответ на неё: я его "
+            "запомню и в следующий раз отвечу, а если нужно много, включите режим "
+            "обучения, и я сам буду спрашивать конец-два.#как тебя учить";
+    writeFile("Baza.bzk", base);
+    start();
+    const auto lastShown = [&] { return pane()->shownText().split('\n').last(); };
+    for (int turn = 0; turn < 30; ++turn) {
+      say(turn % 2 == 0 ? "что ты умеешь" : "как тебя учить");
+      QVERIFY2(lastShown().endsWith(turn % 2 == 0 ? "конец-один." : "конец-два."),
+               qPrintable(QString("turn %1: %2").arg(turn).arg(lastShown())));
+      QVERIFY(pane()->shownText().split('\n').size() <= pane()->linesShown());
+    }
+    choose({"Управление", "Режим обучения"});
+    for (int question = 1; question <= 6; ++question) {
+      const QString asked = QString(" Вопрос:  Вопрос номер %1").arg(question);
+      QVERIFY2(pane()->shownText().contains(asked), qPrintable(pane()->shownText()));
+      QVERIFY(lastShown().startsWith(" Ответ №3:  "));
+      if (question < 6) say("ещё ответ");
+    }
   }
 
   void learningModeChangesTheCaption() {
