@@ -167,7 +167,7 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEWHEEL:
       // Touchpads turn by parts of a notch: they add up.
-      scrollPane(scroll_.wheel(GET_WHEEL_DELTA_WPARAM(wParam)));
+      turnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
       return TRUE;
     case WM_DPICHANGED: {
       // Moved to a monitor of another DPI (or its scale changed): the window
@@ -379,11 +379,16 @@ bool ZorvanDialog::inputKey(WPARAM key) {
       return true;
     }
     case VK_PRIOR:
-      if (!scroll_.scrolled()) measurePane();
-      scrollPane(-ScrollBack::pageLines(linesShown_));
+      pressConversation(PaneKey::pageUp);
       return true;
     case VK_NEXT:
-      scrollPane(ScrollBack::pageLines(linesShown_));
+      pressConversation(PaneKey::pageDown);
+      return true;
+    case VK_HOME:
+      // In the scrolled view Home goes to the first line; else the caret
+      // goes to the start of the box.
+      if (!conversation_.scrolled()) return false;
+      pressConversation(PaneKey::home);
       return true;
     case VK_END:
       // Back to the newest lines; the caret goes to the end of the box too.
@@ -408,23 +413,36 @@ void ZorvanDialog::measurePane() {
   linesShown_ = std::max(1, static_cast<int>(client.bottom / std::max(1L, metrics.tmHeight)));
 }
 
+void ZorvanDialog::fitConversation() {
+  // Measured each time: a change of DPI gives the pane another size and
+  // font.
+  measurePane();
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(pane_, WM_GETFONT, 0, 0));
+  if (linesShown_ == laidOutLines_ && paneWidth_ == laidOutWidth_ && font == laidOutFont_) return;
+  laidOutLines_ = linesShown_;
+  laidOutWidth_ = paneWidth_;
+  laidOutFont_ = font;
+  conversation_.setLayout([this](std::string_view line) { return paneLineFit(line); },
+                          static_cast<std::size_t>(linesShown_));
+}
+
+void ZorvanDialog::pressConversation(PaneKey key) {
+  fitConversation();
+  if (conversation_.press(key)) showPane();
+}
+
 void ZorvanDialog::scrollPane(long lines) {
-  if (lines == 0) return;
-  if (!scroll_.scrolled()) {
-    if (lines > 0) return;
-    // Measured again each time the view is entered: a change of DPI since
-    // the start gives the pane another size and font.
-    measurePane();
-    earlier_ = wrapConversation(state_.logBuffer, state_.displayText,
-                                [this](std::string_view line) { return paneLineFit(line); });
-  }
-  if (scroll_.scrollBy(lines, earlier_.paneStart)) showPane();
+  fitConversation();
+  if (conversation_.scrollBy(lines)) showPane();
+}
+
+void ZorvanDialog::turnWheel(int delta) {
+  fitConversation();
+  if (conversation_.wheel(delta)) showPane();
 }
 
 void ZorvanDialog::showNewest() {
-  const bool wasScrolled = scroll_.scrolled();
-  scroll_.toNewest();
-  if (wasScrolled) showPane();
+  if (conversation_.press(PaneKey::end)) showPane();
 }
 
 std::size_t ZorvanDialog::paneLineFit(std::string_view line) const {
@@ -441,22 +459,32 @@ std::size_t ZorvanDialog::paneLineFit(std::string_view line) const {
   return static_cast<std::size_t>(std::max(0, fit));
 }
 
+std::wstring ZorvanDialog::hangIndent(const std::string& label) const {
+  if (label.empty()) return {};
+  const std::wstring text = fromCp1251(label);
+  HDC dc = GetDC(pane_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  SIZE labelSize{};
+  SIZE blankSize{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &labelSize);
+  GetTextExtentPoint32W(dc, L" ", 1, &blankSize);
+  SelectObject(dc, old);
+  ReleaseDC(pane_, dc);
+  // Never wider than the label: the line was fitted beside the label.
+  const LONG blanks = blankSize.cx > 0 ? labelSize.cx / blankSize.cx : 0;
+  return std::wstring(static_cast<std::size_t>(std::max(0L, blanks)), L' ');
+}
+
 void ZorvanDialog::showPane() {
-  if (!scroll_.scrolled()) {
-    SetWindowTextW(pane_, forDisplay(paneText_).c_str());
-    return;
+  // The lines in view, as laid out, one to a line of the pane: each fits,
+  // so the pane wraps none of them again.
+  std::wstring text;
+  for (const PaneLine& line : conversation_.lines()) {
+    text += hangIndent(line.hangUnder);
+    text += fromCp1251(line.text);
+    text += L"\r\n";
   }
-  // The view's lines as laid out, one to a line of the pane: each fits, so
-  // the pane wraps none of them again.
-  const std::vector<std::string>& lines = earlier_.lines;
-  const std::size_t first = earlier_.paneStart - scroll_.linesBack();
-  const std::size_t end = std::min(lines.size(), first + static_cast<std::size_t>(linesShown_));
-  std::string text;
-  for (std::size_t i = first; i < end; ++i) {
-    text += lines[i];
-    text.push_back('\n');
-  }
-  SetWindowTextW(pane_, forDisplay(text).c_str());
+  SetWindowTextW(pane_, text.c_str());
 }
 
 void ZorvanDialog::setInputText(const std::wstring& text) {
@@ -474,7 +502,8 @@ void ZorvanDialog::refresh(const ChatState& state) {
   statusText_ = state.statusText;
   // A new text in the pane shows the newest lines again; a refresh that
   // leaves it as it was keeps the view where the person scrolled it.
-  scroll_.paneShown(state.displayText);
+  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
+  fitConversation();
   const std::wstring input = fromCp1251(state.inputText);
   if (input != inputTextW()) {
     // The walk through earlier phrases ends where a command fills the box.
