@@ -15,10 +15,12 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -107,7 +109,8 @@ StaticText* makeStaticText(QWidget* parent, const char* name, StaticText::Layout
 
 ZorvanWindow::ZorvanWindow(std::string programFolder, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
       dialogue_(&state_, this) {
   auto* closeSignals = new CloseSignals(this);
   connect(closeSignals, &CloseSignals::closeRequested, this, [this] { closeOnSignal(); });
@@ -126,6 +129,7 @@ ZorvanWindow::ZorvanWindow(std::string programFolder, QWidget* parent)
   applyColours();
   setWindowIcon(zorvanIcon());
   dialogue_.onInitDialog(programFolder);
+  applyZoom(loadZoom(state_));
   showTeachingHint();
   showChecks();
 }
@@ -190,8 +194,28 @@ void ZorvanWindow::buildControls() {
   connect(sayButton_, &QPushButton::clicked, this, [this] { runCommand(kCommandSay); });
   connect(input_, &QLineEdit::returnPressed, sayButton_, &QPushButton::click);
 
-  setFixedSize(width, top + dialogY(units_, kClientHeight));
+  // The design's size is the smallest and the default; a larger window
+  // gives the pane the room.
+  const auto rect = [&](const ControlRect& r) {
+    const QRect pixels = dialogRect(units_, r.x, r.y, r.width, r.height);
+    return Rect{pixels.x(), pixels.y(), pixels.width(), pixels.height()};
+  };
+  design_ = {rect(kPaneRect), rect(kStatusRect), rect(kInputRect), width,
+             dialogY(units_, kClientHeight)};
+  setMinimumSize(width, top + design_.clientHeight);
+  resize(width, top + design_.clientHeight);
   setTabOrder(input_, sayButton_);
+
+  // Ctrl+plus, Ctrl+minus and Ctrl+0 change the font size (Ctrl+= as well,
+  // where plus needs Shift).
+  const auto zoomKey = [this](const QKeySequence& key, const std::function<int()>& to) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [this, to] { changeZoom(to()); });
+  };
+  zoomKey(QKeySequence::ZoomIn, [this] { return zoomIn(zoom_); });
+  zoomKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { return zoomIn(zoom_); });
+  zoomKey(QKeySequence::ZoomOut, [this] { return zoomOut(zoom_); });
+  zoomKey(QKeySequence(Qt::CTRL | Qt::Key_0), [] { return kDesignZoom; });
 }
 
 void ZorvanWindow::buildMenu(QMenu* menu, const MenuItem& item) {
@@ -423,7 +447,56 @@ bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+void ZorvanWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  layOutControls();
+}
+
+void ZorvanWindow::layOutControls() {
+  if (pane_ == nullptr) return;
+  const int top = menuBar_->geometry().bottom() + 1;
+  menuBar_->setGeometry(0, 0, width(), menuBar_->height());
+  const WindowLayout layout = layOutWindow(design_, width(), height() - top, zoom_);
+  const auto place = [top](QWidget* control, const Rect& r) {
+    control->setGeometry(r.x, r.y + top, r.width, r.height);
+  };
+  place(pane_, layout.pane);
+  place(earlier_, layout.pane);
+  place(status_, layout.status);
+  place(input_, layout.input);
+  fitConversation();
+  showConversation();
+}
+
+void ZorvanWindow::applyZoom(int percent) {
+  zoom_ = nearestZoom(percent);
+  for (QWidget* control : {static_cast<QWidget*>(pane_), static_cast<QWidget*>(earlier_),
+                           static_cast<QWidget*>(status_), static_cast<QWidget*>(input_)}) {
+    QFont scaled = font();
+    scaled.setPointSizeF(font().pointSizeF() * zoom_ / 100.0);
+    control->setFont(scaled);
+  }
+  layOutControls();
+  showTeachingHint();
+}
+
+void ZorvanWindow::changeZoom(int percent) {
+  if (nearestZoom(percent) == zoom_) return;
+  applyZoom(percent);
+  keepZoom(&state_, this, zoom_);
+}
+
 void ZorvanWindow::scrollByWheel(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    // Ctrl+wheel: a size a notch, away from the person larger.
+    const int notches = event->angleDelta().y() / kWheelDelta;
+    int percent = zoom_;
+    for (int i = 0; i < notches; ++i) percent = zoomIn(percent);
+    for (int i = 0; i > notches; --i) percent = zoomOut(percent);
+    changeZoom(percent);
+    event->accept();
+    return;
+  }
   fitConversation();
   if (conversation_.wheel(event->angleDelta().y())) showConversation();
   event->accept();

@@ -15,9 +15,11 @@
 #include "app/common/conversation_view.h"
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
+#include "app/common/window_layout.h"
 #include "app/qt/dialog_units.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
+#include "dialogue/settings.h"
 #include "dialogue/zorvan_dlg.h"
 
 class QAction;
@@ -26,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QResizeEvent;
 class QWheelEvent;
 
 namespace zorvan {
@@ -64,6 +67,9 @@ class ZorvanWindow : public QDialog, public Platform {
   const DialogBaseUnits& baseUnits() const { return units_; }
   // Whether the earlier conversation is shown over the pane.
   bool showingEarlier() const;
+  // The font size of the pane, the status line and the input box, in
+  // percent of the design's.
+  int zoom() const { return zoom_; }
 
   // The OK command: the window stays open.
   void accept() override;
@@ -86,6 +92,7 @@ class ZorvanWindow : public QDialog, public Platform {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildControls();
@@ -124,8 +131,18 @@ class ZorvanWindow : public QDialog, public Platform {
   void scrollByWheel(QWheelEvent* event);
   // Back to the pane and its newest lines.
   void showNewest();
+  // Places the controls for the window's size and zoom.
+  void layOutControls();
+  // Shows the controls' text at percent of the design's font size; a change
+  // the person made (changeZoom) is also kept for the next run.
+  void applyZoom(int percent);
+  void changeZoom(int percent);
 
   ChatState state_;
+  // The controls at the design's size and font, in pixels below the menu
+  // bar, and the zoom they are shown at.
+  WindowDesign design_;
+  int zoom_ = kDesignZoom;
   CZorvanDlg dialogue_;
   DialogBaseUnits units_;
 

@@ -301,11 +301,12 @@ class ZorvanWindowTest : public QObject {
         base += QString("!Ответ %1 на вопрос %2.#Вопрос номер %2\r\n").arg(answer).arg(group);
       }
     }
-    base += "!Я умею говорить, учиться у вас, забывать выученное, упорядочивать свою базу, "
-            "объяснять, почему ответил так, и запускать программы конец-один.#что ты умеешь\r\n"
-            "!Напишите фразу, на которую я не знаю ответа, а потом ответ на неё: я его "
-            "запомню и в следующий раз отвечу, а если нужно много, включите режим "
-            "обучения, и я сам буду спрашивать конец-два.#как тебя учить";
+    base +=
+        "!Я умею говорить, учиться у вас, забывать выученное, упорядочивать свою базу, "
+        "объяснять, почему ответил так, и запускать программы конец-один.#что ты умеешь\r\n"
+        "!Напишите фразу, на которую я не знаю ответа, а потом ответ на неё: я его "
+        "запомню и в следующий раз отвечу, а если нужно много, включите режим "
+        "обучения, и я сам буду спрашивать конец-два.#как тебя учить";
     writeFile("Baza.bzk", base);
     start();
     const auto lastShown = [&] { return pane()->shownText().split('\n').last(); };
@@ -450,16 +451,56 @@ class ZorvanWindowTest : public QObject {
     QVERIFY(textBelowFifthLine);
   }
 
-  void windowIsFixedInDialogUnits() {
+  // The design's size in dialog units is the window's size at the start
+  // and its smallest.
+  void windowOpensAtItsSizeInDialogUnits() {
     start();
     const DialogBaseUnits units = window_->baseUnits();
-    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QCOMPARE(window_->minimumSize(), window_->size());
     const int menuHeight = window_->findChild<QMenuBar*>()->height();
     QCOMPARE(window_->width(), dialogX(units, 333));
     QCOMPARE(window_->height(), menuHeight + dialogY(units, 266));
     QCOMPARE(input()->geometry(), dialogRect(units, 3, 250, 328, 13).translated(0, menuHeight));
     QVERIFY(!window_->windowIcon().isNull());
     QCOMPARE(window_->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+  }
+
+  // A larger window gives the pane the room and a larger font shows fewer
+  // lines; after either the newest line is in view. The font size is kept
+  // for the next run.
+  void resizingAndZoomingKeepTheNewestLineInView() {
+    start();
+    for (int turn = 0; turn < 12; ++turn) say(QString("фраза номер %1 и ещё слова").arg(turn));
+    const auto newestInView = [&] {
+      return pane()->shownText().split('\n').last() == " Гомбрик:   Привет, человек!";
+    };
+    say("привет");
+    QVERIFY(newestInView());
+    const int designLines = pane()->linesShown();
+    const QSize designSize = window_->size();
+
+    window_->resize(designSize.width() + 300, designSize.height() + 200);
+    QTRY_VERIFY(pane()->width() > 600 && pane()->linesShown() > designLines);
+    QCOMPARE(input()->geometry().bottom() + 1 + 6, window_->height());
+    QVERIFY(newestInView());
+
+    window_->resize(designSize);
+    QTRY_COMPARE(pane()->linesShown(), designLines);
+    for (int step = 0; step < 2; ++step)
+      QTest::keyClick(input(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(window_->zoom(), 125);
+    QVERIFY(pane()->linesShown() < designLines);
+    QVERIFY(input()->font().pointSizeF() > window_->font().pointSizeF());
+    QVERIFY(newestInView());
+    QCOMPARE(fileBytes("Nastroyki.ini"), QByteArray("Masshtab=125\r\n"));
+
+    window_.reset();
+    start();
+    QCOMPARE(window_->zoom(), 125);
+    QTest::keyClick(input(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(window_->zoom(), 100);
+    QCOMPARE(pane()->linesShown(), designLines);
+    QCOMPARE(fileBytes("Nastroyki.ini"), QByteArray("Masshtab=100\r\n"));
   }
 
   void programFolderIsTheExecutables() {
