@@ -26,6 +26,10 @@
 namespace zorvan::win32 {
 namespace {
 
+// Posted after a change of DPI: the controls are laid out and zoomed again
+// once the dialog manager has scaled them.
+constexpr UINT kRelayoutMessage = WM_APP + 7;
+
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
 static_assert(IDM_EDIT_BASE == kCommandEditBase, "F4 gives the dialogue's editor command");
@@ -166,8 +170,29 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<INT_PTR>(backgroundBrush_);
     }
     case WM_MOUSEWHEEL:
+      if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
+        // Ctrl+wheel: a font size a notch, away from the person larger.
+        int percent = zoom_;
+        for (int notch = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA; notch != 0;) {
+          percent = notch > 0 ? zoomIn(percent) : zoomOut(percent);
+          notch += notch > 0 ? -1 : 1;
+        }
+        changeZoom(percent);
+        return TRUE;
+      }
       // Touchpads turn by parts of a notch: they add up.
       turnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return TRUE;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) layOutControls();
+      return FALSE;
+    case WM_GETMINMAXINFO:
+      if (smallest_.x > 0) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = smallest_;
+      return TRUE;
+    case kRelayoutMessage:
+      // After a change of DPI the dialog manager has scaled the controls
+      // and their fonts to the design: the layout and the zoom follow.
+      applyZoom(zoom_);
       return TRUE;
     case WM_DPICHANGED: {
       // Moved to a monitor of another DPI (or its scale changed): the window
@@ -175,6 +200,24 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // the mouse and the client area in proportion. FALSE lets the dialog
       // manager go on to scale the controls and their fonts as well.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      const UINT dpi = LOWORD(wParam);
+      if (dpi_ > 0 && dpi != dpi_) {
+        const auto scale = [&](int& pixels) {
+          pixels = MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(dpi_));
+        };
+        for (Rect* r : {&design_.pane, &design_.status, &design_.input}) {
+          scale(r->x);
+          scale(r->y);
+          scale(r->width);
+          scale(r->height);
+        }
+        scale(design_.clientWidth);
+        scale(design_.clientHeight);
+        smallest_.x = MulDiv(smallest_.x, static_cast<int>(dpi), static_cast<int>(dpi_));
+        smallest_.y = MulDiv(smallest_.y, static_cast<int>(dpi), static_cast<int>(dpi_));
+        dpi_ = dpi;
+      }
+      PostMessageW(window_, kRelayoutMessage, 0, 0);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -196,6 +239,12 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_DESTROY:
       keys_.reset();
+      if (zoomFont_ != nullptr) {
+        // The controls go with the window; the font is no longer theirs.
+        for (HWND control : {pane_, status_, input_}) SendMessageW(control, WM_SETFONT, 0, FALSE);
+        DeleteObject(zoomFont_);
+        zoomFont_ = nullptr;
+      }
       if (inputDefaultProc_ != nullptr) {
         SetWindowLongPtrW(input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inputDefaultProc_));
       }
@@ -223,8 +272,10 @@ void ZorvanDialog::onInitDialog() {
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(smallIcon_ != nullptr ? smallIcon_ : icon_));
 
+  allowResizing();
   measurePane();
   dialogue_.onInitDialog(executableFolder());
+  applyZoom(loadZoom(state_));
   showTeachingHint();
   showChecks(GetMenu(window_), menuBar(), state_);
 }
@@ -355,12 +406,33 @@ bool ZorvanDialog::inputKey(WPARAM key) {
     case VK_DOWN:
     case VK_PRIOR:
     case VK_NEXT:
+    case VK_HOME:
       // With Ctrl, Shift or Alt held these are not the plain keys: the box
       // does what it does with them.
       if (modified) return false;
       break;
     default:
       break;
+  }
+  if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    // Ctrl+plus, Ctrl+minus, Ctrl+0: the font size (Ctrl+= as well, where
+    // plus needs Shift).
+    switch (key) {
+      case VK_OEM_PLUS:
+      case VK_ADD:
+        changeZoom(zoomIn(zoom_));
+        return true;
+      case VK_OEM_MINUS:
+      case VK_SUBTRACT:
+        changeZoom(zoomOut(zoom_));
+        return true;
+      case '0':
+      case VK_NUMPAD0:
+        changeZoom(kDesignZoom);
+        return true;
+      default:
+        break;
+    }
   }
   switch (key) {
     case VK_INSERT:
@@ -411,6 +483,74 @@ void ZorvanDialog::measurePane() {
   ReleaseDC(pane_, dc);
   paneWidth_ = std::max(1, static_cast<int>(client.right));
   linesShown_ = std::max(1, static_cast<int>(client.bottom / std::max(1L, metrics.tmHeight)));
+}
+
+void ZorvanDialog::allowResizing() {
+  RECT client;
+  GetClientRect(window_, &client);
+  const auto placeOf = [this](HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+    return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  design_ = {placeOf(pane_), placeOf(status_), placeOf(input_), static_cast<int>(client.right),
+             static_cast<int>(client.bottom)};
+  dpi_ = GetDpiForWindow(window_);
+  // A frame to drag and the maximise box; the client area stays the
+  // design's, which is also the smallest.
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)) | WS_THICKFRAME |
+                     WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
+  SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
+  RECT frame = client;
+  AdjustWindowRectExForDpi(&frame, style, TRUE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi_);
+  smallest_ = {frame.right - frame.left, frame.bottom - frame.top};
+  SetWindowPos(window_, nullptr, 0, 0, smallest_.x, smallest_.y,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void ZorvanDialog::layOutControls() {
+  if (pane_ == nullptr || design_.clientWidth == 0) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  const WindowLayout layout = layOutWindow(design_, client.right, client.bottom, zoom_);
+  const auto place = [](HWND control, const Rect& r) {
+    MoveWindow(control, r.x, r.y, r.width, r.height, TRUE);
+  };
+  place(pane_, layout.pane);
+  place(status_, layout.status);
+  place(input_, layout.input);
+  fitConversation();
+  showPane();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ZorvanDialog::applyZoom(int percent) {
+  zoom_ = nearestZoom(percent);
+  HFONT old = zoomFont_;
+  zoomFont_ = nullptr;
+  auto font = reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0));
+  if (zoom_ != kDesignZoom && font != nullptr) {
+    LOGFONTW design{};
+    GetObjectW(font, sizeof(design), &design);
+    design.lfHeight = MulDiv(design.lfHeight, zoom_, 100);
+    design.lfWidth = MulDiv(design.lfWidth, zoom_, 100);
+    zoomFont_ = CreateFontIndirectW(&design);
+  }
+  if (zoomFont_ != nullptr) font = zoomFont_;
+  for (HWND control : {pane_, status_, input_}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (old != nullptr) DeleteObject(old);
+  layOutControls();
+  showTeachingHint();
+}
+
+void ZorvanDialog::changeZoom(int percent) {
+  if (nearestZoom(percent) == zoom_) return;
+  applyZoom(percent);
+  keepZoom(&state_, this, zoom_);
 }
 
 void ZorvanDialog::fitConversation() {

@@ -18,9 +18,11 @@
 #include "app/common/conversation_view.h"
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
+#include "app/common/window_layout.h"
 #include "app/win32/dialog_keys.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
+#include "dialogue/settings.h"
 #include "dialogue/zorvan_dlg.h"
 
 namespace zorvan::win32 {
@@ -75,6 +77,15 @@ class ZorvanDialog : public Platform {
   void showNewest();
   // How many leading bytes of a line fit into one line of the pane.
   std::size_t paneLineFit(std::string_view line) const;
+  // Makes the window resizable at the design's size and smallest there.
+  void allowResizing();
+  // Places the controls for the client area's size and the zoom.
+  void layOutControls();
+  // Shows the pane, the status line and the input box at percent of the
+  // design's font size; a change the person made (changeZoom) is also kept
+  // for the next run.
+  void applyZoom(int percent);
+  void changeZoom(int percent);
   // Blanks as wide as a label, at most: a continuation's indent.
   std::wstring hangIndent(const std::string& label) const;
   void showPane();
@@ -100,6 +111,14 @@ class ZorvanDialog : public Platform {
   CZorvanDlg dialogue_;
   PhraseRecall recall_;
   ConversationView conversation_;
+  // The controls at the design's size and font (client pixels at dpi_),
+  // the smallest window, and the zoom with its font (none at the design's
+  // size: the dialog's own font).
+  WindowDesign design_;
+  UINT dpi_ = 96;
+  POINT smallest_ = {0, 0};
+  int zoom_ = kDesignZoom;
+  HFONT zoomFont_ = nullptr;
   // Whole lines the pane shows, and its width in pixels; what the
   // conversation is laid out for.
   int linesShown_ = 1;

@@ -52,6 +52,30 @@ done
 # A continuation hangs under the reply's text, not under «Гомбрик:».
 probe pane | grep -q "^  *[^ Г].*конец-" || fail "no continuation hangs under the reply: $(probe pane)"
 
+# A larger window gives the pane the room, the status line and the box
+# follow; Ctrl+plus twice makes the font 125 %, kept in Nastroyki.ini; the
+# newest line stays in view after each.
+read -r design_pane < <(probe control pane)
+read -r design_input < <(probe control input)
+probe resize 1000 760 || fail "the window could not be resized"
+for _ in $(seq 50); do
+  [ "$(probe control pane)" != "$design_pane" ] && break
+  sleep 0.2
+done
+wide_pane=$(probe control pane)
+[ "${wide_pane%%x*}" -gt "${design_pane%%x*}" ] || fail "the pane did not grow: $design_pane, then $wide_pane"
+[ "$(probe control input)" != "$design_input" ] || fail "the input box did not follow"
+last_line_ends "конец-два."
+press "main input" ctrl+plus
+press "main input" ctrl+plus
+for _ in $(seq 50); do
+  [ "$(cat "$folder/Nastroyki.ini" 2> /dev/null)" = $'Masshtab=125\r' ] && break
+  sleep 0.2
+done
+[ "$(cat "$folder/Nastroyki.ini" 2> /dev/null)" = $'Masshtab=125\r' ] ||
+  fail "Ctrl+plus twice was not kept: '$(cat "$folder/Nastroyki.ini" 2> /dev/null)'"
+last_line_ends "конец-два."
+
 # Alt+У opens «Управление»; the fourth item is «Режим обучения».
 # Keys sent before the menu is open would run another item.
 press "main input" alt+Cyrillic_u
