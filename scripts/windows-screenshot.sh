@@ -5,10 +5,12 @@
 # prefix) and the picture is docs/window-wine-<DPI>dpi.png: the window with
 # the visual styles of Wine's own theme at that scale.
 # Given "editor", the picture is docs/editor-win32.png: the knowledge editor
-# over the window, with a search typed and a row selected.
+# over the window, with a search typed and a row selected. Given "large",
+# it is docs/window-wine-large.png: the window made larger and its font
+# size raised twice with Ctrl+plus (125 %).
 # Run by hand when the window changes (needs ImageMagick's import).
 #
-#   bash scripts/windows-screenshot.sh [DPI | editor]
+#   bash scripts/windows-screenshot.sh [DPI | editor | large]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,6 +29,8 @@ picture="$root/docs/window-wine.png"
 mode=${1:-}
 if [ "$mode" = editor ]; then
   picture="$root/docs/editor-win32.png"
+elif [ "$mode" = large ]; then
+  picture="$root/docs/window-wine-large.png"
 elif [ -n "$mode" ]; then
   picture="$root/docs/window-wine-${1}dpi.png"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f > /dev/null 2>&1
@@ -58,6 +62,12 @@ if [ "$mode" = editor ]; then
   import -window root -crop "$(probe editor window)" +repage "$picture"
   echo "${picture#"$root/"} written"
   exit 0
+fi
+if [ "$mode" = large ]; then
+  probe resize 960 720 || fail "the window could not be resized"
+  press "main input" ctrl+plus
+  press "main input" ctrl+plus
+  sleep 1
 fi
 type_text "как дела"
 sleep 0.5

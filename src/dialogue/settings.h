@@ -1,7 +1,9 @@
 // The program's own settings file "Nastroyki.ini" beside the data files:
-// lines of "name=value". It holds one setting, "PonimatPohozhie" (1: the
-// second look at phrases nothing matched, see reply/near_miss.h). A folder
-// without the file, or a file without the line, leaves the setting off.
+// lines of "name=value". It holds "PonimatPohozhie" (1: the second look at
+// phrases nothing matched, see reply/near_miss.h; a folder without the file,
+// or a file without the line, leaves it off) and "Masshtab", the windows'
+// font size in percent of the design's (100 where it is missing). Writing
+// one keeps the other as the file has it.
 #pragma once
 
 #include <cstddef>
@@ -34,5 +36,19 @@ bool toggleUnderstandSimilar(ChatState* state);
 // (the pane and the log stay the conversation). A front end draws the
 // item's check mark from understandSimilar afterwards (menuItemChecked).
 void toggleUnderstandSimilarFromMenu(ChatState* state, Platform* platform);
+
+// The design's font size, in percent.
+inline constexpr int kDesignZoom = 100;
+
+// The windows' font size kept in the file, in percent; kDesignZoom when the
+// file has none (or only a value that is not a positive number).
+int loadZoom(const ChatState& state);
+// Keeps percent in the file; false when the file cannot be written.
+bool saveZoom(const ChatState& state, int percent);
+// saveZoom for a change the person made; when the file cannot keep it, the
+// status line says that the next run will have the old size (the pane and
+// the log stay the conversation). The window shows the new size all the
+// same.
+void keepZoom(ChatState* state, Platform* platform, int percent);
 
 }  // namespace zorvan

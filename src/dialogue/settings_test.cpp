@@ -81,5 +81,52 @@ TEST_F(SettingsTest, ASwitchThatIsKeptSaysNothing) {
   EXPECT_EQ(platform.statusLine, "");
 }
 
+// The windows' font size shares the file with the switch: each is read
+// from its own line, and writing one keeps the other.
+TEST_F(SettingsTest, TheFontSizeAndTheSwitchKeepEachOther) {
+  const struct {
+    const char* file;
+    int zoom;
+  } reads[] = {
+      {"<none>", 100},
+      {"Masshtab=150\r\n", 150},
+      {"PonimatPohozhie=1\r\n  Masshtab=125", 125},
+      {"Masshtab=150\r\nMasshtab=90\r\n", 90},  // the last line decides
+      {"Masshtab=\r\n", 100},
+      {"Masshtab=abc\r\n", 100},
+      {"Masshtab=0\r\n", 100},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove_all(folder / "Nastroyki.ini");
+    if (std::string(c.file) != "<none>") writeFile("Nastroyki.ini", c.file);
+    start();
+    EXPECT_EQ(loadZoom(state), c.zoom);
+    stop();
+  }
+
+  std::filesystem::remove_all(folder / "Nastroyki.ini");
+  start();
+  ASSERT_TRUE(saveZoom(state, 175));
+  EXPECT_EQ(readFile("Nastroyki.ini"), "Masshtab=175\r\n");
+  command(kCommandUnderstandSimilar);
+  EXPECT_EQ(readFile("Nastroyki.ini"), "PonimatPohozhie=1\r\nMasshtab=175\r\n");
+  ASSERT_TRUE(saveZoom(state, 90));
+  EXPECT_EQ(readFile("Nastroyki.ini"), "PonimatPohozhie=1\r\nMasshtab=90\r\n");
+  restart();
+  EXPECT_EQ(state.understandSimilar, 1);
+  EXPECT_EQ(loadZoom(state), 90);
+
+  // A file that cannot be written: said in the status line alone.
+  std::filesystem::remove_all(folder / "Nastroyki.ini");
+  std::filesystem::create_directory(folder / "Nastroyki.ini");
+  const std::string pane = platform.pane;
+  keepZoom(&state, &platform, 125);
+  EXPECT_EQ(testing::utf8(platform.statusLine),
+            " Не могу записать файл Nastroyki.ini: в следующий раз шрифт будет прежнего размера.");
+  EXPECT_EQ(platform.pane, pane);
+  EXPECT_TRUE(state.statusText.empty());
+}
+
 }  // namespace
 }  // namespace zorvan

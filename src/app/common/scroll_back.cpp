@@ -53,13 +53,12 @@ bool ScrollBack::paneShown(std::string_view paneText) {
   return true;
 }
 
-namespace {
-
-void wrapLine(std::string_view line, const LineFit& fit, std::vector<std::string>* out) {
+std::vector<std::string_view> wrapLinePieces(std::string_view line, const PieceFit& fit) {
+  std::vector<std::string_view> pieces;
   std::size_t pos = 0;
   while (true) {
     const std::string_view rest = line.substr(pos);
-    const std::size_t width = std::max<std::size_t>(1, std::min(fit(rest), rest.size()));
+    const std::size_t width = std::max<std::size_t>(1, std::min(fit(rest, pos == 0), rest.size()));
     if (rest.size() <= width) break;
     const std::size_t blank = rest.substr(0, width + 1).rfind(' ');
     std::size_t end = pos + width;
@@ -71,21 +70,24 @@ void wrapLine(std::string_view line, const LineFit& fit, std::vector<std::string
       while (next < line.size() && line[next] == ' ') ++next;
       if (end == pos) end = pos + blank;  // nothing but blanks before the break
     }
-    out->emplace_back(line.substr(pos, end - pos));
+    pieces.push_back(line.substr(pos, end - pos));
     pos = next;
-    if (pos == line.size()) return;
+    if (pos == line.size()) return pieces;
   }
-  out->emplace_back(line.substr(pos));
+  pieces.push_back(line.substr(pos));
+  return pieces;
 }
-
-}  // namespace
 
 std::vector<std::string> wrapText(std::string_view text, const LineFit& fit) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    wrapLine(text.substr(start, end - start), fit, &lines);
+    for (const std::string_view piece :
+         wrapLinePieces(text.substr(start, end - start),
+                        [&fit](std::string_view rest, bool) { return fit(rest); })) {
+      lines.emplace_back(piece);
+    }
     start = end + 1;
   }
   return lines;

@@ -59,6 +59,13 @@ class ScrollBack {
 // front end measures (columns, pixels).
 using LineFit = std::function<std::size_t(std::string_view line)>;
 
+// How many leading bytes of rest fit into one drawn line; first tells
+// whether rest begins its line (else it continues a wrapped one).
+using PieceFit = std::function<std::size_t(std::string_view rest, bool first)>;
+
+// Wraps one line (without "\n") into its drawn pieces, as wrapText does.
+std::vector<std::string_view> wrapLinePieces(std::string_view line, const PieceFit& fit);
+
 // Splits text (Windows-1251) at its "\n" and wraps every line as a
 // left-aligned static text does: a line breaks at the last blank that lets it
 // fit (a blank just past the edge is as good), the blanks at the break are

@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "app/qt/modal_answerer.h"
+#include "app/qt/pane_lines.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "app/qt/why_dialog.h"
@@ -94,7 +95,7 @@ class EditorDialogTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
-  StaticText* pane() const { return window_->findChild<StaticText*>(kPaneName); }
+  PaneLines* pane() const { return window_->findChild<PaneLines*>(kPaneName); }
   StaticText* status() const { return window_->findChild<StaticText*>(kStatusName); }
   QLineEdit* input() const { return window_->findChild<QLineEdit*>(kInputName); }
   QString lastPaneLine() const {

@@ -15,10 +15,12 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +31,7 @@
 #include "app/common/posix_launch.h"
 #include "app/qt/close_signals.h"
 #include "app/qt/editor_dialog.h"
+#include "app/qt/pane_lines.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "app/qt/why_dialog.h"
@@ -106,7 +109,8 @@ StaticText* makeStaticText(QWidget* parent, const char* name, StaticText::Layout
 
 ZorvanWindow::ZorvanWindow(std::string programFolder, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
       dialogue_(&state_, this) {
   auto* closeSignals = new CloseSignals(this);
   connect(closeSignals, &CloseSignals::closeRequested, this, [this] { closeOnSignal(); });
@@ -125,6 +129,7 @@ ZorvanWindow::ZorvanWindow(std::string programFolder, QWidget* parent)
   applyColours();
   setWindowIcon(zorvanIcon());
   dialogue_.onInitDialog(programFolder);
+  applyZoom(loadZoom(state_));
   showTeachingHint();
   showChecks();
 }
@@ -159,11 +164,13 @@ void ZorvanWindow::buildControls() {
     control->setGeometry(dialogRect(units_, r.x, r.y, r.width, r.height).translated(0, top));
   };
 
-  pane_ = makeStaticText(this, kPaneName, StaticText::Layout::wrappedFromTopLeft);
+  pane_ = new PaneLines(this);
+  pane_->setObjectName(QString::fromLatin1(kPaneName));
   place(pane_, kPaneRect);
   // Drawn over the pane in its place and colours while scrolled back; the
   // pane itself never changes for it.
-  earlier_ = makeStaticText(this, kEarlierName, StaticText::Layout::wrappedFromTopLeft);
+  earlier_ = new PaneLines(this);
+  earlier_->setObjectName(QString::fromLatin1(kEarlierName));
   place(earlier_, kPaneRect);
   earlier_->hide();
   pane_->installEventFilter(this);
@@ -192,8 +199,28 @@ void ZorvanWindow::buildControls() {
   connect(sayButton_, &QPushButton::clicked, this, [this] { runCommand(kCommandSay); });
   connect(input_, &QLineEdit::returnPressed, sayButton_, &QPushButton::click);
 
-  setFixedSize(width, top + dialogY(units_, kClientHeight));
+  // The design's size is the smallest and the default; a larger window
+  // gives the pane the room.
+  const auto rect = [&](const ControlRect& r) {
+    const QRect pixels = dialogRect(units_, r.x, r.y, r.width, r.height);
+    return Rect{pixels.x(), pixels.y(), pixels.width(), pixels.height()};
+  };
+  design_ = {rect(kPaneRect), rect(kStatusRect), rect(kInputRect), width,
+             dialogY(units_, kClientHeight)};
+  setMinimumSize(width, top + design_.clientHeight);
+  resize(width, top + design_.clientHeight);
   setTabOrder(input_, sayButton_);
+
+  // Ctrl+plus, Ctrl+minus and Ctrl+0 change the font size (Ctrl+= as well,
+  // where plus needs Shift).
+  const auto zoomKey = [this](const QKeySequence& key, const std::function<int()>& to) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [this, to] { changeZoom(to()); });
+  };
+  zoomKey(QKeySequence::ZoomIn, [this] { return zoomIn(zoom_); });
+  zoomKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { return zoomIn(zoom_); });
+  zoomKey(QKeySequence::ZoomOut, [this] { return zoomOut(zoom_); });
+  zoomKey(QKeySequence(Qt::CTRL | Qt::Key_0), [] { return kDesignZoom; });
 }
 
 void ZorvanWindow::buildMenu(QMenu* menu, const MenuItem& item) {
@@ -328,11 +355,14 @@ void ZorvanWindow::showTeachingHint() {
 }
 
 void ZorvanWindow::refresh(const ChatState& state) {
-  if (scroll_.paneShown(state.displayText)) showNewest();
   paneText_ = state.displayText;
   statusText_ = state.statusText;
   input_->setText(toQt(state.inputText));
   pane_->setText(toQt(paneText_));
+  // A new pane text brings the view back to its newest lines.
+  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
+  fitConversation();
+  showConversation();
   status_->setText(toQt(statusText_));
   // Painted now, not when control returns to the event loop: the dialogue
   // may block right after (the farewell before closing, "Запускаю...").
@@ -413,11 +443,17 @@ bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
       recallPhrase(key->key() == Qt::Key_Up);
       return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-      const long page = ScrollBack::pageLines(pane_->linesShown());
-      scrollConversation(key->key() == Qt::Key_PageUp ? -page : page);
+      pressConversation(PaneKey::pageUp);
       return true;
-    }
+    case Qt::Key_PageDown:
+      pressConversation(PaneKey::pageDown);
+      return true;
+    case Qt::Key_Home:
+      // In the scrolled view Home goes to the first line; else the box
+      // moves its cursor.
+      if (!showingEarlier()) return false;
+      pressConversation(PaneKey::home);
+      return true;
     case Qt::Key_End:
       // The box moves its cursor to the end as well.
       showNewest();
@@ -427,9 +463,58 @@ bool ZorvanWindow::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+void ZorvanWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  layOutControls();
+}
+
+void ZorvanWindow::layOutControls() {
+  if (pane_ == nullptr) return;
+  const int top = menuBar_->geometry().bottom() + 1;
+  menuBar_->setGeometry(0, 0, width(), menuBar_->height());
+  const WindowLayout layout = layOutWindow(design_, width(), height() - top, zoom_);
+  const auto place = [top](QWidget* control, const Rect& r) {
+    control->setGeometry(r.x, r.y + top, r.width, r.height);
+  };
+  place(pane_, layout.pane);
+  place(earlier_, layout.pane);
+  place(status_, layout.status);
+  place(input_, layout.input);
+  fitConversation();
+  showConversation();
+}
+
+void ZorvanWindow::applyZoom(int percent) {
+  zoom_ = nearestZoom(percent);
+  for (QWidget* control : {static_cast<QWidget*>(pane_), static_cast<QWidget*>(earlier_),
+                           static_cast<QWidget*>(status_), static_cast<QWidget*>(input_)}) {
+    QFont scaled = font();
+    scaled.setPointSizeF(font().pointSizeF() * zoom_ / 100.0);
+    control->setFont(scaled);
+  }
+  layOutControls();
+  showTeachingHint();
+}
+
+void ZorvanWindow::changeZoom(int percent) {
+  if (nearestZoom(percent) == zoom_) return;
+  applyZoom(percent);
+  keepZoom(&state_, this, zoom_);
+}
+
 void ZorvanWindow::scrollByWheel(QWheelEvent* event) {
-  const long lines = scroll_.wheel(event->angleDelta().y());
-  if (lines != 0) scrollConversation(lines);
+  if (event->modifiers() & Qt::ControlModifier) {
+    // Ctrl+wheel: a size a notch, away from the person larger.
+    const int notches = event->angleDelta().y() / kWheelDelta;
+    int percent = zoom_;
+    for (int i = 0; i < notches; ++i) percent = zoomIn(percent);
+    for (int i = 0; i > notches; --i) percent = zoomOut(percent);
+    changeZoom(percent);
+    event->accept();
+    return;
+  }
+  fitConversation();
+  if (conversation_.wheel(event->angleDelta().y())) showConversation();
   event->accept();
 }
 
@@ -444,27 +529,41 @@ void ZorvanWindow::recallPhrase(bool older) {
 bool ZorvanWindow::showingEarlier() const { return earlier_->isVisible(); }
 
 void ZorvanWindow::scrollConversation(long lines) {
-  if (!scroll_.scrolled()) {
-    if (lines >= 0 || state_.logBuffer.empty()) return;
-    const QString before = toQt(state_.logBuffer);
-    earlier_->setText(before + toQt(state_.displayText));
-    paneStartLine_ = earlier_->lineAt(static_cast<int>(before.size()));
-  }
-  scroll_.scrollBy(lines, static_cast<std::size_t>(std::max(0, paneStartLine_)));
-  if (!scroll_.scrolled()) {
-    showNewest();
+  fitConversation();
+  if (conversation_.scrollBy(lines)) showConversation();
+}
+
+void ZorvanWindow::pressConversation(PaneKey key) {
+  fitConversation();
+  if (conversation_.press(key)) showConversation();
+}
+
+void ZorvanWindow::fitConversation() {
+  const QSize size = pane_->contentsRect().size();
+  const QString font = pane_->font().toString();
+  if (size == laidOutSize_ && font == laidOutFont_) return;
+  laidOutSize_ = size;
+  laidOutFont_ = font;
+  conversation_.setLayout(pane_->lineFit(), static_cast<std::size_t>(pane_->linesShown()));
+}
+
+void ZorvanWindow::showConversation() {
+  // The pane shows the newest lines; while scrolled back, the earlier
+  // conversation is drawn over it in its place.
+  pane_->setLines(conversation_.linesAt(0));
+  if (!conversation_.scrolled()) {
+    earlier_->hide();
+    earlier_->setLines({});
     return;
   }
-  earlier_->setFirstLine(paneStartLine_ - static_cast<int>(scroll_.linesBack()));
+  earlier_->setLines(conversation_.lines());
   earlier_->show();
   earlier_->raise();
 }
 
 void ZorvanWindow::showNewest() {
-  scroll_.toNewest();
-  if (earlier_ == nullptr || earlier_->isHidden()) return;
-  earlier_->hide();
-  earlier_->setText(QString());
+  conversation_.press(PaneKey::end);
+  if (earlier_ != nullptr && earlier_->isVisible()) showConversation();
 }
 
 }  // namespace zorvan::qt

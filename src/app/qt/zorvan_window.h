@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/common/conversation_view.h"
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
-#include "app/common/scroll_back.h"
+#include "app/common/window_layout.h"
 #include "app/qt/dialog_units.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
+#include "dialogue/settings.h"
 #include "dialogue/zorvan_dlg.h"
 
 class QAction;
@@ -26,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QResizeEvent;
 class QWheelEvent;
 
 namespace zorvan {
@@ -34,6 +37,7 @@ struct MenuItem;
 
 namespace zorvan::qt {
 
+class PaneLines;
 class StaticText;
 
 // Object names of the controls, for finding them (findChild) in tests.
@@ -63,6 +67,9 @@ class ZorvanWindow : public QDialog, public Platform {
   const DialogBaseUnits& baseUnits() const { return units_; }
   // Whether the earlier conversation is shown over the pane.
   bool showingEarlier() const;
+  // The font size of the pane, the status line and the input box, in
+  // percent of the design's.
+  int zoom() const { return zoom_; }
 
   // The OK command: the window stays open.
   void accept() override;
@@ -85,6 +92,7 @@ class ZorvanWindow : public QDialog, public Platform {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildControls();
@@ -118,12 +126,28 @@ class ZorvanWindow : public QDialog, public Platform {
   // earlier conversation (the log buffer followed by the pane's text) is
   // shown in the pane's place until the view comes back to the pane.
   void scrollConversation(long lines);
+  // A key of the view (PgUp, PgDn, Home, End).
+  void pressConversation(PaneKey key);
+  // Lays the conversation out again when the pane's width, height or font
+  // changed, then draws what is in view.
+  void fitConversation();
+  void showConversation();
   // The wheel over the pane: kWheelLines a notch, touchpad turns added up.
   void scrollByWheel(QWheelEvent* event);
   // Back to the pane and its newest lines.
   void showNewest();
+  // Places the controls for the window's size and zoom.
+  void layOutControls();
+  // Shows the controls' text at percent of the design's font size; a change
+  // the person made (changeZoom) is also kept for the next run.
+  void applyZoom(int percent);
+  void changeZoom(int percent);
 
   ChatState state_;
+  // The controls at the design's size and font, in pixels below the menu
+  // bar, and the zoom they are shown at.
+  WindowDesign design_;
+  int zoom_ = kDesignZoom;
   CZorvanDlg dialogue_;
   DialogBaseUnits units_;
 
@@ -133,17 +157,17 @@ class ZorvanWindow : public QDialog, public Platform {
     int command;
   };
   std::vector<CheckableItem> checkable_;
-  StaticText* pane_ = nullptr;
+  PaneLines* pane_ = nullptr;
   StaticText* status_ = nullptr;
   QLineEdit* input_ = nullptr;
   QPushButton* sayButton_ = nullptr;
-  StaticText* earlier_ = nullptr;
+  PaneLines* earlier_ = nullptr;
 
   PhraseRecall recall_;
-  // The line of earlier_ where the pane's text begins: how far back the view
-  // can go.
-  int paneStartLine_ = 0;
-  ScrollBack scroll_;
+  ConversationView conversation_;
+  // What the conversation is laid out for: the pane's size and font.
+  QSize laidOutSize_;
+  QString laidOutFont_;
 
   // The texts of the pane and the status line as last shown, in
   // Windows-1251: reading the controls back gives exactly these bytes.

@@ -27,6 +27,7 @@
 
 #include "app/qt/editor_dialog.h"
 #include "app/qt/modal_answerer.h"
+#include "app/qt/pane_lines.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
 #include "app/qt/why_dialog.h"
@@ -66,8 +67,8 @@ class ZorvanWindowTest : public QObject {
     QTRY_COMPARE(QGuiApplication::focusWindow(), window_->windowHandle());
   }
 
-  StaticText* pane() const { return window_->findChild<StaticText*>(kPaneName); }
-  StaticText* earlier() const { return window_->findChild<StaticText*>(kEarlierName); }
+  PaneLines* pane() const { return window_->findChild<PaneLines*>(kPaneName); }
+  PaneLines* earlier() const { return window_->findChild<PaneLines*>(kEarlierName); }
   StaticText* status() const { return window_->findChild<StaticText*>(kStatusName); }
   QLineEdit* input() const { return window_->findChild<QLineEdit*>(kInputName); }
 
@@ -319,6 +320,40 @@ class ZorvanWindowTest : public QObject {
                                   : QString("_ZAPYSK_адрес запускаемой программы или файла..."));
   }
 
+  // What is in view after every turn: the newest line, however the replies
+  // wrap; in learning mode the question asked with its answers, also when
+  // the pane is paged in the middle of the block.
+  void newestLineAndTheQuestionAskedStayInView() {
+    QString base;
+    for (int group = 1; group <= 6; ++group) {
+      for (int answer = 1; answer <= 3; ++answer) {
+        base += QString("!Ответ %1 на вопрос %2.#Вопрос номер %2\r\n").arg(answer).arg(group);
+      }
+    }
+    base +=
+        "!Я умею говорить, учиться у вас, забывать выученное, упорядочивать свою базу, "
+        "объяснять, почему ответил так, и запускать программы конец-один.#что ты умеешь\r\n"
+        "!Напишите фразу, на которую я не знаю ответа, а потом ответ на неё: я его "
+        "запомню и в следующий раз отвечу, а если нужно много, включите режим "
+        "обучения, и я сам буду спрашивать конец-два.#как тебя учить";
+    writeFile("Baza.bzk", base);
+    start();
+    const auto lastShown = [&] { return pane()->shownText().split('\n').last(); };
+    for (int turn = 0; turn < 30; ++turn) {
+      say(turn % 2 == 0 ? "что ты умеешь" : "как тебя учить");
+      QVERIFY2(lastShown().endsWith(turn % 2 == 0 ? "конец-один." : "конец-два."),
+               qPrintable(QString("turn %1: %2").arg(turn).arg(lastShown())));
+      QVERIFY(pane()->shownText().split('\n').size() <= pane()->linesShown());
+    }
+    choose({"Управление", "Режим обучения"});
+    for (int question = 1; question <= 6; ++question) {
+      const QString asked = QString(" Вопрос:  Вопрос номер %1").arg(question);
+      QVERIFY2(pane()->shownText().contains(asked), qPrintable(pane()->shownText()));
+      QVERIFY(lastShown().startsWith(" Ответ №3:  "));
+      if (question < 6) say("ещё ответ");
+    }
+  }
+
   void learningModeChangesTheCaption() {
     start();
     choose({"Управление", "Режим обучения"});
@@ -540,16 +575,56 @@ class ZorvanWindowTest : public QObject {
     QVERIFY(textBelowFifthLine);
   }
 
-  void windowIsFixedInDialogUnits() {
+  // The design's size in dialog units is the window's size at the start
+  // and its smallest.
+  void windowOpensAtItsSizeInDialogUnits() {
     start();
     const DialogBaseUnits units = window_->baseUnits();
-    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QCOMPARE(window_->minimumSize(), window_->size());
     const int menuHeight = window_->findChild<QMenuBar*>()->height();
     QCOMPARE(window_->width(), dialogX(units, 333));
     QCOMPARE(window_->height(), menuHeight + dialogY(units, 266));
     QCOMPARE(input()->geometry(), dialogRect(units, 3, 250, 328, 13).translated(0, menuHeight));
     QVERIFY(!window_->windowIcon().isNull());
     QCOMPARE(window_->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+  }
+
+  // A larger window gives the pane the room and a larger font shows fewer
+  // lines; after either the newest line is in view. The font size is kept
+  // for the next run.
+  void resizingAndZoomingKeepTheNewestLineInView() {
+    start();
+    for (int turn = 0; turn < 12; ++turn) say(QString("фраза номер %1 и ещё слова").arg(turn));
+    const auto newestInView = [&] {
+      return pane()->shownText().split('\n').last() == " Гомбрик:   Привет, человек!";
+    };
+    say("привет");
+    QVERIFY(newestInView());
+    const int designLines = pane()->linesShown();
+    const QSize designSize = window_->size();
+
+    window_->resize(designSize.width() + 300, designSize.height() + 200);
+    QTRY_VERIFY(pane()->width() > 600 && pane()->linesShown() > designLines);
+    QCOMPARE(input()->geometry().bottom() + 1 + 6, window_->height());
+    QVERIFY(newestInView());
+
+    window_->resize(designSize);
+    QTRY_COMPARE(pane()->linesShown(), designLines);
+    for (int step = 0; step < 2; ++step)
+      QTest::keyClick(input(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(window_->zoom(), 125);
+    QVERIFY(pane()->linesShown() < designLines);
+    QVERIFY(input()->font().pointSizeF() > window_->font().pointSizeF());
+    QVERIFY(newestInView());
+    QCOMPARE(fileBytes("Nastroyki.ini"), QByteArray("Masshtab=125\r\n"));
+
+    window_.reset();
+    start();
+    QCOMPARE(window_->zoom(), 125);
+    QTest::keyClick(input(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(window_->zoom(), 100);
+    QCOMPARE(pane()->linesShown(), designLines);
+    QCOMPARE(fileBytes("Nastroyki.ini"), QByteArray("Masshtab=100\r\n"));
   }
 
   void programFolderIsTheExecutables() {

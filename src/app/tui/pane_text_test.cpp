@@ -78,44 +78,5 @@ TEST(PaneText, KeepsEveryCharacterWithinTheWidth) {
   }
 }
 
-TEST(PaneText, ShowsTheNewestLinesWhenThePaneOverflows) {
-  EXPECT_EQ(visiblePaneLines("a\nb\nc\n", 5, 5), (Lines{"a", "b", "c"}));
-  EXPECT_EQ(visiblePaneLines("a\nb\nc\n", 5, 2), (Lines{"b", "c"}));
-  EXPECT_EQ(visiblePaneLines("aaaa bbbb cccc", 4, 2), (Lines{"bbbb", "cccc"}));
-  EXPECT_EQ(visiblePaneLines("a\n", 5, 0), Lines{});
-}
-
-// Scrolling back goes through what left the pane, then the pane, and stops
-// at the first line; the live pane is never part of the result at 0.
-TEST(PaneText, ScrollsBackThroughWhatLeftThePane) {
-  struct Case {
-    const char* name;
-    const char* earlier;
-    const char* pane;
-    std::size_t height;
-    std::size_t up;
-    Lines lines;
-    std::size_t upAfter;
-  };
-  static const Case kCases[] = {
-      {"one line back", "a\nb\n", "c\nd\n", 2, 1, {"b", "c"}, 1},
-      {"into the earlier text", "a\nb\n", "c\nd\n", 2, 2, {"a", "b"}, 2},
-      {"cut at the first line", "a\nb\n", "c\nd\n", 2, 50, {"a", "b"}, 2},
-      {"an earlier text without its final line feed stays apart", "a\nb", "c\n", 1, 2, {"a"}, 2},
-      {"nothing to scroll when all fits", "a\n", "b\n", 5, 3, {}, 0},
-      {"not scrolled", "a\nb\n", "c\n", 1, 0, {}, 0},
-      {"an empty pane after paging", "a\nb\nc\n", "", 2, 1, {"a", "b"}, 1},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::size_t up = c.up;
-    EXPECT_EQ(scrolledPaneLines(c.earlier, c.pane, 10, c.height, &up), c.lines);
-    EXPECT_EQ(up, c.upAfter);
-  }
-  // Wrapped lines count as lines.
-  std::size_t up = 1;
-  EXPECT_EQ(scrolledPaneLines("aaaa bbbb\n", "cccc\n", 4, 2, &up), (Lines{"aaaa", "bbbb"}));
-}
-
 }  // namespace
 }  // namespace zorvan::tui

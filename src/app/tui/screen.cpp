@@ -14,6 +14,14 @@
 namespace zorvan::tui {
 namespace {
 
+// UTF-8 (the position mark) to the screen's wide characters.
+std::wstring wideFromUtf8(std::string_view utf8) {
+  std::wstring text;
+  std::size_t i = 0;
+  while (i < utf8.size()) text.push_back(static_cast<wchar_t>(decodeUtf8(utf8, i)));
+  return text;
+}
+
 constexpr std::wstring_view kInputMark = L"> ";
 constexpr wchar_t kSubmenuArrow = L'►';
 constexpr wchar_t kCheckMark = L'√';
@@ -142,27 +150,19 @@ void drawPane(const ScreenLayout& layout, const ScreenView& view, int normal) {
   drawFrame(layout.paneTop, 0, layout.paneBottom - layout.paneTop + 1, layout.columns, normal);
   drawFrameTitle(layout.paneTop, 0, layout.columns, screenText(view.caption), normal);
   const int width = layout.paneInnerColumns();
-  const auto columns = static_cast<std::size_t>(width);
-  const auto rows = static_cast<std::size_t>(layout.paneInnerRows());
-  std::vector<std::string> lines;
-  const bool scrolled = view.scroll != nullptr && view.scroll->scrolled();
-  const std::size_t furthest =
-      scrolled ? furthestScrollBack(view.earlier, view.pane, columns, rows) : 0;
-  if (scrolled) {
-    view.scroll->keepWithin(furthest);
-    std::size_t up = view.scroll->linesBack();
-    if (up > 0) lines = scrolledPaneLines(view.earlier, view.pane, columns, rows, &up);
-  }
-  if (lines.empty()) lines = visiblePaneLines(view.pane, columns, rows);
+  if (view.conversation == nullptr) return;
+  const std::vector<PaneLine> lines = view.conversation->lines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    putText(layout.paneTop + 1 + static_cast<int>(i), 1, screenText(lines[i]), width, normal);
+    // A continuation hangs under the text after its speaker's label.
+    const int indent = static_cast<int>(lines[i].hangUnder.size());
+    putText(layout.paneTop + 1 + static_cast<int>(i), 1 + indent, screenText(lines[i].text),
+            width - indent, normal);
   }
-  if (scrolled && view.scroll->scrolled()) {
+  if (const std::string mark = view.conversation->positionMark(); !mark.empty()) {
     // How far back the view is, on the pane's lower border.
-    const std::wstring mark = L" ↑ " + std::to_wstring(view.scroll->linesBack()) + L" из " +
-                              std::to_wstring(furthest) + L" ";
-    const int markColumn = layout.columns - 2 - static_cast<int>(mark.size());
-    if (markColumn > 1) putText(layout.paneBottom, markColumn, mark, width, normal);
+    const std::wstring shown = L" " + wideFromUtf8(mark) + L" ";
+    const int markColumn = layout.columns - 2 - static_cast<int>(shown.size());
+    if (markColumn > 1) putText(layout.paneBottom, markColumn, shown, width, normal);
   }
 }
 
@@ -385,7 +385,8 @@ void drawScreen(const ScreenView& view) {
   drawPane(*layout, view, normal);
   drawStatus(*layout, view.status, normal);
   HintSet hints = view.hints;
-  if (hints == HintSet::conversation && view.scroll != nullptr && view.scroll->scrolled()) {
+  if (hints == HintSet::conversation && view.conversation != nullptr &&
+      view.conversation->scrolled()) {
     hints = HintSet::scrolled;
   }
   std::string teaching;

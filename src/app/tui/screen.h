@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/conversation_view.h"
 #include "app/common/editor_session.h"
-#include "app/common/scroll_back.h"
 #include "app/tui/editor_view.h"
 #include "app/tui/key_hints.h"
 #include "app/tui/line_editor.h"
@@ -24,12 +24,9 @@ struct PromptView {
 // What the screen shows; the texts are Windows-1251.
 struct ScreenView {
   std::string_view caption;
-  std::string_view pane;
-  // What has left the pane since the start, shown when scrolled back.
-  std::string_view earlier;
-  // How many lines above the newest the pane ends; drawing cuts it to how
-  // far back there is to go. Not scrolled (or none): the pane as it is.
-  ScrollBack* scroll = nullptr;
+  // The conversation's lines in view, laid out to the pane's inner size;
+  // none: an empty pane.
+  const ConversationView* conversation = nullptr;
   std::string_view status;
   LineEditor* input = nullptr;
   const MenuNavigator* menu = nullptr;

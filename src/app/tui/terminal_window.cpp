@@ -114,9 +114,8 @@ TerminalWindow::TerminalWindow(Terminal* terminal)
 void TerminalWindow::redraw() {
   ScreenView view;
   view.caption = caption_;
-  view.pane = pane_;
-  view.earlier = earlier_;
-  view.scroll = &scroll_;
+  fitConversation();
+  view.conversation = &conversation_;
   view.status = status_;
   view.input = &input_;
   view.menu = &menu_;
@@ -142,9 +141,8 @@ void TerminalWindow::refresh(const ChatState& state) {
   input_.setText(state.inputText);
   // Whatever the dialogue shows anew brings the pane back to its newest
   // lines.
-  scroll_.paneShown(state.displayText);
   pane_ = state.displayText;
-  earlier_ = state.logBuffer;
+  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
   shownState_ = &state;
   status_ = state.statusText;
   redraw();
@@ -389,22 +387,21 @@ bool TerminalWindow::handleCommonKey(const KeyEvent& key) {
   return false;
 }
 
-std::size_t TerminalWindow::furthestScroll() const {
+void TerminalWindow::fitConversation() {
   const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
-  if (!layout) return 0;
-  return furthestScrollBack(earlier_, pane_, static_cast<std::size_t>(layout->paneInnerColumns()),
-                            static_cast<std::size_t>(layout->paneInnerRows()));
+  const int columns = layout ? std::max(1, layout->paneInnerColumns()) : 1;
+  const int rows = layout ? std::max(1, layout->paneInnerRows()) : 1;
+  if (columns == laidOutColumns_ && rows == laidOutRows_) return;
+  laidOutColumns_ = columns;
+  laidOutRows_ = rows;
+  const auto width = static_cast<std::size_t>(columns);
+  conversation_.setLayout([width](std::string_view) { return width; },
+                          static_cast<std::size_t>(rows));
 }
 
-long TerminalWindow::pageLines() const {
-  const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
-  return ScrollBack::pageLines(layout ? layout->paneInnerRows() : 0);
-}
-
-void TerminalWindow::scrollBy(long lines) {
-  if (lines == 0) return;
-  scroll_.scrollBy(lines, lines < 0 ? furthestScroll() : 0);
-  dirty_ = true;
+void TerminalWindow::scrollConversation(PaneKey key) {
+  fitConversation();
+  if (conversation_.press(key)) dirty_ = true;
 }
 
 void TerminalWindow::handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog) {
@@ -432,11 +429,13 @@ void TerminalWindow::handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog) {
 void TerminalWindow::handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog) {
   // The terminal reports whole notches.
   if (mouse.button == MouseEvent::Button::wheelUp && !menu_.isOpen()) {
-    scrollBy(scroll_.wheel(kWheelDelta));
+    fitConversation();
+    if (conversation_.wheel(kWheelDelta)) dirty_ = true;
     return;
   }
   if (mouse.button == MouseEvent::Button::wheelDown && !menu_.isOpen()) {
-    scrollBy(scroll_.wheel(-kWheelDelta));
+    fitConversation();
+    if (conversation_.wheel(-kWheelDelta)) dirty_ = true;
     return;
   }
   // A press acts at once, as a menu bar does; the release that follows it
@@ -491,7 +490,7 @@ void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dial
   } else if (isEnter(key)) {
     // Sent as typed: the dialogue reads the line back as for any phrase.
     recall_.remember(input_.text());
-    scroll_.toNewest();
+    conversation_.press(PaneKey::end);
     dialog->onCommand(kCommandSay);
     // The teaching stage may change after the last refresh of the turn.
     dirty_ = true;
@@ -503,16 +502,15 @@ void TerminalWindow::handleConversationKey(const KeyEvent& key, CZorvanDlg* dial
     if (recalled) input_.setText(*recalled);
     dirty_ = true;
   } else if (isFunction(key, KEY_PPAGE)) {
-    scrollBy(-pageLines());
+    scrollConversation(PaneKey::pageUp);
   } else if (isFunction(key, KEY_NPAGE)) {
-    scrollBy(pageLines());
-  } else if (isFunction(key, KEY_HOME) && scroll_.scrolled()) {
+    scrollConversation(PaneKey::pageDown);
+  } else if (isFunction(key, KEY_HOME) && conversation_.scrolled()) {
     // In the scrolled view Home goes to the first line.
-    scroll_.toFirst(furthestScroll());
-    dirty_ = true;
+    scrollConversation(PaneKey::home);
   } else {
     // End also brings the pane back to its newest lines.
-    if (isFunction(key, KEY_END)) scroll_.toNewest();
+    if (isFunction(key, KEY_END)) scrollConversation(PaneKey::end);
     const std::string before = input_.text();
     if (editLine(&input_, key, kUnmappableInInput)) {
       if (input_.text() != before) recall_.stopWalking();

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/common/conversation_view.h"
 #include "app/common/paste.h"
 #include "app/common/phrase_recall.h"
-#include "app/common/scroll_back.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
 #include "app/tui/terminal.h"
@@ -82,19 +82,19 @@ class TerminalWindow : public Platform {
   // program is asked to close.
   template <typename Draw>
   std::optional<KeyEvent> viewKey(const Draw& draw);
-  // Scrolls the pane back (negative) or forward by lines.
-  void scrollBy(long lines);
-  // How many lines back the first line of the conversation is.
-  std::size_t furthestScroll() const;
-  // Lines a PgUp or PgDn moves: the pane's height less one line kept.
-  long pageLines() const;
+  // Lays the conversation out again when the pane's size changed.
+  void fitConversation();
+  // Moves the conversation's view by a key; redrawn when it moved.
+  void scrollConversation(PaneKey key);
 
   Terminal* terminal_;
   std::string caption_;
   std::string pane_;
-  // The conversation that has left the pane, as the dialogue last showed it.
-  std::string earlier_;
-  ScrollBack scroll_;
+  // The conversation in view: the pane's text and what has left it.
+  ConversationView conversation_;
+  // The pane's inner size the conversation is laid out for.
+  int laidOutColumns_ = -1;
+  int laidOutRows_ = -1;
   std::string status_;
   // The state of the last refresh, which outlives the window: the hint row
   // reads its teaching stage.

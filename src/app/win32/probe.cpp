@@ -23,6 +23,11 @@
 //   zorvan_probe inputbox       the centre of the input box (screen pixels)
 //   zorvan_probe statusbox      the centre of the status line (screen pixels)
 //   zorvan_probe popups         how many drop-down menus are open
+//   zorvan_probe resize W H     gives the window that outer size, as a
+//                               person dragging its frame would
+//   zorvan_probe control pane|status|input
+//                               a control's rectangle in the window's client
+//                               area: WIDTHxHEIGHT+LEFT+TOP
 //   zorvan_probe menubar        a point on the first item of the menu bar
 //   zorvan_probe menubar INDEX  a point on item INDEX of the menu bar, of
 //                               those that show a text (1: «Редактор»)
@@ -855,6 +860,21 @@ int wmain(int argc, wchar_t** argv) {
     print(shownTooltip(dialog));
   } else if (what == L"window") {
     print(rectangleOf(dialog));
+  } else if (what == L"resize" && argc == 4) {
+    if (!SetWindowPos(dialog, nullptr, 0, 0, _wtoi(argv[2]), _wtoi(argv[3]),
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+      return 2;
+    }
+  } else if (what == L"control" && argc == 3) {
+    const std::wstring name = argv[2];
+    const int id = name == L"pane" ? 1002 : name == L"status" ? 1003 : name == L"input" ? 1000 : 0;
+    HWND control = id == 0 ? nullptr : GetDlgItem(dialog, id);
+    if (control == nullptr) return 2;
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    print(std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
+          std::to_string(r.left) + "+" + std::to_string(r.top) + "\n");
   } else if (what == L"inputbox" || what == L"statusbox") {
     RECT r;
     GetWindowRect(GetDlgItem(dialog, what == L"inputbox" ? 1000 : 1003), &r);

@@ -26,6 +26,10 @@
 namespace zorvan::win32 {
 namespace {
 
+// Posted after a change of DPI: the controls are laid out and zoomed again
+// once the dialog manager has scaled them.
+constexpr UINT kRelayoutMessage = WM_APP + 7;
+
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
 static_assert(IDM_EDIT_BASE == kCommandEditBase, "F4 gives the dialogue's editor command");
@@ -166,8 +170,29 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<INT_PTR>(backgroundBrush_);
     }
     case WM_MOUSEWHEEL:
+      if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
+        // Ctrl+wheel: a font size a notch, away from the person larger.
+        int percent = zoom_;
+        for (int notch = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA; notch != 0;) {
+          percent = notch > 0 ? zoomIn(percent) : zoomOut(percent);
+          notch += notch > 0 ? -1 : 1;
+        }
+        changeZoom(percent);
+        return TRUE;
+      }
       // Touchpads turn by parts of a notch: they add up.
-      scrollPane(scroll_.wheel(GET_WHEEL_DELTA_WPARAM(wParam)));
+      turnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return TRUE;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) layOutControls();
+      return FALSE;
+    case WM_GETMINMAXINFO:
+      if (smallest_.x > 0) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = smallest_;
+      return TRUE;
+    case kRelayoutMessage:
+      // After a change of DPI the dialog manager has scaled the controls
+      // and their fonts to the design: the layout and the zoom follow.
+      applyZoom(zoom_);
       return TRUE;
     case WM_DPICHANGED: {
       // Moved to a monitor of another DPI (or its scale changed): the window
@@ -175,6 +200,24 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // the mouse and the client area in proportion. FALSE lets the dialog
       // manager go on to scale the controls and their fonts as well.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      const UINT dpi = LOWORD(wParam);
+      if (dpi_ > 0 && dpi != dpi_) {
+        const auto scale = [&](int& pixels) {
+          pixels = MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(dpi_));
+        };
+        for (Rect* r : {&design_.pane, &design_.status, &design_.input}) {
+          scale(r->x);
+          scale(r->y);
+          scale(r->width);
+          scale(r->height);
+        }
+        scale(design_.clientWidth);
+        scale(design_.clientHeight);
+        smallest_.x = MulDiv(smallest_.x, static_cast<int>(dpi), static_cast<int>(dpi_));
+        smallest_.y = MulDiv(smallest_.y, static_cast<int>(dpi), static_cast<int>(dpi_));
+        dpi_ = dpi;
+      }
+      PostMessageW(window_, kRelayoutMessage, 0, 0);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -204,11 +247,21 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       statusTipText_ = statusCut() ? windowText(status_) : std::wstring();
       tip->lpszText = statusTipText_.data();
+      // A long text wraps in the tip at the line's width, as it is now.
+      RECT line;
+      GetWindowRect(status_, &line);
+      SendMessageW(statusTip_, TTM_SETMAXTIPWIDTH, 0, line.right - line.left);
       return TRUE;
     }
     case WM_DESTROY:
       keys_.reset();
       menuKeys_.reset();
+      if (zoomFont_ != nullptr) {
+        // The controls go with the window; the font is no longer theirs.
+        for (HWND control : {pane_, status_, input_}) SendMessageW(control, WM_SETFONT, 0, FALSE);
+        DeleteObject(zoomFont_);
+        zoomFont_ = nullptr;
+      }
       if (inputDefaultProc_ != nullptr) {
         SetWindowLongPtrW(input_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inputDefaultProc_));
       }
@@ -238,8 +291,10 @@ void ZorvanDialog::onInitDialog() {
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(smallIcon_ != nullptr ? smallIcon_ : icon_));
 
+  allowResizing();
   measurePane();
   dialogue_.onInitDialog(executableFolder());
+  applyZoom(loadZoom(state_));
   showTeachingHint();
   showChecks(GetMenu(window_), menuBar(), state_);
 }
@@ -285,10 +340,6 @@ void ZorvanDialog::addStatusTip() {
   tool.uId = reinterpret_cast<UINT_PTR>(status_);
   tool.lpszText = LPSTR_TEXTCALLBACKW;
   SendMessageW(statusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  // A long text wraps in the tip at the line's own width.
-  RECT line;
-  GetWindowRect(status_, &line);
-  SendMessageW(statusTip_, TTM_SETMAXTIPWIDTH, 0, line.right - line.left);
 }
 
 bool ZorvanDialog::statusCut() const {
@@ -409,12 +460,33 @@ bool ZorvanDialog::inputKey(WPARAM key) {
     case VK_DOWN:
     case VK_PRIOR:
     case VK_NEXT:
+    case VK_HOME:
       // With Ctrl, Shift or Alt held these are not the plain keys: the box
       // does what it does with them.
       if (modified) return false;
       break;
     default:
       break;
+  }
+  if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    // Ctrl+plus, Ctrl+minus, Ctrl+0: the font size (Ctrl+= as well, where
+    // plus needs Shift).
+    switch (key) {
+      case VK_OEM_PLUS:
+      case VK_ADD:
+        changeZoom(zoomIn(zoom_));
+        return true;
+      case VK_OEM_MINUS:
+      case VK_SUBTRACT:
+        changeZoom(zoomOut(zoom_));
+        return true;
+      case '0':
+      case VK_NUMPAD0:
+        changeZoom(kDesignZoom);
+        return true;
+      default:
+        break;
+    }
   }
   switch (key) {
     case VK_INSERT:
@@ -433,11 +505,16 @@ bool ZorvanDialog::inputKey(WPARAM key) {
       return true;
     }
     case VK_PRIOR:
-      if (!scroll_.scrolled()) measurePane();
-      scrollPane(-ScrollBack::pageLines(linesShown_));
+      pressConversation(PaneKey::pageUp);
       return true;
     case VK_NEXT:
-      scrollPane(ScrollBack::pageLines(linesShown_));
+      pressConversation(PaneKey::pageDown);
+      return true;
+    case VK_HOME:
+      // In the scrolled view Home goes to the first line; else the caret
+      // goes to the start of the box.
+      if (!conversation_.scrolled()) return false;
+      pressConversation(PaneKey::home);
       return true;
     case VK_END:
       // Back to the newest lines; the caret goes to the end of the box too.
@@ -462,23 +539,104 @@ void ZorvanDialog::measurePane() {
   linesShown_ = std::max(1, static_cast<int>(client.bottom / std::max(1L, metrics.tmHeight)));
 }
 
-void ZorvanDialog::scrollPane(long lines) {
-  if (lines == 0) return;
-  if (!scroll_.scrolled()) {
-    if (lines > 0) return;
-    // Measured again each time the view is entered: a change of DPI since
-    // the start gives the pane another size and font.
-    measurePane();
-    earlier_ = wrapConversation(state_.logBuffer, state_.displayText,
-                                [this](std::string_view line) { return paneLineFit(line); });
+void ZorvanDialog::allowResizing() {
+  RECT client;
+  GetClientRect(window_, &client);
+  const auto placeOf = [this](HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+    return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  design_ = {placeOf(pane_), placeOf(status_), placeOf(input_), static_cast<int>(client.right),
+             static_cast<int>(client.bottom)};
+  dpi_ = GetDpiForWindow(window_);
+  // A frame to drag and the maximise box; the client area stays the
+  // design's, which is also the smallest.
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)) | WS_THICKFRAME |
+                     WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
+  SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
+  RECT frame = client;
+  AdjustWindowRectExForDpi(&frame, style, TRUE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi_);
+  smallest_ = {frame.right - frame.left, frame.bottom - frame.top};
+  SetWindowPos(window_, nullptr, 0, 0, smallest_.x, smallest_.y,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void ZorvanDialog::layOutControls() {
+  if (pane_ == nullptr || design_.clientWidth == 0) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  const WindowLayout layout = layOutWindow(design_, client.right, client.bottom, zoom_);
+  const auto place = [](HWND control, const Rect& r) {
+    MoveWindow(control, r.x, r.y, r.width, r.height, TRUE);
+  };
+  place(pane_, layout.pane);
+  place(status_, layout.status);
+  place(input_, layout.input);
+  fitConversation();
+  showPane();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ZorvanDialog::applyZoom(int percent) {
+  zoom_ = nearestZoom(percent);
+  HFONT old = zoomFont_;
+  zoomFont_ = nullptr;
+  auto font = reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0));
+  if (zoom_ != kDesignZoom && font != nullptr) {
+    LOGFONTW design{};
+    GetObjectW(font, sizeof(design), &design);
+    design.lfHeight = MulDiv(design.lfHeight, zoom_, 100);
+    design.lfWidth = MulDiv(design.lfWidth, zoom_, 100);
+    zoomFont_ = CreateFontIndirectW(&design);
   }
-  if (scroll_.scrollBy(lines, earlier_.paneStart)) showPane();
+  if (zoomFont_ != nullptr) font = zoomFont_;
+  for (HWND control : {pane_, status_, input_}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (old != nullptr) DeleteObject(old);
+  layOutControls();
+  showTeachingHint();
+}
+
+void ZorvanDialog::changeZoom(int percent) {
+  if (nearestZoom(percent) == zoom_) return;
+  applyZoom(percent);
+  keepZoom(&state_, this, zoom_);
+}
+
+void ZorvanDialog::fitConversation() {
+  // Measured each time: a change of DPI gives the pane another size and
+  // font.
+  measurePane();
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(pane_, WM_GETFONT, 0, 0));
+  if (linesShown_ == laidOutLines_ && paneWidth_ == laidOutWidth_ && font == laidOutFont_) return;
+  laidOutLines_ = linesShown_;
+  laidOutWidth_ = paneWidth_;
+  laidOutFont_ = font;
+  conversation_.setLayout([this](std::string_view line) { return paneLineFit(line); },
+                          static_cast<std::size_t>(linesShown_));
+}
+
+void ZorvanDialog::pressConversation(PaneKey key) {
+  fitConversation();
+  if (conversation_.press(key)) showPane();
+}
+
+void ZorvanDialog::scrollPane(long lines) {
+  fitConversation();
+  if (conversation_.scrollBy(lines)) showPane();
+}
+
+void ZorvanDialog::turnWheel(int delta) {
+  fitConversation();
+  if (conversation_.wheel(delta)) showPane();
 }
 
 void ZorvanDialog::showNewest() {
-  const bool wasScrolled = scroll_.scrolled();
-  scroll_.toNewest();
-  if (wasScrolled) showPane();
+  if (conversation_.press(PaneKey::end)) showPane();
 }
 
 std::size_t ZorvanDialog::paneLineFit(std::string_view line) const {
@@ -495,22 +653,32 @@ std::size_t ZorvanDialog::paneLineFit(std::string_view line) const {
   return static_cast<std::size_t>(std::max(0, fit));
 }
 
+std::wstring ZorvanDialog::hangIndent(const std::string& label) const {
+  if (label.empty()) return {};
+  const std::wstring text = fromCp1251(label);
+  HDC dc = GetDC(pane_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  SIZE labelSize{};
+  SIZE blankSize{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &labelSize);
+  GetTextExtentPoint32W(dc, L" ", 1, &blankSize);
+  SelectObject(dc, old);
+  ReleaseDC(pane_, dc);
+  // Never wider than the label: the line was fitted beside the label.
+  const LONG blanks = blankSize.cx > 0 ? labelSize.cx / blankSize.cx : 0;
+  return std::wstring(static_cast<std::size_t>(std::max(0L, blanks)), L' ');
+}
+
 void ZorvanDialog::showPane() {
-  if (!scroll_.scrolled()) {
-    SetWindowTextW(pane_, forDisplay(paneText_).c_str());
-    return;
+  // The lines in view, as laid out, one to a line of the pane: each fits,
+  // so the pane wraps none of them again.
+  std::wstring text;
+  for (const PaneLine& line : conversation_.lines()) {
+    text += hangIndent(line.hangUnder);
+    text += fromCp1251(line.text);
+    text += L"\r\n";
   }
-  // The view's lines as laid out, one to a line of the pane: each fits, so
-  // the pane wraps none of them again.
-  const std::vector<std::string>& lines = earlier_.lines;
-  const std::size_t first = earlier_.paneStart - scroll_.linesBack();
-  const std::size_t end = std::min(lines.size(), first + static_cast<std::size_t>(linesShown_));
-  std::string text;
-  for (std::size_t i = first; i < end; ++i) {
-    text += lines[i];
-    text.push_back('\n');
-  }
-  SetWindowTextW(pane_, forDisplay(text).c_str());
+  SetWindowTextW(pane_, text.c_str());
 }
 
 void ZorvanDialog::setInputText(const std::wstring& text) {
@@ -528,7 +696,8 @@ void ZorvanDialog::refresh(const ChatState& state) {
   statusText_ = state.statusText;
   // A new text in the pane shows the newest lines again; a refresh that
   // leaves it as it was keeps the view where the person scrolled it.
-  scroll_.paneShown(state.displayText);
+  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
+  fitConversation();
   const std::wstring input = fromCp1251(state.inputText);
   if (input != inputTextW()) {
     // The walk through earlier phrases ends where a command fills the box.

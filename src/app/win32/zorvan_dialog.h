@@ -15,13 +15,15 @@
 #include <memory>
 #include <string>
 
+#include "app/common/conversation_view.h"
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
-#include "app/common/scroll_back.h"
+#include "app/common/window_layout.h"
 #include "app/win32/dialog_keys.h"
 #include "app/win32/menu_keys.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
+#include "dialogue/settings.h"
 #include "dialogue/zorvan_dlg.h"
 
 namespace zorvan::win32 {
@@ -63,15 +65,30 @@ class ZorvanDialog : public Platform {
   void onCommand(int id, int notification);
   void onPaint();
   void buildMenuBar();
-  // Moves the view of the conversation by lines (negative: back); the
-  // earlier conversation is laid out when the view leaves the pane.
-  // The pane's width and how many lines it shows, as it is now.
+  // The pane's width and how many lines it shows, as it is now; the
+  // conversation is laid out again when they or the font changed.
   void measurePane();
+  void fitConversation();
+  // Moves the view of the conversation by a key, lines (negative: back) or
+  // a wheel turn; drawn again when it moved.
+  void pressConversation(PaneKey key);
   void scrollPane(long lines);
+  void turnWheel(int delta);
   // Back to the pane and its newest lines.
   void showNewest();
   // How many leading bytes of a line fit into one line of the pane.
   std::size_t paneLineFit(std::string_view line) const;
+  // Makes the window resizable at the design's size and smallest there.
+  void allowResizing();
+  // Places the controls for the client area's size and the zoom.
+  void layOutControls();
+  // Shows the pane, the status line and the input box at percent of the
+  // design's font size; a change the person made (changeZoom) is also kept
+  // for the next run.
+  void applyZoom(int percent);
+  void changeZoom(int percent);
+  // Blanks as wide as a label, at most: a continuation's indent.
+  std::wstring hangIndent(const std::string& label) const;
   void showPane();
   void setInputText(const std::wstring& text);
   // The input box's cue banner: what Enter does with the next phrase while
@@ -104,12 +121,22 @@ class ZorvanDialog : public Platform {
   ChatState state_;
   CZorvanDlg dialogue_;
   PhraseRecall recall_;
-  ScrollBack scroll_;
-  // The earlier conversation in the pane's lines, while scrolled back.
-  ConversationLines earlier_;
-  // Whole lines the pane shows, and its width in pixels.
+  ConversationView conversation_;
+  // The controls at the design's size and font (client pixels at dpi_),
+  // the smallest window, and the zoom with its font (none at the design's
+  // size: the dialog's own font).
+  WindowDesign design_;
+  UINT dpi_ = 96;
+  POINT smallest_ = {0, 0};
+  int zoom_ = kDesignZoom;
+  HFONT zoomFont_ = nullptr;
+  // Whole lines the pane shows, and its width in pixels; what the
+  // conversation is laid out for.
   int linesShown_ = 1;
   int paneWidth_ = 1;
+  int laidOutLines_ = 0;
+  int laidOutWidth_ = 0;
+  HFONT laidOutFont_ = nullptr;
 
   // The texts of the pane and the status line as last shown, in
   // Windows-1251: reading the controls back gives exactly these bytes.

@@ -75,10 +75,12 @@ say "хорошо" " Гомбрик:  Понятно... Запомнил..."
 taught="$dunno$hello"$'\r\n!Хорошо.#Что нового.'
 expect_file Baza.bzk "$taught"
 press "main input" alt+Cyrillic_er
-for _ in $(seq 25); do
-  probe popup 0 3 > /dev/null 2>&1 && break
+opened=""
+for _ in $(seq 100); do
+  if probe popup 0 3 > /dev/null 2>&1; then opened=yes; break; fi
   sleep 0.2
 done
+[ -n "$opened" ] || fail "Alt+Р opened no menu"
 press menu Return
 expect_last_line " Гомбрик:  Уже забыл..."
 expect_probe " Забыта запись «Хорошо.». Вернуть её: «Править базу...», «Отменить правку»." status

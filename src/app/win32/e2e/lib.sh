@@ -185,11 +185,19 @@ type_text() {
   done
 }
 
+# The pane's last line as the dialogue wrote it: the pane's text is the
+# lines in view, and a line too long for the pane continues on lines
+# indented under its text (more than the one blank a line begins with).
+last_pane_line() {
+  probe pane | tr -d '\r' |
+    awk '/^  +[^ ]/ { sub(/^ +/, ""); line = line " " $0; next } { line = $0 } END { print line }'
+}
+
 # Waits until the pane's last line is the expected one.
 expect_last_line() {
   local want=$1 got=""
   for _ in $(seq 50); do
-    got=$(probe pane | tail -n 1)
+    got=$(last_pane_line)
     [ "$got" = "$want" ] && return 0
     sleep 0.2
   done
