@@ -14,6 +14,7 @@ ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits
   // of the file is no longer known to be the record taught last.
   state->baseReordered = 1;
   ReorderTrace seen;
+  seen.keepTexts = trace != nullptr && trace->keepTexts;
   const auto reorder = [state, &seen](std::vector<std::string>* records) {
     if (state->forgetLastRecord == 1) {
       // The record taught last is the file's last line, unless another copy
@@ -32,10 +33,11 @@ ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits
     std::stable_sort(
         records->begin(), records->end(),
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    seen.recordCount = records->size();
     return BaseFault::none;
   };
   const BaseFault result = changeBaseRecords(dataFilePath(*state, kBaseFileName), limits, reorder,
-                                             trace != nullptr ? &seen.texts : nullptr);
+                                             seen.keepTexts ? &seen.texts : nullptr);
   if (fault != nullptr) *fault = result;
   if (trace != nullptr && result == BaseFault::none) *trace = std::move(seen);
   switch (result) {

@@ -23,14 +23,18 @@ enum class ReorderResult {
   tooLarge,
 };
 
-// The base's records as a reorder found and left them, for taking a
-// forgetting back.
+// What a reorder that was done found and left: how many records, and for
+// taking a forgetting back, the base's texts.
 struct ReorderTrace {
+  // Whether texts are wanted: they cost a second reading of the file.
+  bool keepTexts = true;
   // The file's whole text before and after (memory form).
   BaseTexts texts;
   // Whether the record taught last left the file, and its row there.
   bool forgot = false;
   std::size_t forgottenRow = 0;
+  // How many records the file holds now.
+  std::size_t recordCount = 0;
 };
 
 // Sets baseReordered, then reads "Baza.bzk" afresh (every line, whole),
@@ -43,8 +47,8 @@ struct ReorderTrace {
 // A base that begins with a byte-order mark (saved in another encoding,
 // which a rewrite would spoil) is not rewritten. A missing file is left
 // missing, and that counts as done. *fault, when given, says why the file
-// was not rewritten (none when it was). *trace, when given, gets the
-// records before and after a rewrite that was done.
+// was not rewritten (none when it was). *trace, when given, is filled for a
+// reorder that was done; its texts only while keepTexts is set.
 ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits = {},
                                    BaseFault* fault = nullptr, ReorderTrace* trace = nullptr);
 

@@ -163,7 +163,10 @@ TEST_F(ReorderTest, LeavesMemoryAsItWasUntilTheNextStart) {
   EXPECT_EQ(state.questions, before.questions);
   EXPECT_EQ(state.variantWords, before.variantWords);
   EXPECT_EQ(state.displayText, "");
-  EXPECT_TRUE(platform.calls.empty());
+  // The dialog changes in its status line alone.
+  EXPECT_EQ(platform.calls, (std::vector<std::string>{"read", "refresh"}));
+  EXPECT_EQ(utf8(platform.statusLine), " База упорядочена: 2 записи.");
+  EXPECT_EQ(platform.pane, "");
 
   restart();
   EXPECT_EQ(state.answers, (std::vector<std::string>{cp("Хорошо."), cp("Да.")}));

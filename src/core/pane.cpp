@@ -1,6 +1,7 @@
 #include "core/pane.h"
 
 #include <string>
+#include <utility>
 
 namespace zorvan {
 
@@ -14,6 +15,19 @@ void sayBot(ChatState* state, Platform* platform, std::string_view text) {
   state->displayText.append(" ").append(kBotPrefix).append(text).append("\n");
   platform->refresh(*state);
   state->statusText.clear();
+}
+
+void sayInStatusLine(ChatState* state, Platform* platform, std::string_view text) {
+  // The refresh shows the box as it stands, so the person's typing stays in
+  // it; the field is put back, so the next turn or command finds what it
+  // would have found without the notice.
+  std::string inputField = std::move(state->inputText);
+  platform->readControls(state);
+  state->statusText = " ";
+  state->statusText.append(text);
+  platform->refresh(*state);
+  state->statusText.clear();
+  state->inputText = std::move(inputField);
 }
 
 void readControls(ChatState* state, Platform* platform) {

@@ -26,6 +26,12 @@ void appendPersonLine(ChatState* state, std::string_view text);
 // displayText += " " + "Гомбрик:  " + text + "\n"; refresh; statusText = "".
 void sayBot(ChatState* state, Platform* platform, std::string_view text);
 
+// A notice in the status line alone: statusText = " " + text; refresh;
+// statusText = "". Nothing is added to the pane or the log, and the input
+// box keeps what it holds, a phrase typed and not yet sent included;
+// inputText keeps its value.
+void sayInStatusLine(ChatState* state, Platform* platform, std::string_view text);
+
 // Copies the three controls into their fields (the platform's read), keeping
 // at most kMaxPhraseBytes of the input: the rest of an overlong phrase is cut.
 void readControls(ChatState* state, Platform* platform);

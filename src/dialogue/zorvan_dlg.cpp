@@ -71,7 +71,7 @@ void CZorvanDlg::onCommand(int commandId) {
 }
 
 void CZorvanDlg::processTurn() { zorvan::processTurn(state_, platform_); }
-void CZorvanDlg::toggleLearningMode() { zorvan::toggleLearningMode(state_, platform_); }
+void CZorvanDlg::toggleLearningMode() { toggleLearningModeFromMenu(state_, platform_); }
 void CZorvanDlg::reorderKnowledgeBase() { reorderFromMenu(state_, platform_); }
 void CZorvanDlg::forgetLastTeaching() {
   std::optional<Forgotten> forgotten = zorvan::forgetLastTeaching(state_, platform_);

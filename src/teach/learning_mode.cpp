@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kLearningOn =
     "Включен режим обучения. Теперь я буду задавать вопросы."_cp;
+constexpr std::string_view kLearningOff = "Режим обучения выключен."_cp;
 constexpr std::string_view kNoMoreQuestions = "Больше вопросов не имею. Спасибо."_cp;
 constexpr std::string_view kSkipped = "Пропустил..."_cp;
 constexpr std::string_view kQuestionPrefix = "Вопрос:  "_cp;
@@ -75,6 +76,14 @@ void toggleLearningMode(ChatState* state, Platform* platform) {
   platform->focusInput();
   platform->setCaption(std::string(kLearningCaption));
   askNextQuestion(state, platform);
+}
+
+void toggleLearningModeFromMenu(ChatState* state, Platform* platform) {
+  const bool switchingOff = state->learningMode == 1;
+  toggleLearningMode(state, platform);
+  // Switching on is said in the pane (and a walk that ends at once says so
+  // there too); switching off would otherwise change only the caption.
+  if (switchingOff) sayInStatusLine(state, platform, kLearningOff);
 }
 
 void askNextQuestion(ChatState* state, Platform* platform) {

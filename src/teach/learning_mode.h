@@ -15,6 +15,11 @@ namespace zorvan {
 // or off (caption only). Pages the pane and adds 0.5 either way.
 void toggleLearningMode(ChatState* state, Platform* platform);
 
+// The menu's switch: toggleLearningMode, and when it switched the mode off,
+// the status line alone says so (" Режим обучения выключен."); the pane,
+// the log and the input box stay as they are.
+void toggleLearningModeFromMenu(ChatState* state, Platform* platform);
+
 // Asks about the next record of the walk that represents its question group,
 // listing the group's answers; ends the walk past the records loaded at start.
 void askNextQuestion(ChatState* state, Platform* platform);

@@ -21,6 +21,7 @@ void StaticText::setText(const QString& text) {
   text_ = text;
   firstLine_ = 0;
   wrapped_.reset();
+  updateToolTip();
   update();
 }
 
@@ -72,6 +73,23 @@ QString StaticText::shownText() const {
   return lines.join(QLatin1Char('\n'));
 }
 
+QString StaticText::oneLine() const {
+  QString line = text_;
+  line.remove(QLatin1Char('\r'));
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return line;
+}
+
+QString StaticText::shownLine() const {
+  return QFontMetricsF(font()).elidedText(oneLine(), Qt::ElideRight, textArea().width());
+}
+
+void StaticText::updateToolTip() {
+  if (layout_ != Layout::centredLine) return;
+  const QString line = oneLine();
+  setToolTip(shownLine() == line ? QString() : line);
+}
+
 QRectF StaticText::textArea() const { return QRectF(contentsRect()).adjusted(3, 2, -3, -2); }
 
 const QTextLayout& StaticText::wrapped() const {
@@ -100,11 +118,15 @@ const QTextLayout& StaticText::wrapped() const {
 
 void StaticText::resizeEvent(QResizeEvent* event) {
   wrapped_.reset();
+  updateToolTip();
   QFrame::resizeEvent(event);
 }
 
 void StaticText::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) wrapped_.reset();
+  if (event->type() == QEvent::FontChange) {
+    wrapped_.reset();
+    updateToolTip();
+  }
   QFrame::changeEvent(event);
 }
 
@@ -125,12 +147,9 @@ void StaticText::paintEvent(QPaintEvent* event) {
     }
     return;
   }
-  QString line = text_;
-  line.remove(QLatin1Char('\r'));
-  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
   QTextOption option(Qt::AlignCenter);
   option.setWrapMode(QTextOption::NoWrap);
-  painter.drawText(area, line, option);
+  painter.drawText(area, shownLine(), option);
 }
 
 }  // namespace zorvan::qt

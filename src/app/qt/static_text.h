@@ -2,7 +2,8 @@
 // palette's colours, never scrolled by the person. The conversation pane wraps
 // its lines (a word longer than a line is broken where the line ends) and
 // shows them from the top left; the status line shows one line centred both
-// ways. Whatever does not fit is clipped.
+// ways, ended with "…" when it does not fit, and then whole in a tooltip.
+// Whatever else does not fit is clipped.
 #pragma once
 
 #include <QFrame>
@@ -38,6 +39,10 @@ class StaticText : public QFrame {
   // The lines shown, from the first, as laid out (for tests).
   QString shownText() const;
 
+  // For the single-line layout: the line as drawn, cut to end in "…" where
+  // the whole does not fit.
+  QString shownLine() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -48,6 +53,10 @@ class StaticText : public QFrame {
   QRectF textArea() const;
   // The wrapped text, laid out again only when the text, width or font changed.
   const QTextLayout& wrapped() const;
+  // The text on one line: line breaks shown as blanks.
+  QString oneLine() const;
+  // The single line's tooltip: the whole line while it is shown cut, else none.
+  void updateToolTip();
 
   Layout layout_;
   QString text_;

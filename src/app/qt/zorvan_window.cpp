@@ -147,7 +147,12 @@ void ZorvanWindow::buildControls() {
       QAction* action = menuBar_->addAction(toQt(item.text));
       connect(action, &QAction::triggered, this, [this, id = item.command] { runCommand(id); });
     } else {
-      buildMenu(menuBar_->addMenu(toQt(item.text)), item);
+      QMenu* menu = menuBar_->addMenu(toQt(item.text));
+      buildMenu(menu, item);
+      // Queued: the menu bar takes the keyboard after the menu has hidden.
+      connect(
+          menu, &QMenu::aboutToHide, this, [this, menu] { menuClosed(menu); },
+          Qt::QueuedConnection);
     }
   }
 
@@ -242,6 +247,17 @@ void ZorvanWindow::showChecks() {
   for (const CheckableItem& item : checkable_) {
     item.action->setChecked(menuItemChecked(dialogue_.state(), item.command));
   }
+}
+
+void ZorvanWindow::menuClosed(const QMenu* menu) {
+  if (QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != this) {
+    return;
+  }
+  // After Escape the bar keeps the closed menu's item lit and the keyboard.
+  const QAction* lit = menuBar_->activeAction();
+  if (lit != nullptr && lit != menu->menuAction()) return;
+  // The menu bar lets go of the keyboard as it loses the focus.
+  focusInput();
 }
 
 void ZorvanWindow::applyColours() {

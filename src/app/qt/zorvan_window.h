@@ -111,6 +111,11 @@ class ZorvanWindow : public QDialog, public Platform {
   void showTeachingHint();
   // Puts the check marks of the checkable menu items in line with the state.
   void showChecks();
+  // A menu of the bar has closed (Escape, a click elsewhere, an item
+  // chosen): the keyboard goes back to the input box, never left with the
+  // menu bar, unless another menu, an item of the bar moved to with the
+  // arrow keys, or a dialog has taken it.
+  void menuClosed(const QMenu* menu);
   // SIGTERM, SIGHUP or SIGINT: whatever dialog is open over the window is
   // cancelled, then the window takes its cancel path.
   void closeOnSignal();

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,7 +64,7 @@ class ZorvanWindowTest : public QObject {
     window_ = std::make_unique<ZorvanWindow>(QFile::encodeName(folder_->path()).toStdString());
     window_->show();
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window_->windowHandle());
   }
 
   PaneLines* pane() const { return window_->findChild<PaneLines*>(kPaneName); }
@@ -114,6 +116,33 @@ class ZorvanWindowTest : public QObject {
       QVERIFY(found->menu());
       actions = found->menu()->actions();
     }
+  }
+
+  // An item of the menu bar, or of a menu, by its text.
+  static QAction* actionNamed(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+      if (action->text() == text) return action;
+    }
+    return nullptr;
+  }
+
+  // A key as the keyboard delivers it: to the open menu when there is one,
+  // else to the widget that has the focus, whichever that is.
+  static void pressKey(Qt::Key key, const QString& text = QString()) {
+    QWidget* to = QApplication::activePopupWidget();
+    if (to != nullptr && to->focusWidget() != nullptr) to = to->focusWidget();
+    if (to == nullptr) to = QApplication::focusWidget();
+    QVERIFY(to != nullptr);
+    QTest::sendKeyEvent(QTest::Press, to, key, text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, to, key, text, Qt::NoModifier);
+    // As between a person's keys: what the window posted itself runs.
+    QCoreApplication::processEvents();
+  }
+
+  // Types a phrase key by key wherever the keyboard is, and presses Enter.
+  static void typeAndEnter(const QString& text) {
+    for (const QChar c : text) pressKey(Qt::Key_unknown, QString(c));
+    pressKey(Qt::Key_Return);
   }
 
   // The pane's last line, without its line break.
@@ -330,8 +359,43 @@ class ZorvanWindowTest : public QObject {
     choose({"Управление", "Режим обучения"});
     QCOMPARE(window_->windowTitle(), QString("Гомбрик (Режим обучения)"));
     QVERIFY(pane()->text().contains("Включен режим обучения. Теперь я буду задавать вопросы."));
+    const QString pane = this->pane()->text();
     choose({"Управление", "Режим обучения"});
     QCOMPARE(window_->windowTitle(), QString("Гомбрик"));
+    QCOMPARE(status()->text(), QString(" Режим обучения выключен."));
+    QCOMPARE(this->pane()->text(), pane);
+  }
+
+  // A text wider than the status line ends in "…" where it is cut, and the
+  // tooltip holds it whole; a text that fits is shown as it is, without a
+  // tooltip. What is drawn is read back from the screen: the line drawn is
+  // the cut text, and that text, shown alone, fits.
+  void statusLineEndsALongTextWithAnEllipsis() {
+    const QString answer =
+        "Жираф — самое высокое животное на земле: шея длинная, ноги длинные, а тёмный язык "
+        "достаёт до верхних листьев акации, которых другие звери не достают никогда.";
+    writeFile("Baza.bzk", "!" + answer + "#длинно\r\n!Да.#коротко");
+    start();
+    say("длинно");
+    const QString whole = " " + answer;
+    QCOMPARE(status()->text(), whole);
+    const QString shown = status()->shownLine();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() > 20, qPrintable(shown));
+    QVERIFY(whole.startsWith(shown.chopped(1)));
+    QCOMPARE(status()->toolTip(), whole);
+
+    StaticText alone(StaticText::Layout::centredLine, window_.get());
+    alone.setGeometry(status()->geometry());
+    alone.setText(shown);
+    QCOMPARE(alone.shownLine(), shown);
+    QCOMPARE(status()->grab().toImage(), alone.grab().toImage());
+    if (const QString shots = qEnvironmentVariable("ZORVAN_SCREENSHOTS"); !shots.isEmpty()) {
+      window_->grab().save(shots + "/qt-status-ellipsis.png");
+    }
+
+    say("коротко");
+    QCOMPARE(status()->shownLine(), QString(" Да."));
+    QCOMPARE(status()->toolTip(), QString());
   }
 
   void forgetAnswersInThePane() {
@@ -353,6 +417,66 @@ class ZorvanWindowTest : public QObject {
     start();
     choose({"Управление", "Упорядочить базу"});
     QCOMPARE(fileBytes("Baza.bzk"), QByteArray("!ccc#d\r\n!ee#f\r\n!a#b"));
+    QCOMPARE(status()->text(), QString(" База упорядочена: 3 записи."));
+    QCOMPARE(pane()->text(), QString());
+  }
+
+  // A menu opened with the mouse and closed without choosing «Отменить
+  // (запомнил)», then a phrase typed and Enter: the phrase is said, and the
+  // record taught stays. With a style whose menu bar keeps the keyboard
+  // after Escape (Windows), the letters would go to the bar and Enter would
+  // open «Редактор» on its first item.
+  void strayKeysNeverReachTheMenu_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("closing");
+    for (const char* style : {"Windows", "Fusion"}) {
+      for (const char* closing : {"Escape", "click elsewhere", "item chosen"}) {
+        QTest::addRow("%s, %s", style, closing) << style << closing;
+      }
+    }
+  }
+
+  void strayKeysNeverReachTheMenu() {
+    QFETCH(QString, style);
+    QFETCH(QString, closing);
+    start();
+    auto* bar = window_->findChild<QMenuBar*>();
+    std::unique_ptr<QStyle> barStyle(QStyleFactory::create(style));
+    QVERIFY(barStyle != nullptr);
+    bar->setStyle(barStyle.get());
+    say("что нового");
+    say("хорошо");
+    const QByteArray taught = fileBytes("Baza.bzk");
+    QVERIFY(taught.endsWith(cp("\r\n!Хорошо.#Что нового.")));
+
+    QAction* opened =
+        actionNamed(bar->actions(), closing == "item chosen" ? "Управление" : "Редактор");
+    QVERIFY(opened != nullptr && opened->menu() != nullptr);
+    QMenu* menu = opened->menu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(opened).center());
+    QTRY_VERIFY(menu->isVisible());
+    if (closing == "Escape") {
+      pressKey(Qt::Key_Escape);
+    } else if (closing == "click elsewhere") {
+      const QPoint onPane = pane()->mapToGlobal(pane()->rect().center());
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->mapFromGlobal(onPane));
+    } else {
+      QAction* similar = actionNamed(menu->actions(), "Понимать похожие слова");
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(similar).center());
+      QVERIFY(similar->isChecked());
+    }
+    QTRY_VERIFY(!menu->isVisible());
+    // The offscreen platform leaves the closed menu the active window; a
+    // desktop gives the activation back to the window, as here.
+    window_->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window_->windowHandle());
+    typeAndEnter("привет");
+    QVERIFY2(pane()->text().endsWith(" Человек:  Привет.\n Гомбрик:   Привет, человек!\n"),
+             qPrintable(pane()->text()));
+    QVERIFY(!pane()->text().contains("Выбрось из головы"));
+    QCOMPARE(fileBytes("Baza.bzk"), taught);
+    QVERIFY(input()->hasFocus());
+    bar->setStyle(nullptr);
   }
 
   void emptyMenuBarItemDoesNothing() {

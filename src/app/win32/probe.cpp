@@ -6,14 +6,31 @@
 //                               time then, in milliseconds since 1970
 //   zorvan_probe caption|pane|status|input
 //   zorvan_probe cuebanner      the input box's cue banner
+//   zorvan_probe drawn input|status
+//                               what the control shows, read from the
+//                               screen's pixels: "blank" when nothing is
+//                               drawn on its background (the caret aside),
+//                               else "text"; then "fresh" when a repaint
+//                               asked for now draws the same pixels, or
+//                               "stale" when the screen showed something
+//                               else than the control would draw
+//   zorvan_probe ending status  how the text drawn in the control ends,
+//                               read from the screen: "dots" for three dots
+//                               on the line's foot (an ellipsis), "letters"
+//                               for anything else, "blank" for no text
+//   zorvan_probe tooltip        the text of the tooltip shown now
 //   zorvan_probe window         the window's rectangle: WIDTHxHEIGHT+LEFT+TOP
 //   zorvan_probe inputbox       the centre of the input box (screen pixels)
+//   zorvan_probe statusbox      the centre of the status line (screen pixels)
+//   zorvan_probe popups         how many drop-down menus are open
 //   zorvan_probe resize W H     gives the window that outer size, as a
 //                               person dragging its frame would
 //   zorvan_probe control pane|status|input
 //                               a control's rectangle in the window's client
 //                               area: WIDTHxHEIGHT+LEFT+TOP
 //   zorvan_probe menubar        a point on the first item of the menu bar
+//   zorvan_probe menubar INDEX  a point on item INDEX of the menu bar, of
+//                               those that show a text (1: «Редактор»)
 //   zorvan_probe popup INDEX COUNT
 //                               centre of item INDEX of the open drop-down
 //                               menu of COUNT items (screen pixels)
@@ -65,6 +82,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -167,6 +186,223 @@ std::string cueBannerOf(HWND edit) {
   text.resize(std::wcslen(text.c_str()));
   return zorvan::win32::utf16ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+// The pixels of a control's client area as the screen shows them now, row
+// by row, each 0xRRGGBB.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// A rectangle of the screen as it shows it now.
+Capture captureScreen(const RECT& area) {
+  Capture capture;
+  capture.width = area.right - area.left;
+  capture.height = area.bottom - area.top;
+  if (capture.width <= 0 || capture.height <= 0) return capture;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = capture.width;
+  info.bmiHeader.biHeight = -capture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, capture.width, capture.height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* from = static_cast<const std::uint32_t*>(bits);
+    capture.pixels.assign(from, from + static_cast<std::size_t>(capture.width) * capture.height);
+    for (std::uint32_t& pixel : capture.pixels) pixel &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return capture;
+}
+
+Capture captureClient(HWND control) {
+  RECT client;
+  GetClientRect(control, &client);
+  MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return captureScreen(client);
+}
+
+// Which pixels of a capture are drawn on the background (the colour most
+// of them have); those of the rectangle left out (a caret, which blinks)
+// never count.
+std::vector<bool> inkOf(const Capture& capture, const RECT& leftOut = {0, 0, 0, 0}) {
+  std::vector<bool> ink(capture.pixels.size(), false);
+  if (capture.pixels.empty()) return ink;
+  std::vector<std::uint32_t> sorted = capture.pixels;
+  std::sort(sorted.begin(), sorted.end());
+  std::uint32_t background = sorted.front();
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t j = i;
+    while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+    if (j - i > best) {
+      best = j - i;
+      background = sorted[i];
+    }
+    i = j;
+  }
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * capture.width + x;
+      const POINT point = {x, y};
+      ink[at] = capture.pixels[at] != background && !PtInRect(&leftOut, point);
+    }
+  }
+  return ink;
+}
+
+// The control's caret, with a pixel round it; empty when it has none.
+RECT caretOf(HWND control) {
+  RECT caret = {0, 0, 0, 0};
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) &&
+      info.hwndCaret == control) {
+    caret = info.rcCaret;
+    InflateRect(&caret, 1, 1);
+  }
+  return caret;
+}
+
+// Runs of columns with ink, split by at least `gap` columns without.
+struct InkRun {
+  int left, right, top, bottom;
+};
+std::vector<InkRun> inkRuns(const Capture& capture, const std::vector<bool>& ink, int gap) {
+  std::vector<InkRun> runs;
+  int blank = gap;
+  for (int x = 0; x < capture.width; ++x) {
+    int top = capture.height;
+    int bottom = -1;
+    for (int y = 0; y < capture.height; ++y) {
+      if (!ink[static_cast<std::size_t>(y) * capture.width + x]) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+    if (bottom < 0) {
+      ++blank;
+      continue;
+    }
+    if (blank >= gap) runs.push_back({x, x, top, bottom});
+    InkRun& run = runs.back();
+    run.right = x;
+    run.top = std::min(run.top, top);
+    run.bottom = std::max(run.bottom, bottom);
+    blank = 0;
+  }
+  return runs;
+}
+
+bool anyInk(const std::vector<bool>& ink) {
+  return std::find(ink.begin(), ink.end(), true) != ink.end();
+}
+
+// "text fresh", "blank stale", ...: see drawn in the usage above.
+// The control's ink once its window has done what it had to and the screen
+// holds still: its thread is waited for (idle, then a message sent through
+// it), then the screen is read until two readings 200 ms apart agree.
+std::vector<bool> settledInk(HWND control, const RECT& caret) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(control, &processId);
+  if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
+    WaitForInputIdle(process, 5000);
+    CloseHandle(process);
+  }
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(control, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  std::vector<bool> ink = inkOf(captureClient(control), caret);
+  for (int i = 0; i < 25; ++i) {
+    Sleep(200);
+    std::vector<bool> again = inkOf(captureClient(control), caret);
+    if (again == ink) break;
+    ink = std::move(again);
+  }
+  return ink;
+}
+
+std::string drawnState(HWND control) {
+  // The caret blinks: it is left out of both readings.
+  const RECT caret = caretOf(control);
+  const std::vector<bool> shown = settledInk(control, caret);
+  RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const std::vector<bool> repainted = settledInk(control, caret);
+  const std::string drawn = anyInk(shown) ? "text" : "blank";
+  return drawn + (shown == repainted ? " fresh\n" : " stale\n");
+}
+
+// "dots", "letters" or "blank": see ending in the usage above. The ink is
+// taken as runs of columns with ink, split by empty columns; an ellipsis is
+// three last runs each at most 3 pixels square, their feet level.
+std::string endingOf(HWND control) {
+  const Capture shown = captureClient(control);
+  const std::vector<InkRun> runs = inkRuns(shown, inkOf(shown), 1);
+  if (runs.empty()) return "blank\n";
+  if (runs.size() < 3) return "letters\n";
+  const InkRun& last = runs.back();
+  for (std::size_t i = runs.size() - 3; i < runs.size(); ++i) {
+    const InkRun& run = runs[i];
+    if (run.right - run.left > 2 || run.bottom - run.top > 2 ||
+        std::abs(run.bottom - last.bottom) > 1) {
+      return "letters\n";
+    }
+  }
+  return "dots\n";
+}
+
+// A point on item INDEX of the menu bar among those that show a text, found
+// in the screen's pixels of the bar: menus of another process cannot be
+// asked for their items. Words of an item lie closer than items do.
+bool menuBarItem(HWND dialog, int index, POINT* point) {
+  RECT window;
+  GetWindowRect(dialog, &window);
+  POINT corner = {0, 0};
+  ClientToScreen(dialog, &corner);
+  const RECT bar = {window.left, corner.y - GetSystemMetrics(SM_CYMENU), window.right, corner.y};
+  const Capture shown = captureScreen(bar);
+  const std::vector<InkRun> runs = inkRuns(shown, inkOf(shown), 8);
+  if (index < 0 || static_cast<std::size_t>(index) >= runs.size()) return false;
+  const InkRun& run = runs[static_cast<std::size_t>(index)];
+  point->x = bar.left + (run.left + run.right) / 2;
+  point->y = bar.top + (run.top + run.bottom) / 2;
+  return true;
+}
+
+// The tooltip of the program shown now; empty when none is.
+std::string shownTooltip(HWND dialog) {
+  struct Search {
+    DWORD process;
+    HWND found;
+  } search = {0, nullptr};
+  GetWindowThreadProcessId(dialog, &search.process);
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        wchar_t className[64] = {};
+        GetClassNameW(window, className, 64);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != search->process || !IsWindowVisible(window) ||
+            lstrcmpiW(className, TOOLTIPS_CLASSW) != 0) {
+          return TRUE;
+        }
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found == nullptr ? std::string() : textOf(search.found);
 }
 
 // Memory in the process of another window, for messages whose lParam
@@ -547,6 +783,21 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (what == L"editor") return editorCommand(argc, argv);
+  if (what == L"popups") {
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          wchar_t className[16] = {};
+          GetClassNameW(window, className, 16);
+          if (IsWindowVisible(window) && lstrcmpW(className, L"#32768") == 0) {
+            ++*reinterpret_cast<int*>(data);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    print(std::to_string(count) + "\n");
+    return 0;
+  }
   if (what == L"why") return whyCommand(argc, argv);
   if (what == L"msgbox") {
     HWND box = findDialog(Kind::msgbox);
@@ -599,6 +850,14 @@ int wmain(int argc, wchar_t** argv) {
     print(textOf(GetDlgItem(dialog, 1000)));
   } else if (what == L"cuebanner") {
     print(cueBannerOf(GetDlgItem(dialog, 1000)));
+  } else if ((what == L"drawn" || what == L"ending") && argc == 3) {
+    const std::wstring name = argv[2];
+    const int id = name == L"input" ? 1000 : name == L"status" ? 1003 : 0;
+    if (id == 0) return 2;
+    HWND control = GetDlgItem(dialog, id);
+    print(what == L"drawn" ? drawnState(control) : endingOf(control));
+  } else if (what == L"tooltip") {
+    print(shownTooltip(dialog));
   } else if (what == L"window") {
     print(rectangleOf(dialog));
   } else if (what == L"resize" && argc == 4) {
@@ -616,11 +875,15 @@ int wmain(int argc, wchar_t** argv) {
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     print(std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
           std::to_string(r.left) + "+" + std::to_string(r.top) + "\n");
-  } else if (what == L"inputbox") {
+  } else if (what == L"inputbox" || what == L"statusbox") {
     RECT r;
-    GetWindowRect(GetDlgItem(dialog, 1000), &r);
+    GetWindowRect(GetDlgItem(dialog, what == L"inputbox" ? 1000 : 1003), &r);
     print(std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
           "\n");
+  } else if (what == L"menubar" && argc == 3) {
+    POINT point;
+    if (!menuBarItem(dialog, _wtoi(argv[2]), &point)) return 1;
+    print(std::to_string(point.x) + " " + std::to_string(point.y) + "\n");
   } else if (what == L"menubar") {
     // A point on the first item of the menu bar, which lies above the
     // client area: menus of another process cannot be asked for their items.

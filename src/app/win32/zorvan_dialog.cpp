@@ -237,8 +237,25 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
       return TRUE;
+    case WM_NOTIFY: {
+      // The status line's tooltip asks for its text: the whole line when
+      // the line is cut, else none, and no tip shows.
+      auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+      if (tip->hdr.code != TTN_GETDISPINFOW ||
+          tip->hdr.idFrom != reinterpret_cast<UINT_PTR>(status_)) {
+        return FALSE;
+      }
+      statusTipText_ = statusCut() ? windowText(status_) : std::wstring();
+      tip->lpszText = statusTipText_.data();
+      // A long text wraps in the tip at the line's width, as it is now.
+      RECT line;
+      GetWindowRect(status_, &line);
+      SendMessageW(statusTip_, TTM_SETMAXTIPWIDTH, 0, line.right - line.left);
+      return TRUE;
+    }
     case WM_DESTROY:
       keys_.reset();
+      menuKeys_.reset();
       if (zoomFont_ != nullptr) {
         // The controls go with the window; the font is no longer theirs.
         for (HWND control : {pane_, status_, input_}) SendMessageW(control, WM_SETFONT, 0, FALSE);
@@ -267,6 +284,8 @@ void ZorvanDialog::onInitDialog() {
   buildMenuBar();
   keys_ = std::make_unique<DialogKeys>(
       window_, LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(IDR_ZORVAN_KEYS)));
+  menuKeys_ = std::make_unique<MenuKeys>();
+  addStatusTip();
 
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
@@ -300,8 +319,41 @@ void ZorvanDialog::showTeachingHint() {
   }
   SelectObject(dc, old);
   ReleaseDC(input_, dc);
+  if (hint == hintShown_) return;
+  hintShown_ = hint;
   // TRUE: shown while the box has the focus too, which it nearly always has.
   SendMessageW(input_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
+  // The box draws a new banner only when it next paints.
+  InvalidateRect(input_, nullptr, TRUE);
+}
+
+void ZorvanDialog::addStatusTip() {
+  statusTip_ =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                      WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+  if (statusTip_ == nullptr) return;
+  TTTOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(status_);
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(statusTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool ZorvanDialog::statusCut() const {
+  const std::wstring text = windowText(status_);
+  RECT client;
+  GetClientRect(status_, &client);
+  HDC dc = GetDC(status_);
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(status_, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(status_, dc);
+  return size.cx > client.right;
 }
 
 void ZorvanDialog::buildMenuBar() {
@@ -324,6 +376,8 @@ void ZorvanDialog::onCommand(int id, int notification) {
     return;
   }
   if (id == IDOK) return;  // the OK command never closes the dialog
+  // The status line tells of clicks too (SS_NOTIFY, for its tooltip).
+  if (id == IDC_STATUS) return;
   if (id == IDCANCEL) {
     dialogue_.onCancel();
     return;

@@ -20,6 +20,7 @@
 #include "app/common/phrase_recall.h"
 #include "app/common/window_layout.h"
 #include "app/win32/dialog_keys.h"
+#include "app/win32/menu_keys.h"
 #include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/settings.h"
@@ -93,6 +94,10 @@ class ZorvanDialog : public Platform {
   // The input box's cue banner: what Enter does with the next phrase while
   // the box is empty. Changes nothing that the dialogue reads back.
   void showTeachingHint();
+  // The status line's tooltip, which shows a text the line ends with "..."
+  // whole; and whether the line's text is that wide now.
+  void addStatusTip();
+  bool statusCut() const;
   std::wstring inputTextW() const;
 
   HINSTANCE instance_;
@@ -106,6 +111,12 @@ class ZorvanDialog : public Platform {
   WNDPROC inputDefaultProc_ = nullptr;
   // F4 and F3, while the window lives.
   std::unique_ptr<DialogKeys> keys_;
+  // Escape closes a drop-down of the menu bar whole.
+  std::unique_ptr<MenuKeys> menuKeys_;
+  HWND statusTip_ = nullptr;
+  // What the tooltip shows, while it is asked for it; the cue banner as set.
+  std::wstring statusTipText_;
+  std::wstring hintShown_;
 
   ChatState state_;
   CZorvanDlg dialogue_;

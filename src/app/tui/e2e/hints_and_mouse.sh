@@ -55,6 +55,7 @@ $long_record"
     [ "$SECONDS" -lt "$deadline" ] || fail "«Упорядочить базу» did not reorder the base"
     sleep 0.1
   done
+  wait_for "База упорядочена: 2 записи."
 
   click 3 1
   wait_for "Вставить команду"

@@ -28,13 +28,19 @@ file_holds Baza.bzk "!$(cp1251 'Добрый день.#Здравствуй.')" 
   fail "the reply was not taught as an answer to the question"
 
 # Off again: Up from the first item wraps round to the last item; the one
-# above it is "Режим обучения".
+# above it is "Режим обучения". The status line alone says so, and what was
+# typed and not sent stays in the input line.
+type_text "набр"
+wait_for "> набр"
 press F9
 wait_for "Вставить команду"
 press Up Up Enter
 wait_for_gone "Гомбрик (Режим обучения)"
 wait_for "─ Гомбрик ─"
 wait_for_title "Гомбрик"
+wait_for "Режим обучения выключен."
+wait_for "> набр"
+press BSpace BSpace BSpace BSpace
 # Learning mode is off: a phrase is answered again.
 say "как дела"
 wait_for "Гомбрик:   Хорошо."

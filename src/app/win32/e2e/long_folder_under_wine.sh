@@ -81,6 +81,7 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 expect_file Baza.bzk "$reordered"
+expect_probe " База упорядочена: 2 записи." status
 stage "Alt+У reordered the base"
 
 say "жираф" " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
