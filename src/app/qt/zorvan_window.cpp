@@ -482,6 +482,8 @@ void ZorvanWindow::layOutControls() {
   place(input_, layout.input);
   fitConversation();
   showConversation();
+  // The hint is fitted to the box's width.
+  showTeachingHint();
 }
 
 void ZorvanWindow::applyZoom(int percent) {
@@ -493,7 +495,6 @@ void ZorvanWindow::applyZoom(int percent) {
     control->setFont(scaled);
   }
   layOutControls();
-  showTeachingHint();
 }
 
 void ZorvanWindow::changeZoom(int percent) {

@@ -577,6 +577,8 @@ void ZorvanDialog::layOutControls() {
   place(input_, layout.input);
   fitConversation();
   showPane();
+  // The hint is fitted to the box's width.
+  showTeachingHint();
   InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -598,7 +600,6 @@ void ZorvanDialog::applyZoom(int percent) {
   }
   if (old != nullptr) DeleteObject(old);
   layOutControls();
-  showTeachingHint();
 }
 
 void ZorvanDialog::changeZoom(int percent) {
