@@ -42,7 +42,9 @@ constexpr char32_t cp1251ToCodePoint(unsigned char byte) {
 }
 
 // Decodes one UTF-8 sequence starting at text[i], advancing i past it. A
-// malformed sequence yields U+FFFD and advances by one byte.
+// malformed sequence yields U+FFFD and advances by one byte: a stray or
+// missing continuation byte, an overlong form (C0 80 is not a NUL), a
+// surrogate, or a value past U+10FFFF.
 constexpr char32_t decodeUtf8(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
@@ -74,6 +76,11 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& i) {
       return 0xFFFD;
     }
     cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++i;
+    return 0xFFFD;
   }
   i += extra + 1;
   return cp;

@@ -46,11 +46,18 @@ TEST(LaunchPathTest, RefusesWhatTheBaseCannotStore) {
     bool storable;
   };
   const std::vector<Case> cases = {
-      {"/usr/bin/xterm", true},      {"C:\\Игры\\игра.exe", true},
-      {"/home/ann/what?.txt", true}, {"/home/ann/№ 5 «кавычки».txt", true},
-      {"/home/ann/#1.txt", false},   {"/home/ann/café.txt", false},
-      {"/home/ann/中文", false},     {"/home/ann/a\nb", false},
+      {"/usr/bin/xterm", true},
+      {"C:\\Игры\\игра.exe", true},
+      {"/home/ann/what?.txt", true},
+      {"/home/ann/№ 5 «кавычки».txt", true},
+      {"/home/ann/#1.txt", false},
+      {"/home/ann/café.txt", false},
+      {"/home/ann/中文", false},
+      {"/home/ann/a\nb", false},
       {"/home/ann/\xff", false},
+      // An overlong form of NUL, and NUL itself: the stored path would end there.
+      {std::string("/home/ann/\xC0\x80x", 13), false},
+      {std::string("/home/ann/\0x", 12), false},
   };
   for (const Case& c : cases) EXPECT_EQ(isStorableLaunchPath(c.path), c.storable) << c.path;
 }
