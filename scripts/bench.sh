@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 cmake --preset release >/dev/null
 cmake --build --preset release --target zorvan_bench
 exec build/release/bench/zorvan_bench "$@"

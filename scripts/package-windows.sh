@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 output=$(realpath -m "${1:-build/zorvan-windows-x64.zip}")
 
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 nice cmake --preset windows > /dev/null
 nice cmake --build --preset windows --target zorvan_win32 zorvan_data
 

@@ -16,7 +16,7 @@ fail() {
   exit 1
 }
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineboot wineserver Xvfb xdotool; do
-  command -v "$tool" > /dev/null || fail "$tool is missing: run bash scripts/setup.sh"
+  command -v "$tool" > /dev/null || fail "$tool is missing: run bash scripts/setup.sh --tests"
 done
 
 echo "== windows: cross-build"

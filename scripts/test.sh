@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the tests of loading
-# under ThreadSanitizer, then the Windows build under Wine, then short fuzz
-# runs.
+# Builds and runs every test: the layers' include check, the debug build, then
+# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the core's tests under ThreadSanitizer, then the Windows build under Wine,
+# then short fuzz runs. Tests run in parallel, one job per core; the tests
+# that need the machine alone (they type into windows) run on their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+start=$(date +%s)
+bash scripts/setup.sh --tests
+jobs=$(nproc 2> /dev/null || echo 2)
+export CTEST_PARALLEL_LEVEL=$jobs
+
+echo "== layers"
+python3 scripts/check-layers.py src
 
 for preset in dev asan; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" -j "$jobs"
 done
 
-# A large knowledge base is loaded on two threads: the core's tests that
-# load bases, under ThreadSanitizer.
+# A large knowledge base is loaded on two threads: every test of the core
+# (label "core"), under ThreadSanitizer.
 echo "== tsan"
 cmake --preset tsan
 cmake --build --preset tsan
-build/tsan/src/zorvan_core_tests --gtest_brief=1 \
-  --gtest_filter='WordIndex*:KnowledgeBase*:HugeFiles*:DataFiles*:CapacityNotice*:Starter*'
+ctest --preset tsan -j "$jobs"
 
 echo "== windows"
 bash scripts/test-windows.sh
@@ -30,3 +36,5 @@ if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz"
   bash scripts/fuzz.sh --short
 fi
+
+echo "test: every stage passed in $(($(date +%s) - start)) s"
