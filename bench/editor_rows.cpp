@@ -169,7 +169,7 @@ void explanations(benchmark::State& run, bool miss) {
   }
   missed += "\xFB";
   state->inputText = miss ? missed : phrases.at(0);
-  tokenizeInput(state);
+  tokenizeInput(*state, state);
   replyToPhrase(state, &platform);
   // The first look builds the second look's index, as a miss with the
   // setting on would have.

@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (phrase.size() > kMaxPhraseBytes) phrase.resize(kMaxPhraseBytes);
   state.inputText = phrase;
-  tokenizeInput(&state);
+  tokenizeInput(state, &state);
   FUZZ_CHECK(state.inputText == phrase);
   FUZZ_CHECK(testing::brokenTableLimit(state).empty());
 
-  const std::optional<int> best = findBestRecord(&state);
-  const std::optional<int> expected = findBestRecordReference(&state);
+  const std::optional<int> best = findBestRecord(&state, &state);
+  const std::optional<int> expected = findBestRecordReference(state, &state);
   FUZZ_CHECK(best == expected);
   if (best) {
     FUZZ_CHECK(*best >= 0 && *best < state.recordCount);

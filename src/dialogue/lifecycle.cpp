@@ -47,8 +47,8 @@ void startUp(ChatState* state, std::string_view programFolder) {
   for (const char* name : {kLogFileName, kHistoryFileName, kParamFileName, kSettingsFileName}) {
     removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge, LinkRule::replaceLinks);
   }
-  const std::size_t recordsNotHeld = loadKnowledgeBase(state);
-  loadStopWords(state);
+  const std::size_t recordsNotHeld = loadKnowledgeBase(state, *state);
+  loadStopWords(state, *state);
   state->initialRecordCount = state->recordCount;
   loadLearningCursor(state);
   // The second look's index is built by the first phrase it looks at, not
@@ -64,9 +64,9 @@ void shutDown(ChatState* state) {
   // The log and the history hold the whole conversation, the lines still in
   // the pane included.
   state->logBuffer += state->displayText;
-  writeLog(*state);
-  appendHistory(*state);
-  if (state->taughtSinceStart == 1) reorderKnowledgeBase(state);
+  writeLog(*state, *state);
+  appendHistory(*state, *state);
+  if (state->taughtSinceStart == 1) reorderKnowledgeBase(state, *state);
   saveLearningCursor(*state);
 }
 

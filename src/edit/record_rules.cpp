@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "base/normalise.h"
-#include "core/chat_state.h"
 #include "reply/answer.h"
+#include "state/chat_state.h"
 #include "text/cp1251.h"
 
 namespace zorvan::edit {

@@ -37,7 +37,7 @@ class LogFilesTest : public testing::ProgramFolderTest {
   // Ends a turn with this log.
   void turn(const std::string& log) {
     state.logBuffer = log;
-    writeLog(state);
+    writeLog(state, state);
   }
 
   // Which file "Log.txt" is now: an appended file stays the same one, a

@@ -72,7 +72,7 @@ void toggleLearningMode(ChatState* state, Platform* platform) {
   s.learningMode = 1;
   sayBot(state, platform, kLearningOn);
   s.awaitingAnswer = 0;
-  writeLog(s);
+  writeLog(s, s);
   platform->focusInput();
   platform->setCaption(std::string(kLearningCaption));
   askNextQuestion(state, platform);

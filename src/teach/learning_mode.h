@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/chat_state.h"
 #include "core/platform.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

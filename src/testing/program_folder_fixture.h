@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/chat_state.h"
 #include "dialogue/zorvan_dlg.h"
+#include "state/chat_state.h"
 #include "testing/fake_platform.h"
 
 namespace zorvan::testing {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

@@ -34,8 +34,8 @@ class TerminalWindow : public Platform {
   // The controls hold exactly the Windows-1251 texts of the last refresh
   // (the input line as typed since), so reading them back gives what was
   // shown.
-  void refresh(const ChatState& state) override;
-  void readControls(ChatState* state) override;
+  void refresh(const Controls& controls) override;
+  void readControls(Controls* controls) override;
   void focusInput() override;
   void setCaption(const std::string& caption) override;
   void endDialog() override;
