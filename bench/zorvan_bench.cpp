@@ -179,7 +179,7 @@ void wholeReplies(benchmark::State& run, ChatState* state,
   for (auto _ : run) {
     state->inputText = phrases[next++ % phrases.size()];
     tokenizeInput(*state, state);
-    replyToPhrase(state, &platform);
+    replyToPhrase(state, state, state, *state, &platform);
     state->displayText.clear();
   }
   state->awaitingAnswer = 0;

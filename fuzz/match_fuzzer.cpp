@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(scores);
   }
 
-  replyToPhrase(&state, &platform);
+  state.awaitingAnswer = replyToPhrase(&state, &state, &state, state, &platform) ? 1 : 0;
   FUZZ_CHECK(testing::brokenTableLimit(state).empty());
   FUZZ_CHECK(state.awaitingAnswer == (best ? 0 : 1));
   return 0;
