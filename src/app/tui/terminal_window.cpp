@@ -122,7 +122,7 @@ void TerminalWindow::redraw() {
   view.state = state_;
   view.notice = notice_;
   view.normalAttribute = terminal_->normalAttribute();
-  view.teaching = shownState_;
+  view.teaching = shown_ ? state_ : nullptr;
   if (menu_.isOpen()) view.hints = HintSet::menu;
   PromptView prompt;
   if (pathAnswer_) {
@@ -144,7 +144,7 @@ void TerminalWindow::refresh(const Controls& controls) {
   pane_ = controls.displayText;
   conversation_.show(controls.logBuffer, controls.displayText,
                      state_ != nullptr && state_->learningMode == 1);
-  shownState_ = state_;
+  shown_ = true;
   status_ = controls.statusText;
   redraw();
 }

@@ -96,9 +96,9 @@ class TerminalWindow : public Platform {
   int laidOutColumns_ = -1;
   int laidOutRows_ = -1;
   std::string status_;
-  // The state of the last refresh, which outlives the window: the hint row
-  // reads its teaching stage.
-  const ChatState* shownState_ = nullptr;
+  // Whether the dialogue has shown its controls yet: from then on the hint
+  // row reads the teaching stage of state_.
+  bool shown_ = false;
   LineEditor input_;
   PhraseRecall recall_;
   MenuNavigator menu_;
