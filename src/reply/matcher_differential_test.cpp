@@ -4,6 +4,7 @@
 // during the run and after the base is loaded again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -19,7 +20,6 @@
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
 #include "reply/tokenize.h"
-#include "teach/teaching.h"
 #include "testing/program_folder_fixture.h"
 
 namespace zorvan {
@@ -323,10 +323,18 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     return out;
   }
 
+  // A teaching as the dialogue makes one: the record appended to "Baza.bzk"
+  // as a line of its own and parsed into memory after the others.
   void teach(const std::string& question, const std::string& answer) {
-    state.lastPhrase = question;
-    state.inputText = answer;
-    teachAnswer(&state, &platform);
+    std::string record = answer + "#" + question;
+    std::replace(record.begin(), record.end(), '\n', ' ');
+    writeFile("Baza.bzk", (fileExists("Baza.bzk") ? readFile("Baza.bzk") : "") + "\r\n!" + record);
+    const int from = state.recordCount;
+    state.recordCount += 1;
+    state.answers.resize(state.recordCount);
+    state.answers[from] = record;
+    parseRecords(&state, from);
+    dropScoresFrom(&state, from);
   }
 };
 
