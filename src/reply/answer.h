@@ -16,7 +16,7 @@ namespace zorvan {
 // match: asks to be taught and returns true (the dialogue then awaits the
 // answer). Otherwise picks at random one of the records whose question part
 // equals the best record's and says its answer, or carries out its directive
-// ("_TIME_", "_EXIT_", "_PYT_" names folder's programFolder, "_ZAPYSK_" +
+// ("_TIME_", "_EXIT_", "_PYT_": the program folder, "_ZAPYSK_" +
 // path), and returns false. Adds one bot line to the pane and refreshes
 // exactly once on every path.
 bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matcher,
