@@ -50,7 +50,7 @@ void startUp(ChatState* state, std::string_view programFolder) {
   const std::size_t recordsNotHeld = loadKnowledgeBase(state, *state);
   loadStopWords(state, *state);
   state->initialRecordCount = state->recordCount;
-  loadLearningCursor(state);
+  loadLearningCursor(state, *state);
   // The second look's index is built by the first phrase it looks at, not
   // here: start-up stays as quick as without it.
   loadSettings(state);
@@ -67,7 +67,7 @@ void shutDown(ChatState* state) {
   writeLog(*state, *state);
   appendHistory(*state, *state);
   if (state->taughtSinceStart == 1) reorderKnowledgeBase(state, *state);
-  saveLearningCursor(*state);
+  saveLearningCursor(*state, *state);
 }
 
 }  // namespace zorvan

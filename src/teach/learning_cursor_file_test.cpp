@@ -30,7 +30,7 @@ TEST_F(LearningCursorFileTest, ReadsTheNumberTheWholeTextHolds) {
     ChatState state;
     state.programFolder = testing::coreName(folder);
     state.learningCursor = -7;  // kept when the file holds no number
-    loadLearningCursor(&state);
+    loadLearningCursor(&state, state);
     SCOPED_TRACE(disk.size() > 100 ? disk.substr(disk.size() - 100) : disk);
     ASSERT_EQ(state.learningCursor, parseLearningCursor(fromDiskText(disk)).value_or(-7));
   }
