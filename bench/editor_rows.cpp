@@ -169,8 +169,8 @@ void explanations(benchmark::State& run, bool miss) {
   }
   missed += "\xFB";
   state->inputText = miss ? missed : phrases.at(0);
-  tokenizeInput(state);
-  replyToPhrase(state, &platform);
+  tokenizeInput(*state, state);
+  replyToPhrase(state, state, state, *state, &platform);
   // The first look builds the second look's index, as a miss with the
   // setting on would have.
   const edit::WhyAnswer first = edit::explainLastReply(state);

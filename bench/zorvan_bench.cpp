@@ -30,7 +30,6 @@
 #include "base/reorder.h"
 #include "base/stop_words.h"
 #include "base_generator.h"
-#include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/lifecycle.h"
 #include "dialogue/turn.h"
@@ -39,6 +38,7 @@
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
 #include "reply/tokenize.h"
+#include "state/chat_state.h"
 #include "testing/null_platform.h"
 
 extern char** environ;
@@ -126,13 +126,16 @@ Bases& bases() {
 
 using Matcher = std::optional<int> (*)(ChatState*);
 
-std::optional<int> indexedMatcher(ChatState* state) { return findBestRecord(state); }
+std::optional<int> indexedMatcher(ChatState* state) { return findBestRecord(state, state); }
+std::optional<int> referenceMatcher(ChatState* state) {
+  return findBestRecordReference(*state, state);
+}
 
 // Postings (variants holding one of the phrase's counted words) the indexed
 // matcher visits for one phrase.
 double placesVisited(ChatState* state, const std::string& phrase) {
   state->inputText = phrase;
-  tokenizeInput(state);
+  tokenizeInput(*state, state);
   std::vector<WordId> keys;
   double places = 0;
   for (const std::string& word : state->inputWords) {
@@ -155,7 +158,7 @@ void replies(benchmark::State& run, ChatState* state, const std::vector<std::str
   double matched = 0;
   for (auto _ : run) {
     state->inputText = phrases[next++ % phrases.size()];
-    tokenizeInput(state);
+    tokenizeInput(*state, state);
     const std::optional<int> best = match(state);
     benchmark::DoNotOptimize(best);
     matched += best.has_value() ? 1 : 0;
@@ -175,8 +178,8 @@ void wholeReplies(benchmark::State& run, ChatState* state,
   std::size_t next = 0;
   for (auto _ : run) {
     state->inputText = phrases[next++ % phrases.size()];
-    tokenizeInput(state);
-    replyToPhrase(state, &platform);
+    tokenizeInput(*state, state);
+    replyToPhrase(state, state, state, *state, &platform);
     state->displayText.clear();
   }
   state->awaitingAnswer = 0;
@@ -231,8 +234,8 @@ std::vector<std::string> missedPhrases(ChatState* state, const std::vector<std::
       start = end + 1;
     }
     state->inputText = changed;
-    tokenizeInput(state);
-    if (!findBestRecord(state)) missed.push_back(changed);
+    tokenizeInput(*state, state);
+    if (!findBestRecord(state, state)) missed.push_back(changed);
   }
   return missed;
 }
@@ -251,8 +254,8 @@ void missedReplies(benchmark::State& run, ChatState* state, const std::vector<st
   for (auto _ : run) {
     state->inputText = phrases[next];
     next = (next + 1) % phrases.size();
-    tokenizeInput(state);
-    const std::optional<int> record = findAnsweringRecord(state);
+    tokenizeInput(*state, state);
+    const std::optional<int> record = findAnsweringRecord(state, state);
     if (record) ++understood;
     benchmark::DoNotOptimize(record);
   }
@@ -272,8 +275,8 @@ void firstMisses(benchmark::State& run, const fs::path& folder, const std::strin
     state->understandSimilar = 1;
     run.ResumeTiming();
     state->inputText = phrase;
-    tokenizeInput(state.get());
-    benchmark::DoNotOptimize(findAnsweringRecord(state.get()));
+    tokenizeInput(*state, state.get());
+    benchmark::DoNotOptimize(findAnsweringRecord(state.get(), state.get()));
     run.PauseTiming();
     state.reset();
     run.ResumeTiming();
@@ -309,7 +312,7 @@ void reorders(benchmark::State& run) {
     run.PauseTiming();
     std::ofstream(folder / "Baza.bzk", std::ios::binary | std::ios::trunc) << file;
     run.ResumeTiming();
-    reorderKnowledgeBase(&state);
+    reorderKnowledgeBase(&state, state);
   }
   run.counters["records"] = bases().realistic.records;
 }
@@ -351,8 +354,8 @@ int holdBase(const char* folder, const char* missed) {
     }
     const auto missStarted = std::chrono::steady_clock::now();
     state->inputText = missed != nullptr ? missed : "\xE1\xE5\xE3\xE5\xEC\xEE\xF2\xE8\xEA";
-    tokenizeInput(state.get());
-    benchmark::DoNotOptimize(findAnsweringRecord(state.get()));
+    tokenizeInput(*state, state.get());
+    benchmark::DoNotOptimize(findAnsweringRecord(state.get(), state.get()));
     missMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - missStarted)
             .count();
@@ -438,8 +441,7 @@ std::shared_ptr<std::vector<std::string>> registerMostFrequentWords(
     benchmark::RegisterBenchmark(name.c_str(),
                                  [phrases, indexed, state](benchmark::State& run) {
                                    replies(run, (bases().*state)(), *phrases,
-                                           indexed ? indexedMatcher : findBestRecordReference,
-                                           false);
+                                           indexed ? indexedMatcher : referenceMatcher, false);
                                  })
         ->Unit(unit)
         ->Repetitions(indexed ? 5 : referenceRepetitions)
@@ -488,8 +490,7 @@ void registerAll() {
       benchmark::RegisterBenchmark(name.c_str(),
                                    [phrases, indexed](benchmark::State& run) {
                                      replies(run, bases().realisticState(), *phrases,
-                                             indexed ? indexedMatcher : findBestRecordReference,
-                                             false);
+                                             indexed ? indexedMatcher : referenceMatcher, false);
                                    })
           ->Unit(benchmark::kMicrosecond)
           ->Repetitions(5)
@@ -498,8 +499,7 @@ void registerAll() {
         benchmark::RegisterBenchmark((name + "/no_stop_words").c_str(),
                                      [phrases, indexed](benchmark::State& run) {
                                        replies(run, bases().realisticState(), *phrases,
-                                               indexed ? indexedMatcher : findBestRecordReference,
-                                               true);
+                                               indexed ? indexedMatcher : referenceMatcher, true);
                                      })
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(5)

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fromFile.programFolder = fuzz::scratchFolder();
     fromFile.learningCursor = -7;
     fuzz::writeScratchFile(kParamFileName, std::string(text));
-    loadLearningCursor(&fromFile);
+    loadLearningCursor(&fromFile, fromFile);
     FUZZ_CHECK(fromFile.learningCursor == parseLearningCursor(fromDiskText(text)).value_or(-7));
   }
   if (!cursor) {

@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (phrase.size() > kMaxPhraseBytes) phrase.resize(kMaxPhraseBytes);
   state.inputText = phrase;
-  tokenizeInput(&state);
+  tokenizeInput(state, &state);
   FUZZ_CHECK(state.inputText == phrase);
   FUZZ_CHECK(testing::brokenTableLimit(state).empty());
 
-  const std::optional<int> best = findBestRecord(&state);
-  const std::optional<int> expected = findBestRecordReference(&state);
+  const std::optional<int> best = findBestRecord(&state, &state);
+  const std::optional<int> expected = findBestRecordReference(state, &state);
   FUZZ_CHECK(best == expected);
   if (best) {
     FUZZ_CHECK(*best >= 0 && *best < state.recordCount);
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(scores);
   }
 
-  replyToPhrase(&state, &platform);
+  state.awaitingAnswer = replyToPhrase(&state, &state, &state, state, &platform) ? 1 : 0;
   FUZZ_CHECK(testing::brokenTableLimit(state).empty());
   FUZZ_CHECK(state.awaitingAnswer == (best ? 0 : 1));
   return 0;

@@ -28,18 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lines.empty() ? std::nullopt : std::optional<std::string>(lines.back());
   state.answers = std::move(lines);
   parseRecords(&state);
-  FUZZ_CHECK(state.currentRecord == state.recordCount);
   for (int i = 0; i < state.recordCount; ++i) {
     FUZZ_CHECK(state.answers[i].find('#') == std::string::npos);
   }
   FUZZ_CHECK(testing::brokenTableLimit(state).empty());
 
   if (taught && state.recordCount < kMaxRecords) {
-    state.parseFrom = state.recordCount;
+    const int from = state.recordCount;
     state.recordCount += 1;
     state.answers.resize(state.recordCount);
-    state.answers[state.parseFrom] = *taught;
-    parseRecords(&state);
+    state.answers[from] = *taught;
+    parseRecords(&state, from);
     FUZZ_CHECK(testing::brokenTableLimit(state).empty());
     // The same text parses the same, loaded or taught.
     const int loaded = state.recordCount - 2;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeScratchFile(kStopWordFileName, disk);
   ChatState state;
   state.programFolder = fuzz::scratchFolder();
-  loadStopWords(&state);
+  loadStopWords(&state, state);
   FUZZ_CHECK(testing::brokenTableLimit(state).empty());
   FUZZ_CHECK(size > 0 || state.stopWordCount == 0);
   const std::vector<std::string> all = splitMarkedLines(fromDiskText(disk), kStopWordLineBuffer);

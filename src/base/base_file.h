@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/chat_state.h"
+#include "base/knowledge.h"
 
 namespace zorvan {
 

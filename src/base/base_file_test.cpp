@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 #include "text/file_lock.h"
 #include "text/host_file.h"
 #include "text/write_faults.h"
@@ -21,9 +21,9 @@ namespace zorvan {
 namespace {
 
 using testing::cp;
-using testing::ProgramFolderTest;
+using testing::FolderTest;
 
-class BaseFileTest : public ProgramFolderTest {
+class BaseFileTest : public FolderTest {
  protected:
   ~BaseFileTest() override { clearWriteFaults(); }
 

@@ -32,8 +32,8 @@ static_assert(kMaxVariantWords <= kMaxVariantWordsHeld, "a posting has room for 
 namespace {
 
 // Sizes the per-record tables for this many records.
-void growTables(ChatState* state, int records) {
-  ChatState& s = *state;
+void growTables(KnowledgeBase* base, int records) {
+  KnowledgeBase& s = *base;
   s.answers.resize(records);
   s.questions.resize(records);
   s.variantCounts.resize(records);
@@ -62,11 +62,11 @@ constexpr std::size_t kBatchesQueued = 4;
 // more than the tables can hold: growing step by step would copy them and
 // touch twice the memory.
 // Returns the file's size (0 when it cannot be told).
-std::uintmax_t reserveForFile(ChatState* state) {
-  ChatState& s = *state;
+std::uintmax_t reserveForFile(KnowledgeBase* base, const DataFolder& folder) {
+  KnowledgeBase& s = *base;
   std::error_code ec;
   const std::uintmax_t bytes =
-      std::filesystem::file_size(hostPath(dataFilePath(s, kBaseFileName)), ec);
+      std::filesystem::file_size(hostPath(dataFilePath(folder, kBaseFileName)), ec);
   if (ec) return 0;
   constexpr std::uintmax_t kMaxWords =
       std::uintmax_t{kMaxRecords} * kMaxVariants * kMaxVariantWords;
@@ -83,15 +83,32 @@ std::uintmax_t reserveForFile(ChatState* state) {
   return bytes;
 }
 
-// Parses the record text of currentRecord: its answer into answers, its
-// question part into questions, and the variants and their words.
-void parseRecordText(ChatState* state, std::string_view text) {
-  ChatState& s = *state;
+// Splits the question part of record into variants and their words.
+void splitVariants(KnowledgeBase* base, int record, const std::string& questions) {
+  KnowledgeBase& s = *base;
+  s.variantWords.startRecord(record);
+  // The whole question part is read in one go, variant after variant.
+  QuestionPartReader reader(questions);
+  std::array<HeldWord, kMaxVariantWords> words;
+  int variant = 0;
+  for (; variant < kMaxVariants; ++variant) {
+    const int count = reader.next(words);
+    if (count == 0) break;
+    s.variantWords.addVariant(std::span<const HeldWord>(words.data(), count));
+    s.variantWordCounts[record][variant] = count;
+  }
+  s.variantCounts[record] = variant;
+}
+
+// Parses the record text of record: its answer into answers, its question
+// part into questions, and the variants and their words.
+void parseRecordText(KnowledgeBase* base, int record, std::string_view text) {
+  KnowledgeBase& s = *base;
   const RecordTextParts parts = storedParts(text);
-  s.currentQuestions.assign(parts.questions);
-  s.answers[s.currentRecord].assign(parts.answer);
-  splitVariants(state);
-  s.questions[s.currentRecord].assign(s.currentQuestions);
+  const std::string questions(parts.questions);
+  s.answers[record].assign(parts.answer);
+  splitVariants(base, record, questions);
+  s.questions[record].assign(questions);
 }
 
 // What reading the base's lines gave.
@@ -109,8 +126,8 @@ struct LinesRead {
 // Touches nothing else of the state, so that the words can be looked up on
 // another thread meanwhile. Stops early when deliver returns false.
 template <typename Deliver>
-LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver deliver) {
-  ChatState& s = *state;
+LinesRead readRecords(KnowledgeBase* base, MarkedLineReader* reader, Deliver deliver) {
+  KnowledgeBase& s = *base;
   LinesRead read;
   RecordBatch batch;
   QuestionPartReader variants;
@@ -118,7 +135,7 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
   bool delivering = true;
   while (read.records < kMaxRecords && reader->next(&line)) {
     const int record = read.records++;
-    growTables(state, read.records);
+    growTables(base, read.records);
     const RecordTextParts parts = storedParts(line);
     s.answers[record].assign(parts.answer);
     s.questions[record].assign(parts.questions);
@@ -149,8 +166,8 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
 
 // Reads the records and indexes their words, on two threads when the base
 // is large and a second thread can be had.
-LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
-  WordIndex& index = state->variantWords;
+LinesRead readAndIndex(KnowledgeBase* base, MarkedLineReader* reader, bool large) {
+  WordIndex& index = base->variantWords;
   if (large) {
     BatchQueue queue(kBatchesQueued);
     LinesRead read;
@@ -159,7 +176,7 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
     try {
       reading = std::thread([&] {
         try {
-          read = readRecords(state, reader, [&](RecordBatch* batch) {
+          read = readRecords(base, reader, [&](RecordBatch* batch) {
             if (!queue.push(std::move(*batch))) return false;
             *batch = queue.takeEmpty();
             return true;
@@ -190,7 +207,7 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
     }
   }
   BatchIndexer indexer(&index);
-  return readRecords(state, reader, [&](RecordBatch* batch) {
+  return readRecords(base, reader, [&](RecordBatch* batch) {
     indexer.add(*batch);
     batch->clear();
     return true;
@@ -199,20 +216,17 @@ LinesRead readAndIndex(ChatState* state, MarkedLineReader* reader, bool large) {
 
 }  // namespace
 
-std::size_t loadKnowledgeBase(ChatState* state) {
-  ChatState& s = *state;
+std::size_t loadKnowledgeBase(KnowledgeBase* base, const DataFolder& folder) {
+  KnowledgeBase& s = *base;
   // Read line by line: each record is parsed as it is read, and only the
   // bytes a record can hold are kept, so a huge or damaged file costs time
   // to read past but no memory.
-  MarkedLineReader reader(dataFilePath(s, kBaseFileName), kWholeLines, kMaxRecordTextBytes);
+  MarkedLineReader reader(dataFilePath(folder, kBaseFileName), kWholeLines, kMaxRecordTextBytes);
   s.recordCount = 0;
-  s.parseFrom = 0;
-  s.currentRecord = 0;
-  parseRecords(state);
-  const bool large = reserveForFile(state) >= kTwoThreadBytes;
-  const LinesRead read = readAndIndex(state, &reader, large);
+  parseRecords(base);
+  const bool large = reserveForFile(base, folder) >= kTwoThreadBytes;
+  const LinesRead read = readAndIndex(base, &reader, large);
   s.recordCount = read.records;
-  s.currentRecord = read.records;
   std::size_t left = read.left;
   if (read.status != FileStatus::ok) {
     // A file that could not be read to its end gives an empty base, as one
@@ -221,9 +235,7 @@ std::size_t loadKnowledgeBase(ChatState* state) {
     left = 0;
   }
   // Every record is parsed: this only sizes the tables and indexes the words.
-  s.parseFrom = s.recordCount;
-  parseRecords(state);
-  s.parseFrom = 0;
+  parseRecords(base, s.recordCount);
 #if defined(__GLIBC__)
   // The batches, made on the reading thread, and the tables of the threads
   // that placed the words are freed by now, but the memory pools keep their
@@ -233,49 +245,21 @@ std::size_t loadKnowledgeBase(ChatState* state) {
   return left;
 }
 
-void parseRecords(ChatState* state) {
-  ChatState& s = *state;
-  growTables(state, s.recordCount);
-  // Records from parseFrom on are parsed afresh: drop their old words, and
-  // their scores, which the word index no longer leads to.
-  s.variantWords.dropRecordsFrom(s.parseFrom);
-  if (s.matchCounts.size() > static_cast<std::size_t>(s.parseFrom)) {
-    s.matchCounts.resize(s.parseFrom);
-  }
-  for (s.currentRecord = s.parseFrom; s.currentRecord < s.recordCount; ++s.currentRecord) {
-    const std::string text = std::move(s.answers[s.currentRecord]);
-    parseRecordText(state, text);
+void parseRecords(KnowledgeBase* base, int from) {
+  KnowledgeBase& s = *base;
+  growTables(base, s.recordCount);
+  // Records from `from` on are parsed afresh: drop their old words.
+  s.variantWords.dropRecordsFrom(from);
+  for (int record = from; record < s.recordCount; ++record) {
+    const std::string text = std::move(s.answers[record]);
+    parseRecordText(base, record, text);
   }
   s.variantWords.updatePlaces();
 }
 
-void splitVariants(ChatState* state) {
-  ChatState& s = *state;
-  s.variantWords.startRecord(s.currentRecord);
-  // The whole question part is read in one go, variant after variant; each
-  // variant's words as splitWords would split it out of variantBuffer.
-  QuestionPartReader reader(s.currentQuestions);
-  std::array<HeldWord, kMaxVariantWords> words;
-  for (s.currentVariant = 0; s.currentVariant < kMaxVariants; ++s.currentVariant) {
-    const int count = reader.next(words);
-    if (count == 0) break;
-    s.variantWords.addVariant(std::span<const HeldWord>(words.data(), count));
-    s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
-  }
-  s.variantCounts[s.currentRecord] = s.currentVariant;
-}
-
-void splitWords(ChatState* state) {
-  ChatState& s = *state;
-  std::array<HeldWord, kMaxVariantWords> words;
-  const int count = splitVariantText(s.variantBuffer, words);
-  s.variantWords.addVariant(std::span<const HeldWord>(words.data(), count));
-  s.variantWordCounts[s.currentRecord][s.currentVariant] = count;
-}
-
-std::string recordTextAt(const ChatState& state, int i) {
-  std::string text = state.answers[i];
-  if (!state.questions[i].empty()) text.append("#").append(state.questions[i]);
+std::string recordTextAt(const KnowledgeBase& base, int i) {
+  std::string text = base.answers[i];
+  if (!base.questions[i].empty()) text.append("#").append(base.questions[i]);
   return text;
 }
 
@@ -283,9 +267,9 @@ namespace {
 
 // The records the learning walk has passed, newest first, to find where it
 // stands once the records have changed.
-std::vector<std::string> passedByWalk(const ChatState& s) {
+std::vector<std::string> passedByWalk(const KnowledgeBase& s, int walk) {
   std::vector<std::string> passed;
-  for (int i = std::min(s.learningCursor, s.recordCount - 1); i >= 0; --i) {
+  for (int i = std::min(walk, s.recordCount - 1); i >= 0; --i) {
     passed.push_back(recordTextAt(s, i));
   }
   return passed;
@@ -299,33 +283,33 @@ struct Pointers {
   std::string given;
 };
 
-std::string textOrNothing(const ChatState& s, int i) {
+std::string textOrNothing(const KnowledgeBase& s, int i) {
   return i >= 0 && i < s.recordCount ? recordTextAt(s, i) : std::string();
 }
 
-Pointers pointersOf(const ChatState& s) {
-  return {passedByWalk(s), textOrNothing(s, s.lastReplyBest), textOrNothing(s, s.lastReplyGiven)};
+Pointers pointersOf(const KnowledgeBase& s, const RecordPlaces& places) {
+  return {passedByWalk(s, places.walk), textOrNothing(s, places.best),
+          textOrNothing(s, places.given)};
 }
 
 // The walk on the newest passed record still held (before the first record
 // when none is); the latest reply's records where their texts are now (-1
 // when gone).
-void placePointers(ChatState* state, const Pointers& pointers) {
-  ChatState& s = *state;
-  if (s.learningCursor < 0 && pointers.best.empty() && pointers.given.empty()) return;
+void placePointers(const KnowledgeBase& s, const Pointers& pointers, RecordPlaces* places) {
+  if (places->walk < 0 && pointers.best.empty() && pointers.given.empty()) return;
   std::unordered_map<std::string, int> at;
   for (int i = 0; i < s.recordCount; ++i) at.emplace(recordTextAt(s, i), i);
   const auto find = [&](const std::string& text) {
     const auto found = at.find(text);
     return text.empty() || found == at.end() ? -1 : found->second;
   };
-  s.lastReplyBest = find(pointers.best);
-  s.lastReplyGiven = find(pointers.given);
-  if (s.learningCursor < 0) return;
-  s.learningCursor = -1;
+  places->best = find(pointers.best);
+  places->given = find(pointers.given);
+  if (places->walk < 0) return;
+  places->walk = -1;
   for (const std::string& text : pointers.passed) {
     if (const int found = find(text); found >= 0) {
-      s.learningCursor = found;
+      places->walk = found;
       break;
     }
   }
@@ -333,38 +317,32 @@ void placePointers(ChatState* state, const Pointers& pointers) {
 
 }  // namespace
 
-void reloadKnowledgeBase(ChatState* state) {
-  ChatState& s = *state;
-  const Pointers pointers = pointersOf(s);
-  s.scoredKeys.clear();
-  s.scoredFromWords = 0;
-  s.candidates.clear();
+void reloadKnowledgeBase(KnowledgeBase* base, const DataFolder& folder, RecordPlaces* places) {
+  KnowledgeBase& s = *base;
+  const Pointers pointers = pointersOf(s, *places);
   s.nearMissIndex = NearMissIndex();
-  s.nearMissCounts.clear();
-  s.nearMissPlaces.clear();
-  loadKnowledgeBase(state);
+  loadKnowledgeBase(base, folder);
   s.initialRecordCount = s.recordCount;
-  placePointers(state, pointers);
+  placePointers(s, pointers, places);
 }
 
-void followBaseRecords(ChatState* state, const std::vector<std::string>& records) {
-  ChatState& s = *state;
-  const Pointers pointers = pointersOf(s);
+int followBaseRecords(KnowledgeBase* base, const std::vector<std::string>& records,
+                      RecordPlaces* places) {
+  KnowledgeBase& s = *base;
+  const Pointers pointers = pointersOf(s, *places);
   const int count = static_cast<int>(std::min<std::size_t>(records.size(), kMaxRecords));
   // Memory stays as it is up to the first record that differs from the
   // file; from there on it is parsed afresh, as teaching parses its record.
   int from = 0;
   const int same = std::min(count, s.recordCount);
   while (from < same && recordTextAt(s, from) == records[from]) ++from;
-  s.candidates.clear();
   s.answers.resize(count);
   for (int i = from; i < count; ++i) s.answers[i] = records[i];
   s.recordCount = count;
-  s.parseFrom = from;
-  parseRecords(state);
-  s.parseFrom = 0;
+  parseRecords(base, from);
   s.initialRecordCount = s.recordCount;
-  placePointers(state, pointers);
+  placePointers(s, pointers, places);
+  return from;
 }
 
 }  // namespace zorvan

@@ -164,7 +164,7 @@ TEST_F(KnowledgeBaseTest, ALargeBaseLoadsAsItsRecordsParsedOneByOne) {
   start();
   ASSERT_EQ(state.recordCount, kMaxRecords);
 
-  ChatState parsed;
+  KnowledgeBase parsed;
   parsed.recordCount = kMaxRecords;
   parsed.answers.assign(lines.begin(), lines.begin() + kMaxRecords);
   parseRecords(&parsed);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/russian_stem.h"
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 
 namespace zorvan {
 namespace {

@@ -1,6 +1,6 @@
 #include "base/normalise.h"
 
-#include "core/chat_state.h"
+#include "base/knowledge.h"
 
 namespace zorvan {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 
 namespace zorvan {
 namespace {

@@ -8,19 +8,20 @@
 
 namespace zorvan {
 
-ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits, BaseFault* fault,
+ReorderResult reorderKnowledgeBase(TeachingTrail* trail, const DataFolder& folder,
+                                   const ReorderLimits& limits, BaseFault* fault,
                                    ReorderTrace* trace) {
   // Set even when the file cannot be read: after any reorder the last line
   // of the file is no longer known to be the record taught last.
-  state->baseReordered = 1;
+  trail->baseReordered = 1;
   ReorderTrace seen;
   seen.keepTexts = trace != nullptr && trace->keepTexts;
-  const auto reorder = [state, &seen](std::vector<std::string>* records) {
-    if (state->forgetLastRecord == 1) {
+  const auto reorder = [trail, &seen](std::vector<std::string>* records) {
+    if (trail->forgetLastRecord == 1) {
       // The record taught last is the file's last line, unless another copy
       // of the program has appended since: then it is the last line holding
       // that record, and the other copy's records stay.
-      const auto taught = std::find(records->rbegin(), records->rend(), state->lastAppendedRecord);
+      const auto taught = std::find(records->rbegin(), records->rend(), trail->lastAppendedRecord);
       if (taught != records->rend()) {
         const auto at = std::next(taught).base();
         seen.forgot = true;
@@ -36,7 +37,7 @@ ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits
     seen.recordCount = records->size();
     return BaseFault::none;
   };
-  const BaseFault result = changeBaseRecords(dataFilePath(*state, kBaseFileName), limits, reorder,
+  const BaseFault result = changeBaseRecords(dataFilePath(folder, kBaseFileName), limits, reorder,
                                              seen.keepTexts ? &seen.texts : nullptr);
   if (fault != nullptr) *fault = result;
   if (trace != nullptr && result == BaseFault::none) *trace = std::move(seen);

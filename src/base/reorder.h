@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "base/base_file.h"
-#include "core/chat_state.h"
+#include "base/knowledge.h"
+#include "core/data_files.h"
 
 namespace zorvan {
 
@@ -37,7 +38,7 @@ struct ReorderTrace {
   std::size_t recordCount = 0;
 };
 
-// Sets baseReordered, then reads "Baza.bzk" afresh (every line, whole),
+// Sets baseReordered, then reads "Baza.bzk" in folder afresh (every line, whole),
 // leaves out the record taught last (the last line equal to
 // lastAppendedRecord) when forgetLastRecord is 1, sorts the records by
 // byte length, longest first, equal lengths in file order, and rewrites the
@@ -49,7 +50,8 @@ struct ReorderTrace {
 // missing, and that counts as done. *fault, when given, says why the file
 // was not rewritten (none when it was). *trace, when given, is filled for a
 // reorder that was done; its texts only while keepTexts is set.
-ReorderResult reorderKnowledgeBase(ChatState* state, const ReorderLimits& limits = {},
-                                   BaseFault* fault = nullptr, ReorderTrace* trace = nullptr);
+ReorderResult reorderKnowledgeBase(TeachingTrail* trail, const DataFolder& folder,
+                                   const ReorderLimits& limits = {}, BaseFault* fault = nullptr,
+                                   ReorderTrace* trace = nullptr);
 
 }  // namespace zorvan

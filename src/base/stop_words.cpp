@@ -9,25 +9,25 @@
 
 namespace zorvan {
 
-void loadStopWords(ChatState* state) {
+void loadStopWords(KnowledgeBase* base, const DataFolder& folder) {
   // Only the entries the list has room for are read: the rest of the file,
   // however large, can change nothing.
   const std::size_t room =
-      static_cast<std::size_t>(kMaxStopWords - std::min(state->stopWordCount, kMaxStopWords));
+      static_cast<std::size_t>(kMaxStopWords - std::min(base->stopWordCount, kMaxStopWords));
   std::vector<std::string> words;
-  readFirstMarkedLines(dataFilePath(*state, kStopWordFileName), kStopWordLineBuffer,
+  readFirstMarkedLines(dataFilePath(folder, kStopWordFileName), kStopWordLineBuffer,
                        kStopWordLineBuffer, room, &words);
-  state->stopWords.resize(state->stopWordCount);
+  base->stopWords.resize(base->stopWordCount);
   for (std::string& word : words) {
-    if (state->stopWordCount >= kMaxStopWords) break;
-    state->stopWords.push_back(std::move(word));
-    ++state->stopWordCount;
+    if (base->stopWordCount >= kMaxStopWords) break;
+    base->stopWords.push_back(std::move(word));
+    ++base->stopWordCount;
   }
 }
 
-bool isStopWord(const ChatState& state, std::string_view word) {
-  for (int i = 0; i < state.stopWordCount; ++i) {
-    if (equalsIgnoringLatinCase(state.stopWords[i], word)) return true;
+bool isStopWord(const KnowledgeBase& base, std::string_view word) {
+  for (int i = 0; i < base.stopWordCount; ++i) {
+    if (equalsIgnoringLatinCase(base.stopWords[i], word)) return true;
   }
   return false;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/knowledge.h"
 #include "base/word_index.h"
-#include "core/chat_state.h"
 
 namespace zorvan {
 

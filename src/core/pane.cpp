@@ -5,43 +5,43 @@
 
 namespace zorvan {
 
-void appendPersonLine(ChatState* state, std::string_view text) {
-  state->displayText.append(" ").append(kPersonPrefix).append(text).append("\n");
+void appendPersonLine(Controls* controls, std::string_view text) {
+  controls->displayText.append(" ").append(kPersonPrefix).append(text).append("\n");
 }
 
-void sayBot(ChatState* state, Platform* platform, std::string_view text) {
-  state->statusText = " ";
-  state->statusText.append(text);
-  state->displayText.append(" ").append(kBotPrefix).append(text).append("\n");
-  platform->refresh(*state);
-  state->statusText.clear();
+void sayBot(Controls* controls, Platform* platform, std::string_view text) {
+  controls->statusText = " ";
+  controls->statusText.append(text);
+  controls->displayText.append(" ").append(kBotPrefix).append(text).append("\n");
+  platform->refresh(*controls);
+  controls->statusText.clear();
 }
 
-void sayInStatusLine(ChatState* state, Platform* platform, std::string_view text) {
+void sayInStatusLine(Controls* controls, Platform* platform, std::string_view text) {
   // The refresh shows the box as it stands, so the person's typing stays in
   // it; the field is put back, so the next turn or command finds what it
   // would have found without the notice.
-  std::string inputField = std::move(state->inputText);
-  platform->readControls(state);
-  state->statusText = " ";
-  state->statusText.append(text);
-  platform->refresh(*state);
-  state->statusText.clear();
-  state->inputText = std::move(inputField);
+  std::string inputField = std::move(controls->inputText);
+  platform->readControls(controls);
+  controls->statusText = " ";
+  controls->statusText.append(text);
+  platform->refresh(*controls);
+  controls->statusText.clear();
+  controls->inputText = std::move(inputField);
 }
 
-void readControls(ChatState* state, Platform* platform) {
-  platform->readControls(state);
-  if (state->inputText.size() > kMaxPhraseBytes) state->inputText.resize(kMaxPhraseBytes);
+void readControls(Controls* controls, Platform* platform) {
+  platform->readControls(controls);
+  if (controls->inputText.size() > kMaxPhraseBytes) controls->inputText.resize(kMaxPhraseBytes);
 }
 
-void pageDisplay(ChatState* state, Platform* platform) {
-  if (!(state->turnWeight > kPaneCapacity)) return;
-  state->turnWeight = 0.0;
-  readControls(state, platform);
-  state->logBuffer += state->displayText;
-  state->displayText.clear();
-  platform->refresh(*state);
+void pageDisplay(Controls* controls, Platform* platform) {
+  if (!(controls->turnWeight > kPaneCapacity)) return;
+  controls->turnWeight = 0.0;
+  readControls(controls, platform);
+  controls->logBuffer += controls->displayText;
+  controls->displayText.clear();
+  platform->refresh(*controls);
 }
 
 }  // namespace zorvan

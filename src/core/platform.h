@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/chat_state.h"
+#include "core/controls.h"
 
 namespace zorvan {
 
@@ -31,9 +31,9 @@ class Platform {
 
   // Shows inputText, displayText and statusText in the input box, the pane and
   // the status line, and repaints at once: the dialogue may block right after.
-  virtual void refresh(const ChatState& state) = 0;
+  virtual void refresh(const Controls& controls) = 0;
   // Copies the three controls back into inputText, displayText and statusText.
-  virtual void readControls(ChatState* state) = 0;
+  virtual void readControls(Controls* controls) = 0;
   // Gives the input box the keyboard focus.
   virtual void focusInput() = 0;
   virtual void setCaption(const std::string& caption) = 0;

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/chat_state.h"
 #include "core/platform.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

@@ -47,10 +47,10 @@ void startUp(ChatState* state, std::string_view programFolder) {
   for (const char* name : {kLogFileName, kHistoryFileName, kParamFileName, kSettingsFileName}) {
     removeStaleTemporaries(dataFilePath(*state, name), kStaleTemporaryAge, LinkRule::replaceLinks);
   }
-  const std::size_t recordsNotHeld = loadKnowledgeBase(state);
-  loadStopWords(state);
+  const std::size_t recordsNotHeld = loadKnowledgeBase(state, *state);
+  loadStopWords(state, *state);
   state->initialRecordCount = state->recordCount;
-  loadLearningCursor(state);
+  loadLearningCursor(state, *state);
   // The second look's index is built by the first phrase it looks at, not
   // here: start-up stays as quick as without it.
   loadSettings(state);
@@ -64,10 +64,10 @@ void shutDown(ChatState* state) {
   // The log and the history hold the whole conversation, the lines still in
   // the pane included.
   state->logBuffer += state->displayText;
-  writeLog(*state);
-  appendHistory(*state);
-  if (state->taughtSinceStart == 1) reorderKnowledgeBase(state);
-  saveLearningCursor(*state);
+  writeLog(*state, *state);
+  appendHistory(*state, *state);
+  if (state->taughtSinceStart == 1) reorderKnowledgeBase(state, *state);
+  saveLearningCursor(*state, *state);
 }
 
 }  // namespace zorvan

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 #include "text/cp1251.h"
 
 namespace zorvan {

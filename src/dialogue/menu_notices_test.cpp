@@ -78,7 +78,7 @@ TEST_F(MenuNoticesTest, SilentCommandsSayWhatTheyDidInTheStatusLineAlone) {
     const char* status;
   } cases[] = {
       {"reorder", nothing, [this] { command(kCommandReorder); },
-       [this] { reorderKnowledgeBase(&state); }, " База упорядочена: 2 записи."},
+       [this] { reorderKnowledgeBase(&state, state); }, " База упорядочена: 2 записи."},
       {"learning mode off", learningOn, [this] { command(kCommandLearningMode); },
        [this] { toggleLearningMode(&state, &platform); }, " Режим обучения выключен."},
   };

@@ -34,7 +34,7 @@ void reorderFromMenu(ChatState* state, Platform* platform) {
   BaseFault fault = BaseFault::none;
   ReorderTrace trace;
   trace.keepTexts = false;
-  const ReorderResult result = reorderKnowledgeBase(state, {}, &fault, &trace);
+  const ReorderResult result = reorderKnowledgeBase(state, *state, {}, &fault, &trace);
   // The status line only, as the notice of a base larger than memory: the
   // pane and the log stay the conversation.
   if (result == ReorderResult::done) {

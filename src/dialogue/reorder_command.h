@@ -1,8 +1,8 @@
 // The menu command «Упорядочить базу».
 #pragma once
 
-#include "core/chat_state.h"
 #include "core/platform.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-#include "core/chat_state.h"
 #include "core/platform.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

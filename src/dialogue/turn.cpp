@@ -23,7 +23,7 @@ void silence(ChatState* state, Platform* platform) {
   s.inputText.clear();
   sayBot(state, platform, kSilentBot);
   s.awaitingAnswer = 0;
-  writeLog(s);
+  writeLog(s, s);
   platform->focusInput();
 }
 
@@ -56,15 +56,15 @@ void processTurn(ChatState* state, Platform* platform) {
   if (s.awaitingAnswer == 0) s.lastPhrase = s.inputText;
   if (s.awaitingAnswer == 1) {
     teachAnswer(state, platform);
-    writeLog(s);
+    writeLog(s, s);
     return;
   }
-  tokenizeInput(state);
+  tokenizeInput(s, state);
   appendPersonLine(state, s.inputText);
   s.inputText.clear();
   platform->refresh(s);
-  replyToPhrase(state, platform);
-  writeLog(s);
+  s.awaitingAnswer = replyToPhrase(state, state, state, s, platform) ? 1 : 0;
+  writeLog(s, s);
   platform->focusInput();
 }
 

@@ -1,8 +1,8 @@
 // One turn: the person pressed Enter in the input box.
 #pragma once
 
-#include "core/chat_state.h"
 #include "core/platform.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

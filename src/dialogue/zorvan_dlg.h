@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "core/chat_state.h"
 #include "core/platform.h"
 #include "edit/edit_history.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "base/base_file.h"
-#include "core/chat_state.h"
 #include "edit/edit_history.h"
 #include "edit/record_rules.h"
+#include "state/chat_state.h"
 
 namespace zorvan::edit {
 

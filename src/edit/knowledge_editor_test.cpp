@@ -31,8 +31,8 @@ using testing::utf8;
 // The record the bot answers phrase from, as record text, or nothing.
 std::optional<std::string> answeringRecord(ChatState* state, const std::string& phrase) {
   state->inputText = phrase;
-  tokenizeInput(state);
-  const std::optional<int> best = findAnsweringRecord(state);
+  tokenizeInput(*state, state);
+  const std::optional<int> best = findAnsweringRecord(state, state);
   if (!best) return std::nullopt;
   return recordTextAt(*state, *best);
 }

@@ -5,8 +5,8 @@
 
 #include "base/normalise.h"
 #include "base/record_text.h"
-#include "core/chat_state.h"
 #include "reply/answer.h"
+#include "state/chat_state.h"
 #include "text/cp1251.h"
 
 namespace zorvan::edit {

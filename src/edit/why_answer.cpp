@@ -116,7 +116,7 @@ WhyAnswer explainLastReply(ChatState* state) {
     }
   } else if (why.kind == ReplyKind::notUnderstood) {
     // The input words are still that reply's phrase.
-    std::vector<LikeScore> scores = scoreLikeVariants(state);
+    std::vector<LikeScore> scores = scoreLikeVariants(state, state);
     // The best few records, each by its best variant: the larger share of
     // its words, then the higher score, then the lower record. Kept in one
     // pass, as a miss may score tens of thousands of variants.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 
 namespace zorvan::edit {
 

@@ -48,9 +48,9 @@ bool extendWrittenLog(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-void writeLog(const ChatState& state) {
-  const std::string path = dataFilePath(state, kLogFileName);
-  const std::string& text = state.logBuffer;
+void writeLog(const Controls& controls, const DataFolder& folder) {
+  const std::string path = dataFilePath(folder, kLogFileName);
+  const std::string& text = controls.logBuffer;
   const std::lock_guard<std::mutex> lock(writtenLogMutex);
   if (extendWrittenLog(path, text)) return;
   // Rewritten whole: the first time in this run, or when the file is no
@@ -67,11 +67,11 @@ void writeLog(const ChatState& state) {
   if (stamp && stamp->size == diskSize) writtenLog = WrittenLog{path, text, *stamp};
 }
 
-void appendHistory(const ChatState& state) {
+void appendHistory(const Controls& controls, const DataFolder& folder) {
   // Taken from memory, not from "Log.txt" on disk: a log that could not be
   // rewritten still holds an earlier run, and another copy of the program
   // closing at the same time may have just rewritten it with its own.
-  const std::string& log = state.logBuffer;
+  const std::string& log = controls.logBuffer;
   std::string block(kHistorySeparator);
   block.push_back('\n');
   // Each line goes over whole: rebuilding its first letter from a strict
@@ -87,7 +87,7 @@ void appendHistory(const ChatState& state) {
   // One write for the whole block, so that two copies closing together never
   // interleave their blocks. A history that is a link, or has other names, is
   // replaced by the folder's own: another folder's history is never added to.
-  appendTextFile(dataFilePath(state, kHistoryFileName), block, AppendKind::oneWrite,
+  appendTextFile(dataFilePath(folder, kHistoryFileName), block, AppendKind::oneWrite,
                  LinkRule::replaceLinks);
 }
 

@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "core/chat_state.h"
+#include "core/controls.h"
+#include "core/data_files.h"
 
 namespace zorvan {
 
@@ -17,12 +18,12 @@ inline constexpr std::string_view kHistorySeparator =
 // is appended with one write (nothing is written when it did not change);
 // otherwise the file is rewritten safely (no flush to disk). Either way a
 // crash or a full disk leaves at least an earlier turn's whole log.
-void writeLog(const ChatState& state);
+void writeLog(const Controls& controls, const DataFolder& folder);
 
 // Appends this run's conversation, logBuffer (what "Log.txt" holds once
 // written, whatever it holds on disk), to "Log_Istoriya.txt" as one block:
 // the separator line, then every non-blank line of the log without its
 // leading white space.
-void appendHistory(const ChatState& state);
+void appendHistory(const Controls& controls, const DataFolder& folder);
 
 }  // namespace zorvan

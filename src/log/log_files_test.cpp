@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 #include "text/host_file.h"
 #include "text/text_file.h"
 #include "text/write_faults.h"
@@ -29,15 +29,19 @@ std::string onDisk(const std::string& log) {
   return bytes;
 }
 
-class LogFilesTest : public testing::ProgramFolderTest {
+class LogFilesTest : public testing::FolderTest {
  protected:
   LogFilesTest() { state.programFolder = testing::coreName(folder); }
   ~LogFilesTest() override { clearWriteFaults(); }
 
+  // The parts of the state the log is written from.
+  struct LogState : Controls, DataFolder {};
+  LogState state;
+
   // Ends a turn with this log.
   void turn(const std::string& log) {
     state.logBuffer = log;
-    writeLog(state);
+    writeLog(state, state);
   }
 
   // Which file "Log.txt" is now: an appended file stays the same one, a

@@ -27,11 +27,11 @@ constexpr int kLaunchWaitMs = 1000;
 
 // The bot's line made of statusText as it stands: " " + "Гомбрик:  " +
 // statusText, a line feed when asked for, then refresh and empty statusText.
-void sayStatusLine(ChatState* state, Platform* platform, bool lineFeed) {
-  state->displayText.append(" ").append(kBotPrefix).append(state->statusText);
-  if (lineFeed) state->displayText.push_back('\n');
-  platform->refresh(*state);
-  state->statusText.clear();
+void sayStatusLine(Controls* controls, Platform* platform, bool lineFeed) {
+  controls->displayText.append(" ").append(kBotPrefix).append(controls->statusText);
+  if (lineFeed) controls->displayText.push_back('\n');
+  platform->refresh(*controls);
+  controls->statusText.clear();
 }
 
 // An empty name (the root of this drive) or a drive letter and a colon.
@@ -42,67 +42,66 @@ bool isRootName(std::string_view folder) {
   return folder.empty() || (folder.size() == 2 && isLatinLetter(folder[0]) && folder[1] == ':');
 }
 
-int pickAmongSameQuestion(ChatState* state, Platform* platform, int bestRecord) {
-  ChatState& s = *state;
-  s.candidates.clear();
-  const std::string& question = s.questions[bestRecord];
-  for (int i = 0; i < s.recordCount; ++i) {
-    if (s.questions[i] == question) s.candidates.push_back(i);
+int pickAmongSameQuestion(const KnowledgeBase& base, MatcherState* matcher, Platform* platform,
+                          int bestRecord) {
+  matcher->candidates.clear();
+  const std::string& question = base.questions[bestRecord];
+  for (int i = 0; i < base.recordCount; ++i) {
+    if (base.questions[i] == question) matcher->candidates.push_back(i);
   }
-  const int n = static_cast<int>(s.candidates.size());
-  return s.candidates[pickCandidateNumber(platform->now(), n) - 1];
+  const int n = static_cast<int>(matcher->candidates.size());
+  return matcher->candidates[pickCandidateNumber(platform->now(), n) - 1];
 }
 
 }  // namespace
 
-std::optional<int> findAnsweringRecord(ChatState* state, ReplyKind* kind) {
+std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
+                                       ReplyKind* kind) {
   ReplyKind found = ReplyKind::matched;
-  std::optional<int> best = findBestRecord(state);
-  if (!best && state->understandSimilar == 1) {
-    best = findNearMissRecord(state);
+  std::optional<int> best = findBestRecord(base, matcher);
+  if (!best && matcher->understandSimilar == 1) {
+    best = findNearMissRecord(base, matcher);
     found = ReplyKind::similar;
   }
   if (kind != nullptr) *kind = best ? found : ReplyKind::notUnderstood;
   return best;
 }
 
-void replyToPhrase(ChatState* state, Platform* platform) {
-  ChatState& s = *state;
-  const std::optional<int> best = findAnsweringRecord(state, &s.lastReplyKind);
-  s.lastReplyBest = -1;
-  s.lastReplyGiven = -1;
+bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matcher,
+                   const DataFolder& folder, Platform* platform) {
+  Controls& c = *controls;
+  MatcherState& m = *matcher;
+  const std::optional<int> best = findAnsweringRecord(base, matcher, &m.lastReplyKind);
+  m.lastReplyBest = -1;
+  m.lastReplyGiven = -1;
   if (!best) {
-    s.statusText = kNotUnderstood;
-    sayStatusLine(state, platform, true);
-    s.awaitingAnswer = 1;
-    return;
+    c.statusText = kNotUnderstood;
+    sayStatusLine(controls, platform, true);
+    return true;
   }
-  const int picked = pickAmongSameQuestion(state, platform, *best);
-  const std::string answer = s.answers[picked];
-  s.lastReplyBest = *best;
-  s.lastReplyGiven = picked;
+  const int picked = pickAmongSameQuestion(*base, matcher, platform, *best);
+  const std::string answer = base->answers[picked];
+  m.lastReplyBest = *best;
+  m.lastReplyGiven = picked;
 
   if (equalsIgnoringLatinCase(answer, "_TIME_")) {
-    s.statusText.assign(" ").append(ctimeText(platform->now()));
-    sayStatusLine(state, platform, false);  // the time text ends in its own line feed
-    s.awaitingAnswer = 0;
+    c.statusText.assign(" ").append(ctimeText(platform->now()));
+    sayStatusLine(controls, platform, false);  // the time text ends in its own line feed
   } else if (equalsIgnoringLatinCase(answer, "_EXIT_")) {
-    s.statusText = kFarewell;
-    sayStatusLine(state, platform, false);
-    s.awaitingAnswer = 0;
+    c.statusText = kFarewell;
+    sayStatusLine(controls, platform, false);
     platform->wait(kExitWaitMs);
     platform->endDialog();
   } else if (equalsIgnoringLatinCase(answer, "_PYT_")) {
-    s.statusText.assign(" ").append(utf8ToCp1251(s.programFolder));
-    sayStatusLine(state, platform, true);
-    s.awaitingAnswer = 0;
+    c.statusText.assign(" ").append(utf8ToCp1251(folder.programFolder));
+    sayStatusLine(controls, platform, true);
   } else if (answer.starts_with(kLaunchPrefix)) {
-    launchFromAnswer(state, platform, answer);
+    launchFromAnswer(controls, platform, answer);
   } else {
-    s.statusText.assign(" ").append(answer);
-    sayStatusLine(state, platform, true);
-    s.awaitingAnswer = 0;
+    c.statusText.assign(" ").append(answer);
+    sayStatusLine(controls, platform, true);
   }
+  return false;
 }
 
 bool isDirectiveAnswer(std::string_view answer) {
@@ -110,7 +109,7 @@ bool isDirectiveAnswer(std::string_view answer) {
          equalsIgnoringLatinCase(answer, "_PYT_") || answer.starts_with(kLaunchPrefix);
 }
 
-void launchFromAnswer(ChatState* state, Platform* platform, const std::string& answer) {
+void launchFromAnswer(Controls* controls, Platform* platform, const std::string& answer) {
   std::string path = answer.substr(std::min(answer.size(), kLaunchPrefix.size()));
   std::replace(path.begin(), path.end(), '\\', '/');
   const std::size_t slash = path.rfind('/');
@@ -122,12 +121,11 @@ void launchFromAnswer(ChatState* state, Platform* platform, const std::string& a
   if (slash != std::string::npos && isRootName(folder)) folder.push_back('/');
 
   if (platform->launchFile(file, folder)) {
-    state->statusText = kLaunching;
+    controls->statusText = kLaunching;
   } else {
-    state->statusText.assign(kCannotLaunch).append(file).append(kNotFoundAt).append(folder);
+    controls->statusText.assign(kCannotLaunch).append(file).append(kNotFoundAt).append(folder);
   }
-  sayStatusLine(state, platform, true);
-  state->awaitingAnswer = 0;
+  sayStatusLine(controls, platform, true);
   platform->wait(kLaunchWaitMs);
 }
 

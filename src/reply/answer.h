@@ -5,23 +5,28 @@
 #include <string>
 #include <string_view>
 
-#include "core/chat_state.h"
+#include "core/data_files.h"
 #include "core/platform.h"
+#include "reply/matcher_state.h"
 
 namespace zorvan {
 
 // Matches the words left by tokenizeInput; when nothing matches and
 // understandSimilar is 1, takes the second look (findNearMissRecord). No
-// match: asks to be taught and sets awaitingAnswer. Otherwise picks at random one of the records
-// whose question part equals the best record's and says its answer, or carries out its directive
-// ("_TIME_", "_EXIT_", "_PYT_", "_ZAPYSK_" + path). Adds one bot line to the pane and refreshes
+// match: asks to be taught and returns true (the dialogue then awaits the
+// answer). Otherwise picks at random one of the records whose question part
+// equals the best record's and says its answer, or carries out its directive
+// ("_TIME_", "_EXIT_", "_PYT_": the program folder, "_ZAPYSK_" +
+// path), and returns false. Adds one bot line to the pane and refreshes
 // exactly once on every path.
-void replyToPhrase(ChatState* state, Platform* platform);
+bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matcher,
+                   const DataFolder& folder, Platform* platform);
 
 // The record replyToPhrase answers from: findBestRecord's, or, when that
 // finds nothing and understandSimilar is 1, findNearMissRecord's. kind, when
 // given, is set to which of them found it, or to notUnderstood.
-std::optional<int> findAnsweringRecord(ChatState* state, ReplyKind* kind = nullptr);
+std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
+                                       ReplyKind* kind = nullptr);
 
 // Whether replyToPhrase carries out answer instead of saying it: "_TIME_",
 // "_EXIT_" or "_PYT_" (Latin case ignored), or "_ZAPYSK_" and a path.
@@ -32,6 +37,6 @@ bool isDirectiveAnswer(std::string_view answer);
 // it is a root ("/", "C:/"); a path with no separator is a bare name for the
 // platform to look up. Reports the launch or the failure, then waits one
 // second.
-void launchFromAnswer(ChatState* state, Platform* platform, const std::string& answer);
+void launchFromAnswer(Controls* controls, Platform* platform, const std::string& answer);
 
 }  // namespace zorvan

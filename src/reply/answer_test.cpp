@@ -142,7 +142,7 @@ TEST(LaunchFromAnswer, SplitsThePathIntoFolderAndFile) {
   for (const Case& c : cases) {
     for (const bool succeeds : {true, false}) {
       SCOPED_TRACE(std::string(c.answer) + (succeeds ? " started" : " refused"));
-      ChatState state;
+      Controls state;
       testing::FakePlatform platform;
       platform.launchSucceeds = succeeds;
       launchFromAnswer(&state, &platform, c.answer);

@@ -22,8 +22,8 @@ class BestRecordTest : public testing::ProgramFolderTest {
   // The record that answers a phrase typed as given, or -1 for no match.
   int bestFor(const std::string& phraseUtf8) {
     state.inputText = cp(phraseUtf8);
-    tokenizeInput(&state);
-    return findBestRecord(&state).value_or(-1);
+    tokenizeInput(state, &state);
+    return findBestRecord(&state, &state).value_or(-1);
   }
 };
 
@@ -43,7 +43,7 @@ TEST_F(BestRecordTest, TokenisingCutsNormalisesAndLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phrase);
     state.inputText = cp(c.phrase);
-    tokenizeInput(&state);
+    tokenizeInput(state, &state);
     std::vector<std::string> words;
     for (int j = 0; j < state.inputWordCount; ++j) words.push_back(utf8(state.inputWords[j]));
     EXPECT_EQ(words, c.words);
@@ -51,7 +51,7 @@ TEST_F(BestRecordTest, TokenisingCutsNormalisesAndLimits) {
   std::string many;
   for (int i = 0; i < 30; ++i) many += std::string(25, static_cast<char>('a' + i % 26)) + " ";
   state.inputText = many;
-  tokenizeInput(&state);
+  tokenizeInput(state, &state);
   EXPECT_EQ(state.inputWordCount, kMaxInputWords);
   EXPECT_EQ(state.inputWords[0], std::string(19, 'a'));
   EXPECT_EQ(state.inputText, many) << "the phrase itself is left as typed";

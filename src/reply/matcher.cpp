@@ -270,28 +270,31 @@ int scoreLongestFirst(MatchCount* cells, const LongestFirst& way, Winner* winner
 
 }  // namespace
 
-std::optional<int> findBestRecord(ChatState* state) { return findBestRecord(state, MatchWays{}); }
+std::optional<int> findBestRecord(KnowledgeBase* base, MatcherState* matcher) {
+  return findBestRecord(base, matcher, MatchWays{});
+}
 
-std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
-  ChatState& s = *state;
+std::optional<int> findBestRecord(KnowledgeBase* base, MatcherState* matcher,
+                                  const MatchWays& ways) {
   // Words parsed by other paths than parseRecords are indexed here.
-  s.variantWords.updatePlaces();
-  const WordIndex& index = s.variantWords;
-  const auto recordCount = static_cast<std::size_t>(s.recordCount);
-  s.matchCounts.resize(recordCount);
+  base->variantWords.updatePlaces();
+  const WordIndex& index = base->variantWords;
+  const auto recordCount = static_cast<std::size_t>(base->recordCount);
+  matcher->matchCounts.resize(recordCount);
 
   // A place is the position of its variant's score in the table read as one
   // run of scores, record after record.
   static_assert(kPlaceVariants == kMaxVariants);
   static_assert(sizeof(std::array<MatchCount, kMaxVariants>) == kMaxVariants * sizeof(MatchCount));
-  MatchCount* const cells = s.matchCounts.empty() ? nullptr : s.matchCounts.front().data();
+  MatchCount* const cells =
+      matcher->matchCounts.empty() ? nullptr : matcher->matchCounts.front().data();
 
   // A word no variant holds cannot score, stop word or not.
   std::array<Counted, kMaxInputWords> counted;
   std::size_t countedKeys = 0;
-  for (int j = 0; j < s.inputWordCount && j < kMaxInputWords; ++j) {
-    const WordId key = index.findKey(s.inputWords[j]);
-    if (key == kNoWord || isStopWord(s, s.inputWords[j])) continue;
+  for (int j = 0; j < matcher->inputWordCount && j < kMaxInputWords; ++j) {
+    const WordId key = index.findKey(matcher->inputWords[j]);
+    if (key == kNoWord || isStopWord(*base, matcher->inputWords[j])) continue;
     std::size_t k = 0;
     while (k < countedKeys && counted[k].key != key) ++k;
     if (k == countedKeys) counted[countedKeys++] = {key, 0};
@@ -310,13 +313,14 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
     cleared[clearedRuns++] = {postings.data(), postings.data() + postings.size()};
     clearedPostings += postings.size();
   };
-  for (const WordId key : s.scoredKeys) {
-    const PostingsByLength* byLength = s.scoredFromWords > 1 ? index.byLengthOf(key) : nullptr;
+  for (const WordId key : matcher->scoredKeys) {
+    const PostingsByLength* byLength =
+        matcher->scoredFromWords > 1 ? index.byLengthOf(key) : nullptr;
     if (byLength == nullptr) {
       clear(index.postingsOf(key));
       continue;
     }
-    for (int words = byLength->mostWords(); words >= s.scoredFromWords; --words) {
+    for (int words = byLength->mostWords(); words >= matcher->scoredFromWords; --words) {
       clear(byLength->withWords(words));
     }
   }
@@ -326,8 +330,8 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
                                                                 : MatchWay::clearPostings;
   }
   if (clearing == MatchWay::clearTable) clearedRuns = 0;
-  s.scoredKeys.clear();
-  for (std::size_t k = 0; k < countedKeys; ++k) s.scoredKeys.push_back(counted[k].key);
+  matcher->scoredKeys.clear();
+  for (std::size_t k = 0; k < countedKeys; ++k) matcher->scoredKeys.push_back(counted[k].key);
 
   // The first word of each block writes its scores without reading the
   // table: let it be the word with the most postings.
@@ -395,23 +399,23 @@ std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways) {
                            std::span<const PostingsByLength* const>(byLength.data(), countedKeys),
                            clearing == MatchWay::clearTable,
                            std::span<PostingRun>(cleared.data(), clearedRuns),
-                           s.recordCount,
+                           base->recordCount,
                            ways.blockRecords > 0 ? ways.blockRecords : kBlockRecords};
-    s.scoredFromWords = scoreLongestFirst(cells, way, &winner);
+    matcher->scoredFromWords = scoreLongestFirst(cells, way, &winner);
     return winningRecord(winner);
   }
-  s.scoredFromWords = 0;
+  matcher->scoredFromWords = 0;
   for (const PostingRun& run : std::span<const PostingRun>(cleared.data(), clearedRuns)) {
     for (const Posting* p = run.first; p != run.end; ++p) cells[placeIn(*p)] = 0;
   }
 
   int blockRecords = ways.blockRecords;
-  if (blockRecords <= 0) blockRecords = many ? kBlockRecords : std::max(s.recordCount, 1);
+  if (blockRecords <= 0) blockRecords = many ? kBlockRecords : std::max(base->recordCount, 1);
 
   std::array<PostingRun, kMaxInputWords> runs{};
   const std::span<const PostingRun> blockRuns(runs.data(), countedKeys);
-  for (int blockStart = 0; blockStart < s.recordCount; blockStart += blockRecords) {
-    const int blockEnd = std::min(blockStart + blockRecords, s.recordCount);
+  for (int blockStart = 0; blockStart < base->recordCount; blockStart += blockRecords) {
+    const int blockEnd = std::min(blockStart + blockRecords, base->recordCount);
     const Place from = placeOf(blockStart, 0);
     const Place to = placeOf(blockEnd, 0);
     if (clearing == MatchWay::clearTable) std::fill(cells + from, cells + to, MatchCount{0});

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/chat_state.h"
+#include "reply/matcher_state.h"
 
 namespace zorvan {
 
@@ -18,7 +18,7 @@ namespace zorvan {
 //
 // The results are those of the plain loops over every word of every variant
 // (reference_matcher.h), reached by a shorter way.
-std::optional<int> findBestRecord(ChatState* state);
+std::optional<int> findBestRecord(KnowledgeBase* base, MatcherState* matcher);
 
 // The ways findBestRecord can take; each gives the same results, and it picks
 // the cheapest for each phrase. Named here so that tests can take each one.
@@ -42,6 +42,7 @@ struct MatchWays {
   int blockRecords = 0;
   LengthWay longestFirst = LengthWay::cheaper;
 };
-std::optional<int> findBestRecord(ChatState* state, const MatchWays& ways);
+std::optional<int> findBestRecord(KnowledgeBase* base, MatcherState* matcher,
+                                  const MatchWays& ways);
 
 }  // namespace zorvan

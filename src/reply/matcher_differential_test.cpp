@@ -4,6 +4,7 @@
 // during the run and after the base is loaded again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -19,7 +20,6 @@
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
 #include "reply/tokenize.h"
-#include "teach/teaching.h"
 #include "testing/program_folder_fixture.h"
 
 namespace zorvan {
@@ -200,9 +200,9 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
   // state, so that the indexed one runs turn after turn on its own results.
   void expectSameAsReference(const std::string& trace) {
     SCOPED_TRACE(trace);
-    tokenizeInput(&state);
+    tokenizeInput(state, &state);
     ChatState reference = state;
-    const std::optional<int> expected = findBestRecordReference(&reference);
+    const std::optional<int> expected = findBestRecordReference(reference, &reference);
     // Any way, in any order after another: each leaves the next the scores
     // it must clear. Blocks of a few records put many block edges inside
     // small bases.
@@ -212,7 +212,7 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     const int blockSizes[] = {0, 1, 2 + below(30), 512};
     ways.blockRecords = blockSizes[below(4)];
     ways.longestFirst = static_cast<LengthWay>(below(3));
-    const std::optional<int> got = findBestRecord(&state, ways);
+    const std::optional<int> got = findBestRecord(&state, &state, ways);
     ASSERT_EQ(got, expected) << "phrase: " << utf8(state.inputText)
                              << ", clearing: " << static_cast<int>(ways.clearing)
                              << ", winner: " << static_cast<int>(ways.winner)
@@ -323,10 +323,18 @@ class MatcherDifferentialTest : public testing::ProgramFolderTest {
     return out;
   }
 
+  // A teaching as the dialogue makes one: the record appended to "Baza.bzk"
+  // as a line of its own and parsed into memory after the others.
   void teach(const std::string& question, const std::string& answer) {
-    state.lastPhrase = question;
-    state.inputText = answer;
-    teachAnswer(&state, &platform);
+    std::string record = answer + "#" + question;
+    std::replace(record.begin(), record.end(), '\n', ' ');
+    writeFile("Baza.bzk", (fileExists("Baza.bzk") ? readFile("Baza.bzk") : "") + "\r\n!" + record);
+    const int from = state.recordCount;
+    state.recordCount += 1;
+    state.answers.resize(state.recordCount);
+    state.answers[from] = record;
+    parseRecords(&state, from);
+    dropScoresFrom(&state, from);
   }
 };
 
@@ -390,15 +398,15 @@ TEST_F(MatcherDifferentialTest, TheSecondLookChangesNoReplyThePlainMatchingGives
         expectSameAsReference("the plain matcher in between");
         continue;
       }
-      tokenizeInput(&state);
+      tokenizeInput(state, &state);
       ChatState reference = state;
-      std::optional<int> expected = findBestRecordReference(&reference);
+      std::optional<int> expected = findBestRecordReference(reference, &reference);
       if (!expected && state.understandSimilar == 1) {
         ++secondLooks;
         expected = nearMissReference(reference);
         if (expected) ++understood;
       }
-      ASSERT_EQ(findAnsweringRecord(&state), expected)
+      ASSERT_EQ(findAnsweringRecord(&state, &state), expected)
           << "phrase: " << utf8(state.inputText) << ", switch " << state.understandSimilar;
     }
   }
@@ -426,14 +434,14 @@ TEST_F(MatcherDifferentialTest, SameResultsAsTheReferenceOnRandomBases) {
         // The reference scoring on the live state in between: the indexed
         // matcher must still clear every score it left.
         state.inputText = phrase();
-        tokenizeInput(&state);
-        findBestRecordReference(&state);
+        tokenizeInput(state, &state);
+        findBestRecordReference(state, &state);
       } else if (action < 17) {
         // The whole base parsed again from the file, taught records included,
         // sometimes in a new order, so that records change places.
-        if (chance(50)) reorderKnowledgeBase(&state);
-        state.parseFrom = 0;
-        loadKnowledgeBase(&state);
+        if (chance(50)) reorderKnowledgeBase(&state, state);
+        loadKnowledgeBase(&state, state);
+        dropScoresFrom(&state, 0);
         expectWordsAsInQuestions();
       } else {
         state.inputText = phrase();
@@ -470,8 +478,8 @@ TEST_F(MatcherDifferentialTest, SameResultsOnPhrasesOfTheMostFrequentWords) {
         // The reference on the live state scores every variant, also those
         // a reply that took the longest first left at 0.
         state.inputText = vocabulary()[below(3)];
-        tokenizeInput(&state);
-        findBestRecordReference(&state);
+        tokenizeInput(state, &state);
+        findBestRecordReference(state, &state);
       }
       state.inputText = phrase;
       expectSameAsReference("the " + std::to_string(n) + " most frequent words");
@@ -514,17 +522,17 @@ TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phrase);
     state.inputText = cp(c.phrase);
-    tokenizeInput(&state);
-    EXPECT_EQ(findBestRecordReference(&state).value_or(-1), c.record);
+    tokenizeInput(state, &state);
+    EXPECT_EQ(findBestRecordReference(state, &state).value_or(-1), c.record);
     for (const MatchWay clearing :
          {MatchWay::cheaper, MatchWay::clearPostings, MatchWay::clearTable}) {
       for (const WinnerWay winner :
            {WinnerWay::cheaper, WinnerWay::onTheWay, WinnerWay::perBlock}) {
         for (const int blockRecords : {0, 1, 4}) {
           for (const LengthWay longestFirst : {LengthWay::never, LengthWay::always}) {
-            EXPECT_EQ(
-                findBestRecord(&state, {clearing, winner, blockRecords, longestFirst}).value_or(-1),
-                c.record)
+            EXPECT_EQ(findBestRecord(&state, &state, {clearing, winner, blockRecords, longestFirst})
+                          .value_or(-1),
+                      c.record)
                 << static_cast<int>(clearing) << " " << static_cast<int>(winner) << " "
                 << blockRecords << " " << static_cast<int>(longestFirst);
           }
@@ -533,8 +541,8 @@ TEST_F(MatcherDifferentialTest, BothMatchersOnKnownCases) {
     }
   }
   state.inputText = cp("Как у тебя дела?");
-  tokenizeInput(&state);
-  findBestRecord(&state);
+  tokenizeInput(state, &state);
+  findBestRecord(&state, &state);
   EXPECT_EQ(state.matchCounts[1][0], 2);
   EXPECT_EQ(state.matchCounts[1][1], 1);
   EXPECT_EQ(state.matchCounts[2][0], 3);
@@ -550,8 +558,8 @@ TEST_F(MatcherDifferentialTest, TheHighestScoreKeepsItsValue) {
   start();
   for (const WinnerWay winner : {WinnerWay::onTheWay, WinnerWay::perBlock}) {
     state.inputText = twenty;
-    tokenizeInput(&state);
-    EXPECT_EQ(findBestRecord(&state, {MatchWay::clearTable, winner, 0}), 1);
+    tokenizeInput(state, &state);
+    EXPECT_EQ(findBestRecord(&state, &state, {MatchWay::clearTable, winner, 0}), 1);
     EXPECT_EQ(state.matchCounts[1][0], kMaxInputWords * kMaxVariantWords);
     EXPECT_EQ(state.matchCounts[1][1], kMaxInputWords);
     EXPECT_EQ(state.matchCounts[0][0], 0);

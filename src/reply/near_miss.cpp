@@ -10,54 +10,52 @@
 
 namespace zorvan {
 
-std::vector<LikeScore> scoreLikeVariants(ChatState* state) {
-  ChatState& s = *state;
-  s.variantWords.updatePlaces();
-  const WordIndex& index = s.variantWords;
-  s.nearMissIndex.update(index);
-  const std::size_t places = static_cast<std::size_t>(s.recordCount) * kPlaceVariants;
-  if (s.nearMissCounts.size() < places) s.nearMissCounts.resize(places, 0);
+std::vector<LikeScore> scoreLikeVariants(KnowledgeBase* base, MatcherState* matcher) {
+  base->variantWords.updatePlaces();
+  const WordIndex& index = base->variantWords;
+  base->nearMissIndex.update(index);
+  const std::size_t places = static_cast<std::size_t>(base->recordCount) * kPlaceVariants;
+  if (matcher->nearMissCounts.size() < places) matcher->nearMissCounts.resize(places, 0);
 
   std::vector<WordId> like;
-  for (int j = 0; j < s.inputWordCount && j < kMaxInputWords; ++j) {
-    const std::string& word = s.inputWords[j];
-    if (isStopWord(s, word)) continue;
+  for (int j = 0; j < matcher->inputWordCount && j < kMaxInputWords; ++j) {
+    const std::string& word = matcher->inputWords[j];
+    if (isStopWord(*base, word)) continue;
     const std::string form = lookalikeForm(word);
     // "ну)" is the stop word "ну"; ")))" alone is nothing to compare.
-    if (form.empty() || isStopWord(s, form)) continue;
+    if (form.empty() || isStopWord(*base, form)) continue;
     like.clear();
-    s.nearMissIndex.findLike(index, form, russianStem(form), &like);
+    base->nearMissIndex.findLike(index, form, russianStem(form), &like);
     std::sort(like.begin(), like.end());
     like.erase(std::unique(like.begin(), like.end()), like.end());
     for (const WordId key : like) {
       for (const Posting posting : index.postingsOf(key)) {
         const Place place = placeIn(posting);
         if (place >= places) continue;
-        if (s.nearMissCounts[place] == 0) s.nearMissPlaces.push_back(place);
-        s.nearMissCounts[place] =
-            static_cast<MatchCount>(s.nearMissCounts[place] + timesOf(posting));
+        if (matcher->nearMissCounts[place] == 0) matcher->nearMissPlaces.push_back(place);
+        matcher->nearMissCounts[place] =
+            static_cast<MatchCount>(matcher->nearMissCounts[place] + timesOf(posting));
       }
     }
   }
   std::vector<LikeScore> scores;
-  scores.reserve(s.nearMissPlaces.size());
-  for (const Place place : s.nearMissPlaces) {
-    scores.push_back({place, s.nearMissCounts[place]});
-    s.nearMissCounts[place] = 0;
+  scores.reserve(matcher->nearMissPlaces.size());
+  for (const Place place : matcher->nearMissPlaces) {
+    scores.push_back({place, matcher->nearMissCounts[place]});
+    matcher->nearMissCounts[place] = 0;
   }
-  s.nearMissPlaces.clear();
+  matcher->nearMissPlaces.clear();
   return scores;
 }
 
-std::optional<int> findNearMissRecord(ChatState* state) {
-  const ChatState& s = *state;
+std::optional<int> findNearMissRecord(KnowledgeBase* base, MatcherState* matcher) {
   // The highest score, a complete variant before an incomplete one, then the
   // lowest place (hence record), among the variants scoring at least half.
   int top = 0;
   bool topComplete = false;
   Place winner = 0;
-  for (const auto [place, score] : scoreLikeVariants(state)) {
-    const int words = s.variantWordCounts[recordOf(place)][variantOf(place)];
+  for (const auto [place, score] : scoreLikeVariants(base, matcher)) {
+    const int words = base->variantWordCounts[recordOf(place)][variantOf(place)];
     if (score * 2 < words) continue;
     const bool complete = score == words;
     const bool better = score > top || (score == top && complete && !topComplete) ||

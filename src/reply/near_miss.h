@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/chat_state.h"
+#include "reply/matcher_state.h"
 
 namespace zorvan {
 
@@ -23,7 +23,7 @@ namespace zorvan {
 // date with the word index first. Leaves matchCounts and everything
 // findBestRecord keeps untouched, so it is to be called only after
 // findBestRecord found nothing, and changes no reply it gives.
-std::optional<int> findNearMissRecord(ChatState* state);
+std::optional<int> findNearMissRecord(KnowledgeBase* base, MatcherState* matcher);
 
 // One variant's score on the second look, by its place in the word index.
 struct LikeScore {
@@ -34,6 +34,6 @@ struct LikeScore {
 // The second look's scores of every variant that scores above 0, before
 // any half-of-its-words rule; same reading and updating as
 // findNearMissRecord.
-std::vector<LikeScore> scoreLikeVariants(ChatState* state);
+std::vector<LikeScore> scoreLikeVariants(KnowledgeBase* base, MatcherState* matcher);
 
 }  // namespace zorvan

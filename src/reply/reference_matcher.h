@@ -6,13 +6,13 @@
 
 #include <optional>
 
-#include "core/chat_state.h"
+#include "reply/matcher_state.h"
 
 namespace zorvan {
 
 // Same contract as findBestRecord: the record whose answer is to be given,
 // or nothing when every variant scores 0; writes matchCounts for every
 // record and variant.
-std::optional<int> findBestRecordReference(ChatState* state);
+std::optional<int> findBestRecordReference(const KnowledgeBase& base, MatcherState* matcher);
 
 }  // namespace zorvan

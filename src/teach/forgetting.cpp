@@ -26,10 +26,10 @@ void dropNewestRecord(ChatState* state) {
   state->recordCount -= 1;
   if (state->lastReplyBest >= state->recordCount) state->lastReplyBest = -1;
   if (state->lastReplyGiven >= state->recordCount) state->lastReplyGiven = -1;
-  state->parseFrom = state->recordCount;
   // Parsing from the new end drops what the tables and the word index held
   // for the record, and parses nothing.
-  parseRecords(state);
+  parseRecords(state, state->recordCount);
+  dropScoresFrom(state, state->recordCount);
 }
 
 // " Забыта запись «…». Вернуть её: «Править базу...», «Отменить правку».",
@@ -70,7 +70,7 @@ std::optional<Forgotten> forgetLastTeaching(ChatState* state, Platform* platform
     s.forgetLastRecord = 1;
     ReorderTrace trace;
     const bool rewritten =
-        reorderKnowledgeBase(state, {}, &notRewritten, &trace) == ReorderResult::done;
+        reorderKnowledgeBase(state, *state, {}, &notRewritten, &trace) == ReorderResult::done;
     s.forgetLastRecord = 0;
     if (rewritten && trace.forgot) {
       forgotten = Forgotten{s.lastAppendedRecord, trace.forgottenRow, std::move(trace.texts.before),

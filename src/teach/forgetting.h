@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/chat_state.h"
 #include "core/platform.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "teach/learning_mode.h"
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 #include "text/text_file.h"
 
 namespace zorvan {
@@ -13,7 +13,7 @@ namespace {
 // loadLearningCursor reads "par.ini" piece by piece and keeps only what can
 // change the number; it must read the number the whole text holds, however
 // long its runs of blanks, zeros or digits.
-class LearningCursorFileTest : public testing::ProgramFolderTest {};
+class LearningCursorFileTest : public testing::FolderTest {};
 
 TEST_F(LearningCursorFileTest, ReadsTheNumberTheWholeTextHolds) {
   std::mt19937 random(11);
@@ -30,7 +30,7 @@ TEST_F(LearningCursorFileTest, ReadsTheNumberTheWholeTextHolds) {
     ChatState state;
     state.programFolder = testing::coreName(folder);
     state.learningCursor = -7;  // kept when the file holds no number
-    loadLearningCursor(&state);
+    loadLearningCursor(&state, state);
     SCOPED_TRACE(disk.size() > 100 ? disk.substr(disk.size() - 100) : disk);
     ASSERT_EQ(state.learningCursor, parseLearningCursor(fromDiskText(disk)).value_or(-7));
   }

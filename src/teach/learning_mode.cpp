@@ -72,7 +72,7 @@ void toggleLearningMode(ChatState* state, Platform* platform) {
   s.learningMode = 1;
   sayBot(state, platform, kLearningOn);
   s.awaitingAnswer = 0;
-  writeLog(s);
+  writeLog(s, s);
   platform->focusInput();
   platform->setCaption(std::string(kLearningCaption));
   askNextQuestion(state, platform);
@@ -173,7 +173,7 @@ std::optional<int> parseLearningCursor(std::string_view text) {
   return static_cast<int>(value);
 }
 
-void loadLearningCursor(ChatState* state) {
+void loadLearningCursor(DialogueFlags* flags, const DataFolder& folder) {
   // The file is read piece by piece and only what can change the number is
   // kept: white space before it is passed over, leading zeros are dropped,
   // and reading stops at the first byte after the number, or once the digits
@@ -181,7 +181,7 @@ void loadLearningCursor(ChatState* state) {
   // and what is kept parses to the number the whole text would.
   constexpr std::size_t kEnoughDigits = 20;
   enum class Phase { blank, sign, digits, done };
-  TextFileReader reader(dataFilePath(*state, kParamFileName));
+  TextFileReader reader(dataFilePath(folder, kParamFileName));
   std::string kept;
   Phase phase = Phase::blank;
   std::string_view piece;
@@ -206,14 +206,14 @@ void loadLearningCursor(ChatState* state) {
     }
   }
   if (reader.status() != FileStatus::ok) return;
-  if (const std::optional<int> cursor = parseLearningCursor(kept)) state->learningCursor = *cursor;
+  if (const std::optional<int> cursor = parseLearningCursor(kept)) flags->learningCursor = *cursor;
 }
 
-void saveLearningCursor(const ChatState& state) {
+void saveLearningCursor(const DialogueFlags& flags, const DataFolder& folder) {
   // A lost cursor only restarts the walk, so the file is not flushed to disk.
   // A link is replaced by the folder's own file: it may lead to a file of
   // another folder, or to any file of the person's.
-  rewriteFile(dataFilePath(state, kParamFileName), std::to_string(state.learningCursor),
+  rewriteFile(dataFilePath(folder, kParamFileName), std::to_string(flags.learningCursor),
               Durability::skipFlush, LinkRule::replaceLinks);
 }
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/chat_state.h"
 #include "core/platform.h"
+#include "state/chat_state.h"
 
 namespace zorvan {
 
@@ -39,9 +39,9 @@ std::optional<int> parseLearningCursor(std::string_view text);
 
 // Reads learningCursor from "par.ini"; a missing, unreadable or blank file
 // keeps it. Never creates the file.
-void loadLearningCursor(ChatState* state);
+void loadLearningCursor(DialogueFlags* flags, const DataFolder& folder);
 
 // Rewrites "par.ini" safely with learningCursor in decimal, nothing else.
-void saveLearningCursor(const ChatState& state);
+void saveLearningCursor(const DialogueFlags& flags, const DataFolder& folder);
 
 }  // namespace zorvan

@@ -73,11 +73,12 @@ TeachOutcome teachAnswer(ChatState* state, Platform* platform) {
   s.baseReordered = 0;
   s.lastTeachingForgotten = 0;
   s.taughtSinceStart = 1;
-  s.parseFrom = s.recordCount;
+  const int from = s.recordCount;
   s.recordCount = s.recordCount + 1;
   s.answers.resize(s.recordCount);
-  s.answers[s.parseFrom] = std::move(record);
-  parseRecords(state);
+  s.answers[from] = std::move(record);
+  parseRecords(state, from);
+  dropScoresFrom(state, from);
 
   appendPersonLine(state, s.inputText);
   s.inputText.clear();

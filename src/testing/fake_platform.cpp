@@ -4,18 +4,18 @@
 
 namespace zorvan::testing {
 
-void FakePlatform::refresh(const ChatState& state) {
+void FakePlatform::refresh(const Controls& controls) {
   calls.push_back("refresh");
-  inputBox = state.inputText;
-  pane = state.displayText;
-  statusLine = state.statusText;
+  inputBox = controls.inputText;
+  pane = controls.displayText;
+  statusLine = controls.statusText;
 }
 
-void FakePlatform::readControls(ChatState* state) {
+void FakePlatform::readControls(Controls* controls) {
   calls.push_back("read");
-  state->inputText = inputBox;
-  state->displayText = pane;
-  state->statusText = statusLine;
+  controls->inputText = inputBox;
+  controls->displayText = pane;
+  controls->statusText = statusLine;
 }
 
 void FakePlatform::focusInput() { calls.push_back("focus"); }

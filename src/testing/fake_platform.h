@@ -31,8 +31,8 @@ class FakePlatform : public Platform {
   bool refuseChoice = false;
   bool dialogEnded = false;
 
-  void refresh(const ChatState& state) override;
-  void readControls(ChatState* state) override;
+  void refresh(const Controls& controls) override;
+  void readControls(Controls* controls) override;
   void focusInput() override;
   void setCaption(const std::string& text) override;
   void endDialog() override;

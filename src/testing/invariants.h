@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 #include "text/marked_lines.h"
 #include "text/text_file.h"
 

@@ -15,8 +15,8 @@ class NullPlatform : public Platform {
   std::time_t clock = 1700000000;
   bool launchSucceeds = false;
 
-  void refresh(const ChatState&) override {}
-  void readControls(ChatState*) override {}
+  void refresh(const Controls&) override {}
+  void readControls(Controls*) override {}
   void focusInput() override {}
   void setCaption(const std::string&) override {}
   void endDialog() override {}

@@ -1,45 +1,22 @@
 // A throwaway program folder with the dialogue running in it, so a test reads
 // like a conversation: say("привет"); EXPECT_EQ(lastBotLine(), ...).
-// Texts given and returned in UTF-8 are converted at this edge, as a front
-// end does; file contents are compared as raw bytes on disk.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/chat_state.h"
 #include "dialogue/zorvan_dlg.h"
+#include "state/chat_state.h"
 #include "testing/fake_platform.h"
+#include "testing/folder_fixture.h"
 
 namespace zorvan::testing {
 
-// Windows-1251 bytes of a UTF-8 text, for building expected file contents.
-std::string cp(std::string_view utf8);
-// UTF-8 of Windows-1251 bytes, for readable failure messages.
-std::string utf8(std::string_view cp1251);
-// The host-native narrow form of a path, as the core holds the program folder.
-std::string coreName(const std::filesystem::path& path);
-
-class ProgramFolderTest : public ::testing::Test {
+class ProgramFolderTest : public FolderTest {
  protected:
-  ProgramFolderTest();
-  ~ProgramFolderTest() override;
-
-  // Writes raw bytes to a file of the program folder.
-  void writeFile(const std::string& name, std::string_view bytes);
-  // Raw bytes of a file of the program folder; "<missing>" when there is none.
-  std::string readFile(const std::string& name) const;
-  bool fileExists(const std::string& name) const;
-  // The name the core uses for a file of the program folder: the folder as
-  // the system names it (bytes here, UTF-8 on Windows), "/" and name.
-  std::string path(const std::string& name) const;
-  // The names in the program folder, sorted.
-  std::vector<std::string> folderListing() const;
-
   // Starts the dialogue in the folder, as a fresh program run.
   void start();
   // Closes it: the shut-down sequence.
@@ -57,10 +34,6 @@ class ProgramFolderTest : public ::testing::Test {
   // The pane in UTF-8.
   std::string paneUtf8() const;
 
-  // The throwaway folder, removed with everything in it at the end. The
-  // program folder is root unless a test moves it somewhere below root.
-  std::filesystem::path root;
-  std::filesystem::path folder;
   ChatState state;
   FakePlatform platform;
   std::unique_ptr<CZorvanDlg> dialog;

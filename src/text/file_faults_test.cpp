@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 #include "text/file_lock.h"
 #include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
@@ -25,7 +25,7 @@
 namespace zorvan {
 namespace {
 
-class FileFaultsTest : public testing::ProgramFolderTest {
+class FileFaultsTest : public testing::FolderTest {
  protected:
   ~FileFaultsTest() override { clearWriteFaults(); }
 };

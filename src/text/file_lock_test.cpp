@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 #include "text/write_faults.h"
 
 namespace zorvan {
@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FileLockTest : public testing::ProgramFolderTest {
+class FileLockTest : public testing::FolderTest {
  protected:
   ~FileLockTest() override { clearWriteFaults(); }
   std::string base() const { return (folder / "Baza.bzk").string(); }

@@ -4,13 +4,13 @@
 
 #include <random>
 
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 #include "text/marked_lines.h"
 
 namespace zorvan {
 namespace {
 
-class MarkedLineReaderTest : public testing::ProgramFolderTest {
+class MarkedLineReaderTest : public testing::FolderTest {
  protected:
   // Every entry the reader gives, with pieces of chunkBytes.
   std::vector<std::string> readAll(std::size_t lineBufferSize, std::size_t keptBytes,

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 #include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
 #include "text/write_faults.h"
@@ -10,7 +10,7 @@
 namespace zorvan {
 namespace {
 
-using testing::ProgramFolderTest;
+using testing::FolderTest;
 
 TEST(TextMode, LineFeedsAreCrLfOnDisk) {
   EXPECT_EQ(toDiskText("a\nb\n"), "a\r\nb\r\n");
@@ -18,7 +18,7 @@ TEST(TextMode, LineFeedsAreCrLfOnDisk) {
   EXPECT_EQ(fromDiskText(toDiskText("x\r\ny\n")), "x\r\ny\n");
 }
 
-using TextFileTest = ProgramFolderTest;
+using TextFileTest = FolderTest;
 
 TEST_F(TextFileTest, ReadTellsMissingFromUnreadable) {
   std::string text = "junk";

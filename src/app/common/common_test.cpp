@@ -117,7 +117,7 @@ TEST(LaunchPathTest, ARelativeFolderLiesInTheProgramFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.answer) + " in " + c.programFolder);
-    ChatState state;
+    Controls state;
     Launcher launcher(c.programFolder, c.style);
     launchFromAnswer(&state, &launcher, utf8ToCp1251(c.answer));
     EXPECT_EQ(launcher.looked, c.looked);

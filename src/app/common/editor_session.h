@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/chat_state.h"
 #include "edit/edit_history.h"
 #include "edit/knowledge_editor.h"
 #include "edit/why_answer.h"
+#include "state/chat_state.h"
 #include "text/cp1251.h"
 
 namespace zorvan {

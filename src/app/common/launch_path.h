@@ -21,7 +21,7 @@ inline constexpr std::string_view kUnstorablePathMessage =
     "которых нет в кодировке Windows-1251. Переименуйте файл или выберите другой.";
 
 // The folder in which the file of a launch directive lies, in the host's
-// narrow form (as programFolder, see core/chat_state.h). folder is the
+// narrow form (as programFolder, see core/data_files.h). folder is the
 // directive's folder as the dialogue gives it to Platform::launchFile:
 // Windows-1251, "/" separators, empty for a bare name.
 //

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/chat_state.h"
+#include "core/controls.h"
 #include "text/cp1251.h"
 
 namespace zorvan {

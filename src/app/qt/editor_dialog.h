@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "app/common/editor_session.h"
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 
 class QCheckBox;
 class QCloseEvent;

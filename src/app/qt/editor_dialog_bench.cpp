@@ -14,8 +14,8 @@
 
 #include "app/qt/editor_dialog.h"
 #include "app/qt/qt_text.h"
-#include "core/chat_state.h"
 #include "dialogue/lifecycle.h"
+#include "state/chat_state.h"
 
 namespace zorvan::qt {
 namespace {

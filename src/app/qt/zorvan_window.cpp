@@ -334,13 +334,13 @@ void ZorvanWindow::showTeachingHint() {
   input_->setPlaceholderText(toQt(hint));
 }
 
-void ZorvanWindow::refresh(const ChatState& state) {
-  paneText_ = state.displayText;
-  statusText_ = state.statusText;
-  input_->setText(toQt(state.inputText));
+void ZorvanWindow::refresh(const Controls& controls) {
+  paneText_ = controls.displayText;
+  statusText_ = controls.statusText;
+  input_->setText(toQt(controls.inputText));
   pane_->setText(toQt(paneText_));
   // A new pane text brings the view back to its newest lines.
-  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
+  conversation_.show(controls.logBuffer, controls.displayText, state_.learningMode == 1);
   fitConversation();
   showConversation();
   status_->setText(toQt(statusText_));
@@ -351,10 +351,10 @@ void ZorvanWindow::refresh(const ChatState& state) {
   input_->repaint();
 }
 
-void ZorvanWindow::readControls(ChatState* state) {
-  state->inputText = fromQt(input_->text());
-  state->displayText = paneText_;
-  state->statusText = statusText_;
+void ZorvanWindow::readControls(Controls* controls) {
+  controls->inputText = fromQt(input_->text());
+  controls->displayText = paneText_;
+  controls->statusText = statusText_;
 }
 
 void ZorvanWindow::focusInput() { input_->setFocus(Qt::OtherFocusReason); }

@@ -17,10 +17,10 @@
 #include "app/common/phrase_recall.h"
 #include "app/common/window_layout.h"
 #include "app/qt/dialog_units.h"
-#include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/settings.h"
 #include "dialogue/zorvan_dlg.h"
+#include "state/chat_state.h"
 
 class QAction;
 class QEvent;
@@ -80,8 +80,8 @@ class ZorvanWindow : public QDialog, public Platform {
   void done(int result) override;
 
   // Platform.
-  void refresh(const ChatState& state) override;
-  void readControls(ChatState* state) override;
+  void refresh(const Controls& controls) override;
+  void readControls(Controls* controls) override;
   void focusInput() override;
   void setCaption(const std::string& caption) override;
   void endDialog() override;

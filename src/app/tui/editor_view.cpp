@@ -5,7 +5,7 @@
 #include "app/common/editor_session.h"
 #include "app/tui/layout.h"
 #include "app/tui/pane_text.h"
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 #include "text/cp1251.h"
 
 namespace zorvan::tui {

@@ -12,10 +12,10 @@
 #include "app/tui/screen_check.h"
 #include "app/tui/terminal.h"
 #include "app/tui/terminal_window.h"
-#include "core/chat_state.h"
 #include "core/pane.h"
 #include "core/program_folder.h"
 #include "dialogue/zorvan_dlg.h"
+#include "state/chat_state.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");

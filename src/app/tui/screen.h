@@ -10,7 +10,7 @@
 #include "app/tui/key_hints.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
-#include "core/chat_state.h"
+#include "state/chat_state.h"
 
 namespace zorvan::tui {
 

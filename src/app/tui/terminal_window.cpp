@@ -122,7 +122,7 @@ void TerminalWindow::redraw() {
   view.state = state_;
   view.notice = notice_;
   view.normalAttribute = terminal_->normalAttribute();
-  view.teaching = shownState_;
+  view.teaching = shown_ ? state_ : nullptr;
   if (menu_.isOpen()) view.hints = HintSet::menu;
   PromptView prompt;
   if (pathAnswer_) {
@@ -136,22 +136,23 @@ void TerminalWindow::redraw() {
   dirty_ = false;
 }
 
-void TerminalWindow::refresh(const ChatState& state) {
-  if (state.inputText != input_.text()) recall_.stopWalking();
-  input_.setText(state.inputText);
+void TerminalWindow::refresh(const Controls& controls) {
+  if (controls.inputText != input_.text()) recall_.stopWalking();
+  input_.setText(controls.inputText);
   // Whatever the dialogue shows anew brings the pane back to its newest
   // lines.
-  pane_ = state.displayText;
-  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
-  shownState_ = &state;
-  status_ = state.statusText;
+  pane_ = controls.displayText;
+  conversation_.show(controls.logBuffer, controls.displayText,
+                     state_ != nullptr && state_->learningMode == 1);
+  shown_ = true;
+  status_ = controls.statusText;
   redraw();
 }
 
-void TerminalWindow::readControls(ChatState* state) {
-  state->inputText = input_.text();
-  state->displayText = pane_;
-  state->statusText = status_;
+void TerminalWindow::readControls(Controls* controls) {
+  controls->inputText = input_.text();
+  controls->displayText = pane_;
+  controls->statusText = status_;
 }
 
 // The input line is the only control that takes keys, so it always has the

@@ -34,8 +34,8 @@ class TerminalWindow : public Platform {
   // The controls hold exactly the Windows-1251 texts of the last refresh
   // (the input line as typed since), so reading them back gives what was
   // shown.
-  void refresh(const ChatState& state) override;
-  void readControls(ChatState* state) override;
+  void refresh(const Controls& controls) override;
+  void readControls(Controls* controls) override;
   void focusInput() override;
   void setCaption(const std::string& caption) override;
   void endDialog() override;
@@ -96,9 +96,9 @@ class TerminalWindow : public Platform {
   int laidOutColumns_ = -1;
   int laidOutRows_ = -1;
   std::string status_;
-  // The state of the last refresh, which outlives the window: the hint row
-  // reads its teaching stage.
-  const ChatState* shownState_ = nullptr;
+  // Whether the dialogue has shown its controls yet: from then on the hint
+  // row reads the teaching stage of state_.
+  bool shown_ = false;
   LineEditor input_;
   PhraseRecall recall_;
   MenuNavigator menu_;

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/chat_state.h"
 #include "edit/edit_history.h"
+#include "state/chat_state.h"
 
 namespace zorvan::win32 {
 

@@ -687,14 +687,14 @@ void ZorvanDialog::setInputText(const std::wstring& text) {
 
 std::wstring ZorvanDialog::inputTextW() const { return windowText(input_); }
 
-void ZorvanDialog::refresh(const ChatState& state) {
-  paneText_ = state.displayText;
-  statusText_ = state.statusText;
+void ZorvanDialog::refresh(const Controls& controls) {
+  paneText_ = controls.displayText;
+  statusText_ = controls.statusText;
   // A new text in the pane shows the newest lines again; a refresh that
   // leaves it as it was keeps the view where the person scrolled it.
-  conversation_.show(state.logBuffer, state.displayText, state.learningMode == 1);
+  conversation_.show(controls.logBuffer, controls.displayText, state_.learningMode == 1);
   fitConversation();
-  const std::wstring input = fromCp1251(state.inputText);
+  const std::wstring input = fromCp1251(controls.inputText);
   if (input != inputTextW()) {
     // The walk through earlier phrases ends where a command fills the box.
     recall_.stopWalking();
@@ -709,10 +709,10 @@ void ZorvanDialog::refresh(const ChatState& state) {
   RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void ZorvanDialog::readControls(ChatState* state) {
-  state->inputText = toCp1251(inputTextW());
-  state->displayText = paneText_;
-  state->statusText = statusText_;
+void ZorvanDialog::readControls(Controls* controls) {
+  controls->inputText = toCp1251(inputTextW());
+  controls->displayText = paneText_;
+  controls->statusText = statusText_;
 }
 
 void ZorvanDialog::focusInput() { SetFocus(input_); }

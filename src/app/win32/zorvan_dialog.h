@@ -21,10 +21,10 @@
 #include "app/common/window_layout.h"
 #include "app/win32/dialog_keys.h"
 #include "app/win32/menu_keys.h"
-#include "core/chat_state.h"
 #include "core/platform.h"
 #include "dialogue/settings.h"
 #include "dialogue/zorvan_dlg.h"
+#include "state/chat_state.h"
 
 namespace zorvan::win32 {
 
@@ -40,8 +40,8 @@ class ZorvanDialog : public Platform {
   void run();
 
   // Platform.
-  void refresh(const ChatState& state) override;
-  void readControls(ChatState* state) override;
+  void refresh(const Controls& controls) override;
+  void readControls(Controls* controls) override;
   void focusInput() override;
   void setCaption(const std::string& caption) override;
   void endDialog() override;

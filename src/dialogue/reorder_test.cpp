@@ -123,7 +123,7 @@ TEST_F(ReorderTest, MatchesThePlainProcedureOnRandomFiles) {
     // As after a teaching: the record taught last is the file's last line.
     const std::vector<std::string> read = splitMarkedLines(fromDiskText(base), kWholeLines);
     if (!read.empty()) state.lastAppendedRecord = read.back();
-    reorderKnowledgeBase(&state);
+    reorderKnowledgeBase(&state, state);
     EXPECT_EQ(readFile("Baza.bzk"), referenceReorder(base, forgetLast));
   }
 }
@@ -250,7 +250,7 @@ TEST_F(ReorderTest, ABaseBeyondTheLimitsIsLeftWhole) {
     writeFile("Baza.bzk", c.base);
     start();
     state.baseReordered = 0;
-    EXPECT_EQ(reorderKnowledgeBase(&state, c.limits), c.result);
+    EXPECT_EQ(reorderKnowledgeBase(&state, state, c.limits), c.result);
     EXPECT_EQ(state.baseReordered, 1);
     EXPECT_EQ(readFile("Baza.bzk"), c.result == ReorderResult::done ? reordered : c.base);
     EXPECT_FALSE(temporaryFilesLeft());

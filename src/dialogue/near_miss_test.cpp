@@ -22,10 +22,10 @@ class NearMissTest : public testing::ProgramFolderTest {
   // понял...», -2 when the plain matching answers it already.
   int recordFor(const std::string& phraseUtf8) {
     state.inputText = cp(phraseUtf8);
-    tokenizeInput(&state);
-    if (findBestRecord(&state)) return -2;
+    tokenizeInput(state, &state);
+    if (findBestRecord(&state, &state)) return -2;
     state.understandSimilar = 1;
-    return findAnsweringRecord(&state).value_or(-1);
+    return findAnsweringRecord(&state, &state).value_or(-1);
   }
 };
 

@@ -1,0 +1,30 @@
+// Where the data files are: their names, each in the program folder.
+#pragma once
+
+#include <string>
+
+namespace zorvan {
+
+// Names of the data files, each appended to programFolder.
+inline constexpr const char* kBaseFileName = "/Baza.bzk";
+inline constexpr const char* kStopWordFileName = "/Iskluchenie.txt";
+inline constexpr const char* kLogFileName = "/Log.txt";
+inline constexpr const char* kHistoryFileName = "/Log_Istoriya.txt";
+inline constexpr const char* kParamFileName = "/par.ini";
+// The program's own settings, apart from the files above.
+inline constexpr const char* kSettingsFileName = "/Nastroyki.ini";
+
+struct DataFolder {
+  // Folder of the program, "/" separators, no trailing "/", as the system
+  // names it: the bytes of the name on POSIX systems, UTF-8 on Windows. It
+  // is not conversation text; it becomes Windows-1251 only where the bot
+  // says it.
+  std::string programFolder;
+};
+
+// programFolder + fileName, where fileName is one of the k...FileName names.
+inline std::string dataFilePath(const DataFolder& folder, const char* fileName) {
+  return folder.programFolder + fileName;
+}
+
+}  // namespace zorvan
