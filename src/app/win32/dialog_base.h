@@ -53,12 +53,13 @@ class DialogBase {
   // leave it to the dialog manager, as a dialog procedure answers.
   virtual INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   // The window moves to a monitor of another DPI (or its scale changed):
-  // called before it takes the place and size the system suggests, while
-  // the controls are still as they were. The dialog manager then scales the
-  // controls and their fonts by the template.
+  // called, when the DPI differs from dpi()'s before, ahead of the move to
+  // the place and size the system suggests, while the controls are still as
+  // they were. The dialog manager then scales the controls and their fonts
+  // by the template.
   virtual void dpiChanging(const DpiChange& change);
-  // Called once the dialog manager has scaled the controls after a change
-  // of DPI: what the dialog lays out itself follows.
+  // Called once the dialog manager has scaled the controls after any
+  // WM_DPICHANGED: what the dialog lays out itself follows.
   virtual void dpiSettled();
 
   static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
