@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/common/launch_path.h"
+#include "app/common/path_search.h"
 #include "text/cp1251.h"
 #include "text/text_file.h"
 
@@ -25,12 +25,6 @@ extern char** environ;
 
 namespace zorvan {
 namespace {
-
-// The programs started and not yet collected.
-std::vector<pid_t>& launchedPrograms() {
-  static std::vector<pid_t> programs;
-  return programs;
-}
 
 // The attributes and file actions of one posix_spawn call: a session of its
 // own, default signal handling and an empty mask (not this program's close
@@ -68,18 +62,15 @@ class SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
   // Runs the program at path (never looked up) with the one argument.
-  // Returns posix_spawn's result: 0 or an errno value.
-  int spawn(const std::string& path, const std::string& argument) {
+  // Returns posix_spawn's result: 0 or an errno value; *child is the
+  // program's process on success.
+  int spawn(const std::string& path, const std::string& argument, pid_t* child) {
     std::string name = path;
     std::string only = argument;
     std::vector<char*> argv = {name.data()};
     if (!only.empty()) argv.push_back(only.data());
     argv.push_back(nullptr);
-    pid_t child = 0;
-    const int result =
-        posix_spawn(&child, name.c_str(), &actions_, &attributes_, argv.data(), environ);
-    if (result == 0) launchedPrograms().push_back(child);
-    return result;
+    return posix_spawn(child, name.c_str(), &actions_, &attributes_, argv.data(), environ);
   }
 
  private:
@@ -91,42 +82,24 @@ class SpawnSetup {
 constexpr const char* kDefaultSearchPath = "/bin:/usr/bin";
 
 // The executable regular file that a bare name names on the search path, or
-// nothing. Only entries that are absolute folders count: an empty entry, "."
-// or any other relative one would mean the current folder, wherever the
-// program happens to have been started from, as posix_spawnp and execvp
-// take them.
-std::optional<std::string> findOnSearchPath(const std::string& name) {
+// nothing.
+std::optional<std::string> findProgram(const std::string& name) {
   const char* variable = std::getenv("PATH");
-  const std::string_view searchPath = variable != nullptr ? variable : kDefaultSearchPath;
-  std::size_t start = 0;
-  while (start <= searchPath.size()) {
-    const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
-    const std::string_view entry = searchPath.substr(start, end - start);
-    start = end + 1;
-    if (entry.empty() || entry.front() != '/') continue;
-    const std::string candidate = std::string(entry) + "/" + name;
-    struct stat info = {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  return std::nullopt;
-}
-
-// Hands path to the desktop's handler for its type.
-bool openWithDesktop(const std::string& path, const std::string& workingDirectory) {
-  const std::optional<std::string> handler = findOnSearchPath("xdg-open");
-  if (!handler) return false;
-  SpawnSetup setup(workingDirectory);
-  return setup.spawn(*handler, path) == 0;
+  return findOnSearchPath(name, variable != nullptr ? variable : kDefaultSearchPath,
+                          [](const std::string& candidate) {
+                            struct stat info = {};
+                            return stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                                   access(candidate.c_str(), X_OK) == 0;
+                          });
 }
 
 }  // namespace
 
-bool launchDetached(const std::string& file, const std::string& folder,
-                    const std::string& programFolder) {
-  reapLaunchedPrograms();
+PosixLauncher::~PosixLauncher() { reap(); }
+
+bool PosixLauncher::launch(const std::string& file, const std::string& folder,
+                           const std::string& programFolder) {
+  reap();
   if (file.empty()) return false;
   // The answer names the file in Windows-1251; the file system names it in
   // UTF-8.
@@ -134,11 +107,9 @@ bool launchDetached(const std::string& file, const std::string& folder,
   if (folder.empty()) {
     // A bare name: the search path alone, as a shell finds a command. A file
     // of the current folder is not taken, as a shell would not take it either.
-    if (name.has_parent_path()) return false;
-    const std::optional<std::string> program = findOnSearchPath(name.string());
+    const std::optional<std::string> program = findProgram(name.string());
     if (!program) return false;
-    SpawnSetup setup("");
-    return setup.spawn(*program, "") == 0;
+    return spawn(*program, "", "") == 0;
   }
 
   std::error_code error;
@@ -151,8 +122,7 @@ bool launchDetached(const std::string& file, const std::string& folder,
 
   const std::string path = target.string();
   if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
-    SpawnSetup setup(directory.string());
-    const int result = setup.spawn(path, "");
+    const int result = spawn(path, "", directory.string());
     // A file marked executable that the system cannot run (a document that
     // came from another system with its mode bits) is opened as a document.
     if (result != ENOEXEC) return result == 0;
@@ -160,16 +130,33 @@ bool launchDetached(const std::string& file, const std::string& folder,
   return openWithDesktop(path, directory.string());
 }
 
-void reapLaunchedPrograms() {
-  std::vector<pid_t>& programs = launchedPrograms();
-  programs.erase(std::remove_if(programs.begin(), programs.end(),
-                                [](pid_t child) {
-                                  int status = 0;
-                                  const pid_t result = waitpid(child, &status, WNOHANG);
-                                  // Ended, or not ours to wait for any more.
-                                  return result == child || (result < 0 && errno == ECHILD);
-                                }),
-                 programs.end());
+int PosixLauncher::spawn(const std::string& path, const std::string& argument,
+                         const std::string& workingDirectory) {
+  SpawnSetup setup(workingDirectory);
+  pid_t child = 0;
+  const int result = setup.spawn(path, argument, &child);
+  if (result == 0) {
+    programs_.push_back(child);
+    ++started_;
+  }
+  return result;
+}
+
+bool PosixLauncher::openWithDesktop(const std::string& path, const std::string& workingDirectory) {
+  const std::optional<std::string> handler = findProgram("xdg-open");
+  if (!handler) return false;
+  return spawn(*handler, path, workingDirectory) == 0;
+}
+
+void PosixLauncher::reap() {
+  programs_.erase(std::remove_if(programs_.begin(), programs_.end(),
+                                 [](pid_t child) {
+                                   int status = 0;
+                                   const pid_t result = waitpid(child, &status, WNOHANG);
+                                   // Ended, or not ours to wait for any more.
+                                   return result == child || (result < 0 && errno == ECHILD);
+                                 }),
+                  programs_.end());
 }
 
 }  // namespace zorvan

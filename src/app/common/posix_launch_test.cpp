@@ -38,7 +38,6 @@ class PosixLaunchTest : public ::testing::Test {
   void TearDown() override {
     fs::current_path(savedFolder_);
     setenv("PATH", savedPath_.c_str(), 1);
-    reapLaunchedPrograms();
     fs::remove_all(root_);
   }
 
@@ -62,15 +61,16 @@ class PosixLaunchTest : public ::testing::Test {
     }
     return "";
   }
-  // Whether a mark appears within a second (for what must not run).
-  bool markAppears(const std::string& mark) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    return fs::exists(root_ / mark);
+  // Whether a mark is there or may still come (for what must not run): the
+  // launcher started a program beyond the ones the test awaited.
+  bool markMayAppear(const std::string& mark, std::size_t awaited) const {
+    return fs::exists(root_ / mark) || launcher_.started() != awaited;
   }
 
   // The program folder: only a relative folder is looked for in it.
   std::string program() const { return (root_ / "program").string(); }
 
+  PosixLauncher launcher_;
   fs::path root_;
   std::string savedPath_;
   fs::path savedFolder_;
@@ -78,7 +78,7 @@ class PosixLaunchTest : public ::testing::Test {
 
 TEST_F(PosixLaunchTest, RunsExactlyTheFileNamedInItsFolder) {
   writeScript(root_ / "work" / "hello", "ran");
-  ASSERT_TRUE(launchDetached("hello", (root_ / "work").string(), program()));
+  ASSERT_TRUE(launcher_.launch("hello", (root_ / "work").string(), program()));
   EXPECT_EQ(awaitMark("ran"), (root_ / "work").string() + " ") << "run in its folder, no argument";
 }
 
@@ -87,8 +87,8 @@ TEST_F(PosixLaunchTest, AFileOfTheRootIsNeverTakenFromTheCurrentFolder) {
   // name, which must not run in its place.
   writeScript(root_ / "work" / "zorvan-no-such-program", "wrong");
   fs::current_path(root_ / "work");
-  EXPECT_FALSE(launchDetached("zorvan-no-such-program", "/", program()));
-  EXPECT_FALSE(markAppears("wrong"));
+  EXPECT_FALSE(launcher_.launch("zorvan-no-such-program", "/", program()));
+  EXPECT_FALSE(markMayAppear("wrong", 0));
 }
 
 // "_ZAPYSK_./x" and "_ZAPYSK_sub/x" name files of the program folder, wherever
@@ -114,25 +114,25 @@ TEST_F(PosixLaunchTest, ARelativeFolderLiesInTheProgramFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    ASSERT_TRUE(launchDetached("x", c.folder, program()));
+    ASSERT_TRUE(launcher_.launch("x", c.folder, program()));
     EXPECT_EQ(awaitMark("ran-program"), c.ranIn.string() + " ");
     fs::remove(root_ / "ran-program");
     EXPECT_FALSE(fs::exists(root_ / "ran-current"));
   }
-  EXPECT_FALSE(launchDetached("x", "", program())) << "a bare name: PATH alone";
-  EXPECT_FALSE(launchDetached("y", ".", program())) << "missing in the program folder";
-  EXPECT_FALSE(markAppears("ran-current"));
+  EXPECT_FALSE(launcher_.launch("x", "", program())) << "a bare name: PATH alone";
+  EXPECT_FALSE(launcher_.launch("y", ".", program())) << "missing in the program folder";
+  EXPECT_FALSE(markMayAppear("ran-current", std::size(cases)));
 }
 
 TEST_F(PosixLaunchTest, ABareNameIsLookedUpOnThePathAlone) {
   writeScript(root_ / "bin" / "zorvan-probe", "found");
   writeScript(root_ / "work" / "zorvan-local", "local");
   fs::current_path(root_ / "work");
-  ASSERT_TRUE(launchDetached("zorvan-probe", "", program()));
+  ASSERT_TRUE(launcher_.launch("zorvan-probe", "", program()));
   EXPECT_EQ(awaitMark("found"), (root_ / "work").string() + " ")
       << "found on PATH, run in the current folder";
-  EXPECT_FALSE(launchDetached("zorvan-local", "", program())) << "not on PATH";
-  EXPECT_FALSE(markAppears("local"));
+  EXPECT_FALSE(launcher_.launch("zorvan-local", "", program())) << "not on PATH";
+  EXPECT_FALSE(markMayAppear("local", 1));
 }
 
 TEST_F(PosixLaunchTest, EmptyAndRelativePathEntriesNeverMeanTheCurrentFolder) {
@@ -149,15 +149,17 @@ TEST_F(PosixLaunchTest, EmptyAndRelativePathEntriesNeverMeanTheCurrentFolder) {
       bin + ":",    ":" + bin,      "/usr/bin::" + bin, "." + std::string(":") + bin,
       "bin:" + bin, "./bin:" + bin, "../work:" + bin,   "",
   };
+  std::size_t awaited = 0;
   for (const std::string& path : paths) {
     SCOPED_TRACE("PATH=" + path);
     setenv("PATH", path.c_str(), 1);
-    EXPECT_FALSE(launchDetached("x", "", program()));
-    EXPECT_FALSE(markAppears("local"));
+    EXPECT_FALSE(launcher_.launch("x", "", program()));
+    EXPECT_FALSE(markMayAppear("local", awaited));
     EXPECT_FALSE(fs::exists(root_ / "relative"));
     if (path.empty()) continue;
-    ASSERT_TRUE(launchDetached("zorvan-probe", "", program()));
+    ASSERT_TRUE(launcher_.launch("zorvan-probe", "", program()));
     EXPECT_EQ(awaitMark("found"), (root_ / "work").string() + " ");
+    ++awaited;
     fs::remove(root_ / "found");
   }
 }
@@ -179,8 +181,9 @@ TEST_F(PosixLaunchTest, FailuresOtherThanAMissingFileAreFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " in " + c.folder);
-    EXPECT_FALSE(launchDetached(c.file, c.folder, program()));
+    EXPECT_FALSE(launcher_.launch(c.file, c.folder, program()));
   }
+  EXPECT_EQ(launcher_.started(), 0u) << "a failure starts nothing";
 }
 
 TEST_F(PosixLaunchTest, AProgramThePersonMayNotRunIsAFailure) {
@@ -189,8 +192,8 @@ TEST_F(PosixLaunchTest, AProgramThePersonMayNotRunIsAFailure) {
   fs::create_directories(root_ / "work" / "closed");
   writeScript(root_ / "work" / "closed" / "hello", "ran");
   chmod((root_ / "work" / "closed").c_str(), 0600);
-  EXPECT_FALSE(launchDetached("hello", (root_ / "work" / "closed").string(), program()));
-  EXPECT_FALSE(markAppears("ran"));
+  EXPECT_FALSE(launcher_.launch("hello", (root_ / "work" / "closed").string(), program()));
+  EXPECT_FALSE(markMayAppear("ran", 0));
   chmod((root_ / "work" / "closed").c_str(), 0700);
 }
 
@@ -200,14 +203,34 @@ TEST_F(PosixLaunchTest, DocumentsGoToTheDesktopHandlerAsOneArgument) {
   // the system cannot run.
   const std::string odd = "my \"notes\" $(x).txt";
   writeFile(root_ / "work" / odd, "text");
-  ASSERT_TRUE(launchDetached(odd, (root_ / "work").string(), program()));
+  ASSERT_TRUE(launcher_.launch(odd, (root_ / "work").string(), program()));
   EXPECT_EQ(awaitMark("opened"), (root_ / "work").string() + " " + (root_ / "work" / odd).string());
   fs::remove(root_ / "opened");
   writeFile(root_ / "work" / "data.bin", "\x01\x02\x03 not a program");
   chmod((root_ / "work" / "data.bin").c_str(), 0755);
-  ASSERT_TRUE(launchDetached("data.bin", (root_ / "work").string(), program()));
+  ASSERT_TRUE(launcher_.launch("data.bin", (root_ / "work").string(), program()));
   EXPECT_EQ(awaitMark("opened"),
             (root_ / "work").string() + " " + (root_ / "work" / "data.bin").string());
+}
+
+// The launcher collects its own programs once they have ended, whenever it
+// is asked and before each launch, so none is left a zombie.
+TEST_F(PosixLaunchTest, ProgramsThatEndedAreCollected) {
+  writeScript(root_ / "work" / "first", "first");
+  writeScript(root_ / "work" / "second", "second");
+  const std::string work = (root_ / "work").string();
+  ASSERT_TRUE(launcher_.launch("first", work, program()));
+  ASSERT_TRUE(launcher_.launch("second", work, program()));
+  EXPECT_EQ(launcher_.started(), 2u);
+  EXPECT_FALSE(awaitMark("first").empty());
+  EXPECT_FALSE(awaitMark("second").empty());
+  // Each script ends right after its mark: wait until both are collected.
+  for (int step = 0; step < 200 && launcher_.running() > 0; ++step) {
+    launcher_.reap();
+    if (launcher_.running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(launcher_.running(), 0u);
+  EXPECT_EQ(launcher_.started(), 2u);
 }
 
 }  // namespace

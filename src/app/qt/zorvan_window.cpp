@@ -29,7 +29,6 @@
 #include "app/common/launch_path.h"
 #include "app/common/look.h"
 #include "app/common/paste.h"
-#include "app/common/posix_launch.h"
 #include "app/qt/close_signals.h"
 #include "app/qt/editor_dialog.h"
 #include "app/qt/pane_lines.h"
@@ -286,7 +285,7 @@ void ZorvanWindow::done(int result) {
 }
 
 void ZorvanWindow::runCommand(int commandId) {
-  reapLaunchedPrograms();
+  launcher_.reap();
   if (commandId == kCommandSay) {
     showNewest();
     recall_.remember(input_->text().toStdString());
@@ -368,7 +367,7 @@ void ZorvanWindow::wait(int milliseconds) {
 }
 
 bool ZorvanWindow::launchFile(const std::string& file, const std::string& folder) {
-  return launchDetached(file, folder, state_.programFolder);
+  return launcher_.launch(file, folder, state_.programFolder);
 }
 
 FileChoice ZorvanWindow::chooseFileToLaunch() {

@@ -15,6 +15,7 @@
 #include "app/common/conversation_view.h"
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
+#include "app/common/posix_launch.h"
 #include "app/common/window_layout.h"
 #include "app/qt/dialog_units.h"
 #include "core/platform.h"
@@ -64,6 +65,8 @@ class ZorvanWindow : public QDialog, public Platform {
   void finish();
 
   const ChatState& state() const { return state_; }
+  // What the launch directive started.
+  const PosixLauncher& launcher() const { return launcher_; }
   const DialogBaseUnits& baseUnits() const { return units_; }
   // Whether the earlier conversation is shown over the pane.
   bool showingEarlier() const;
@@ -165,6 +168,7 @@ class ZorvanWindow : public QDialog, public Platform {
 
   PhraseRecall recall_;
   ConversationView conversation_;
+  PosixLauncher launcher_;
   // What the conversation is laid out for: the pane's size and font.
   QSize laidOutSize_;
   QString laidOutFont_;

@@ -937,7 +937,8 @@ class ZorvanWindowTest : public QObject {
     if (runs) {
       QTRY_COMPARE_WITH_TIMEOUT(fileBytes("ran.txt"), QByteArray("ran\n"), 10000);
     } else {
-      QTest::qWait(1000);
+      // Nothing was started that could still write it.
+      QCOMPARE(window_->launcher().started(), std::size_t{0});
       QCOMPARE(fileBytes("ran.txt"), QByteArray("<missing>"));
     }
   }

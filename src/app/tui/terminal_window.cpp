@@ -16,7 +16,6 @@
 #include "app/common/look.h"
 #include "app/tui/close_request.h"
 #include "app/tui/editor_view.h"
-#include "app/tui/launcher.h"
 #include "app/tui/layout.h"
 #include "app/tui/pane_text.h"
 #include "app/tui/screen.h"
@@ -181,7 +180,7 @@ void TerminalWindow::wait(int milliseconds) {
 
 bool TerminalWindow::launchFile(const std::string& file, const std::string& folder) {
   // Asked only by a command, while run goes on with the dialogue's state.
-  return state_ != nullptr && launchDetached(file, folder, state_->programFolder);
+  return state_ != nullptr && launcher_.launch(file, folder, state_->programFolder);
 }
 
 FileChoice TerminalWindow::chooseFileToLaunch() {
@@ -547,7 +546,7 @@ void TerminalWindow::run(CZorvanDlg* dialog, ChatState* state) {
   editHistory_ = &dialog->editHistory();
   redraw();
   while (!ended_) {
-    reapLaunchedPrograms();
+    launcher_.reap();
     if (closeRequested()) {
       dialog->onCancel();
       continue;
@@ -572,7 +571,7 @@ void TerminalWindow::run(CZorvanDlg* dialog, ChatState* state) {
 template <typename Draw>
 std::optional<KeyEvent> TerminalWindow::viewKey(const Draw& draw) {
   while (!closeRequested()) {
-    reapLaunchedPrograms();
+    launcher_.reap();
     const KeyEvent key = terminal_->readKey(dirty_ ? 0 : kKeyPollMs);
     if (key.kind == KeyEvent::Kind::none) {
       if (dirty_) {

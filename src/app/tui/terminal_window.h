@@ -9,6 +9,7 @@
 #include "app/common/conversation_view.h"
 #include "app/common/paste.h"
 #include "app/common/phrase_recall.h"
+#include "app/common/posix_launch.h"
 #include "app/tui/line_editor.h"
 #include "app/tui/menu_navigator.h"
 #include "app/tui/terminal.h"
@@ -102,6 +103,7 @@ class TerminalWindow : public Platform {
   LineEditor input_;
   PhraseRecall recall_;
   MenuNavigator menu_;
+  PosixLauncher launcher_;
   // The dialogue's state while run goes on, for the menu's check marks.
   const ChatState* state_ = nullptr;
   // The same state, for the knowledge editor while run goes on.

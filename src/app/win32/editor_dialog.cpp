@@ -8,6 +8,7 @@
 
 #include "app/common/editor_session.h"
 #include "app/common/paste.h"
+#include "app/win32/dialog_base.h"
 #include "app/win32/dialog_keys.h"
 #include "app/win32/message_box.h"
 #include "app/win32/resource.h"
@@ -17,9 +18,6 @@
 namespace zorvan::win32 {
 namespace {
 
-// Sent to itself after a change of DPI, once the dialog manager has scaled
-// the controls: the list's columns are laid out again.
-constexpr UINT kFitColumns = WM_APP + 1;
 // Sent to itself when the person chose another row of the list while the
 // form held unsaved typing: the question is asked once the list has
 // finished its own handling of the click or key.
@@ -58,15 +56,6 @@ void centreOver(HWND dialog, HWND owner) {
   left = std::max(area.left, std::min(left, area.right - width));
   top = std::max(area.top, std::min(top, area.bottom - height));
   SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Moved to a monitor of another DPI: the place and size the system
-// suggests. The caller returns FALSE, so that the dialog manager goes on to
-// scale the controls and their fonts.
-void takeSuggestedRect(HWND dialog, LPARAM lParam) {
-  const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-  SetWindowPos(dialog, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The clipboard's text, or nothing.
@@ -122,32 +111,16 @@ bool isEditBox(HWND window) {
   return lstrcmpiW(className, L"Edit") == 0;
 }
 
-class EditorDialog {
+class EditorDialog : public DialogBase {
  public:
   EditorDialog(HINSTANCE instance, ChatState* state, edit::EditHistory* history,
                std::string_view record)
       : instance_(instance), session_(state, history), record_(record) {}
 
-  void run(HWND owner) {
-    DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_EDITOR), owner, &EditorDialog::dialogProc,
-                    reinterpret_cast<LPARAM>(this));
-  }
+  void run(HWND owner) { runModal(instance_, IDD_EDITOR, owner); }
 
  private:
-  static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-      auto* dialog = reinterpret_cast<EditorDialog*>(lParam);
-      SetWindowLongPtrW(window, GWLP_USERDATA, lParam);
-      dialog->window_ = window;
-      dialog->onInitDialog();
-      return FALSE;  // the focus is set: on the search line
-    }
-    auto* dialog = reinterpret_cast<EditorDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (dialog == nullptr) return FALSE;
-    return dialog->handle(message, wParam, lParam);
-  }
-
-  INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
@@ -157,13 +130,6 @@ class EditorDialog {
         if (header->idFrom == IDC_EDITOR_LIST) onListNotify(header);
         return TRUE;
       }
-      case WM_DPICHANGED:
-        takeSuggestedRect(window_, lParam);
-        PostMessageW(window_, kFitColumns, 0, 0);
-        return FALSE;
-      case kFitColumns:
-        fitColumns();
-        return TRUE;
       case kLeaveForRow:
         leaveForRow();
         return TRUE;
@@ -175,7 +141,12 @@ class EditorDialog {
     }
   }
 
-  void onInitDialog() {
+  // Once the dialog manager has scaled the controls to another DPI, the
+  // list's columns are laid out again.
+  void dpiSettled() override { fitColumns(); }
+
+  // The focus goes to the search line.
+  void onInitDialog() override {
     keys_ = std::make_unique<DialogKeys>(
         window_, LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(IDR_EDITOR_KEYS)));
     search_ = GetDlgItem(window_, IDC_EDITOR_SEARCH);
@@ -540,7 +511,6 @@ class EditorDialog {
   EditorSession session_;
   std::string record_;
   std::unique_ptr<DialogKeys> keys_;
-  HWND window_ = nullptr;
   HWND search_ = nullptr;
   HWND count_ = nullptr;
   HWND list_ = nullptr;
@@ -558,40 +528,23 @@ class EditorDialog {
   std::size_t leavingFor_ = EditorSession::npos;
 };
 
-class WhyDialog {
+class WhyDialog : public DialogBase {
  public:
   explicit WhyDialog(ChatState* state) : view_(whyView(state)) {}
 
   std::optional<std::string> run(HINSTANCE instance, HWND owner) {
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_WHY), owner, &WhyDialog::dialogProc,
-                    reinterpret_cast<LPARAM>(this));
+    runModal(instance, IDD_WHY, owner);
     return chosen_;
   }
 
  private:
-  static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-      auto* dialog = reinterpret_cast<WhyDialog*>(lParam);
-      SetWindowLongPtrW(window, GWLP_USERDATA, lParam);
-      dialog->window_ = window;
-      dialog->onInitDialog();
-      return FALSE;
-    }
-    auto* dialog = reinterpret_cast<WhyDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (dialog == nullptr) return FALSE;
-    switch (message) {
-      case WM_COMMAND:
-        dialog->onCommand(LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-      case WM_DPICHANGED:
-        takeSuggestedRect(window, lParam);
-        return FALSE;
-      default:
-        return FALSE;
-    }
+  INT_PTR handle(UINT message, WPARAM wParam, LPARAM) override {
+    if (message != WM_COMMAND) return FALSE;
+    onCommand(LOWORD(wParam), HIWORD(wParam));
+    return TRUE;
   }
 
-  void onInitDialog() {
+  void onInitDialog() override {
     records_ = GetDlgItem(window_, IDC_WHY_RECORDS);
     setText(window_, editor_text::kWhyTitle);
     setText(GetDlgItem(window_, IDC_WHY_OPEN), editor_text::kOpenInEditor);
@@ -628,7 +581,6 @@ class WhyDialog {
 
   WhyView view_;
   std::optional<std::string> chosen_;
-  HWND window_ = nullptr;
   HWND records_ = nullptr;
 };
 

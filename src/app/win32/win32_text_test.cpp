@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
-#include <set>
 #include <string>
 
-#include "app/win32/path_search.h"
 #include "app/win32/wide_text.h"
 #include "text/cp1251.h"
 
@@ -77,52 +74,6 @@ TEST(WideText, Utf8AndUtf16BothWays) {
   EXPECT_EQ(utf8ToUtf16(utf8), utf16);
   EXPECT_EQ(utf16ToUtf8(utf16), utf8);
   EXPECT_EQ(utf16ToUtf8(std::u16string(1, 0xD83D)), "\xEF\xBF\xBD");
-}
-
-TEST(PathSearch, BareNamesAreFoundInThePathsFoldersOnly) {
-  // The files that exist, named in any case, as Windows names them; the
-  // current folder "." holds every one of them.
-  const std::set<std::u16string> files = {
-      u".\\near.bat",       u"C:\\Tools\\near.bat", u"D:\\Bin\\tool.exe",
-      u"D:\\Bin\\%ZV%.exe", u"C:\\Tools\\tool.cmd", u"\\\\srv\\share\\net.exe",
-      u"C:\\Tools\\plain",
-  };
-  const auto lower = [](std::u16string text) {
-    for (char16_t& c : text) {
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    return text;
-  };
-  const auto isFile = [&](const std::u16string& path) {
-    return std::any_of(files.begin(), files.end(),
-                       [&](const std::u16string& name) { return lower(name) == lower(path); });
-  };
-  struct Case {
-    std::u16string name;
-    std::u16string path;
-    std::optional<std::u16string> found;
-  } cases[] = {
-      {u"near.bat", u"C:\\Tools", u"C:\\Tools\\near.bat"},
-      // Empty, relative and "." entries are never searched.
-      {u"near.bat", u";.;bin;;\"\"", std::nullopt},
-      {u"near.bat", u"", std::nullopt},
-      // In PATH's order; quoted entries and a trailing "\" are taken.
-      {u"tool.exe", u"\"D:\\Bin\\\";C:\\Tools", u"D:\\Bin\\tool.exe"},
-      // Without an extension: PATHEXT's in order, the folders first, the
-      // extension as PATHEXT writes it.
-      {u"tool", u"C:\\Tools;D:\\Bin", u"C:\\Tools\\tool.CMD"},
-      {u"tool", u"D:\\Bin;C:\\Tools", u"D:\\Bin\\tool.EXE"},
-      {u"plain", u"C:\\Tools", u"C:\\Tools\\plain"},
-      // "%" is a character: nothing is expanded.
-      {u"%ZV%.exe", u"D:\\Bin", u"D:\\Bin\\%ZV%.exe"},
-      {u"target.exe", u"%SystemRoot%;D:\\Bin", std::nullopt},
-      {u"net", u"\\\\srv\\share", u"\\\\srv\\share\\net.EXE"},
-      {u"", u"C:\\Tools", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(utf16ToUtf8(c.name + u" in " + c.path));
-    EXPECT_EQ(findOnPath(c.name, c.path, u".COM;.EXE;.BAT;.CMD", isFile), c.found);
-  }
 }
 
 }  // namespace

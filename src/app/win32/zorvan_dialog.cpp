@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <optional>
@@ -15,7 +14,6 @@
 #include "app/win32/dialog_keys.h"
 #include "app/win32/editor_dialog.h"
 #include "app/win32/message_box.h"
-#include "app/win32/path_search.h"
 #include "app/win32/resource.h"
 #include "app/win32/wide_text.h"
 #include "core/pane.h"
@@ -26,10 +24,6 @@
 
 namespace zorvan::win32 {
 namespace {
-
-// Posted after a change of DPI: the controls are laid out and zoomed again
-// once the dialog manager has scaled them.
-constexpr UINT kRelayoutMessage = WM_APP + 7;
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
@@ -121,25 +115,11 @@ void ZorvanDialog::run() {
   // The edit control of common controls 6, which has the cue banner.
   INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_ZORVAN), nullptr, &ZorvanDialog::dialogProc,
-                  reinterpret_cast<LPARAM>(this));
+  runModal(instance_, IDD_ZORVAN, nullptr);
   // Closing has saved the files already. A dialog that could not be made
   // never started up, and then nothing is saved: its empty texts would
   // overwrite the log and the learning position.
   if (window_ != nullptr) dialogue_.onDestroy();
-}
-
-INT_PTR CALLBACK ZorvanDialog::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    auto* dialog = reinterpret_cast<ZorvanDialog*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, lParam);
-    dialog->window_ = window;
-    dialog->onInitDialog();
-    return FALSE;  // the focus is set: on the input box
-  }
-  auto* dialog = reinterpret_cast<ZorvanDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (dialog == nullptr) return FALSE;
-  return dialog->handle(message, wParam, lParam);
 }
 
 INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -186,40 +166,6 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
       if (smallest_.x > 0) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = smallest_;
       return TRUE;
-    case kRelayoutMessage:
-      // After a change of DPI the dialog manager has scaled the controls
-      // and their fonts to the design: the layout and the zoom follow.
-      applyZoom(zoom_);
-      return TRUE;
-    case WM_DPICHANGED: {
-      // Moved to a monitor of another DPI (or its scale changed): the window
-      // takes the place and size the system suggests, which keep it under
-      // the mouse and the client area in proportion. FALSE lets the dialog
-      // manager go on to scale the controls and their fonts as well.
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      const UINT dpi = LOWORD(wParam);
-      if (dpi_ > 0 && dpi != dpi_) {
-        const auto scale = [&](int& pixels) {
-          pixels = MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(dpi_));
-        };
-        for (Rect* r : {&design_.pane, &design_.status, &design_.input}) {
-          scale(r->x);
-          scale(r->y);
-          scale(r->width);
-          scale(r->height);
-        }
-        scale(design_.clientWidth);
-        scale(design_.clientHeight);
-        smallest_.x = MulDiv(smallest_.x, static_cast<int>(dpi), static_cast<int>(dpi_));
-        smallest_.y = MulDiv(smallest_.y, static_cast<int>(dpi), static_cast<int>(dpi_));
-        dpi_ = dpi;
-      }
-      PostMessageW(window_, kRelayoutMessage, 0, 0);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      return FALSE;
-    }
     case WM_QUERYENDSESSION:
       // Log-off or shut-down may go ahead: everything is saved at its end.
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
@@ -269,6 +215,23 @@ INT_PTR ZorvanDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void ZorvanDialog::dpiChanging(const DpiChange& change) {
+  for (Rect* r : {&design_.pane, &design_.status, &design_.input}) {
+    r->x = change.scale(r->x);
+    r->y = change.scale(r->y);
+    r->width = change.scale(r->width);
+    r->height = change.scale(r->height);
+  }
+  design_.clientWidth = change.scale(design_.clientWidth);
+  design_.clientHeight = change.scale(design_.clientHeight);
+  smallest_.x = change.scale(smallest_.x);
+  smallest_.y = change.scale(smallest_.y);
+}
+
+// After a change of DPI the dialog manager has scaled the controls and
+// their fonts to the design: the layout and the zoom follow.
+void ZorvanDialog::dpiSettled() { applyZoom(zoom_); }
+
 void ZorvanDialog::onInitDialog() {
   backgroundBrush_ = CreateSolidBrush(colorRef(kBackground));
   pane_ = GetDlgItem(window_, IDC_PANE);
@@ -299,21 +262,23 @@ void ZorvanDialog::onInitDialog() {
 void ZorvanDialog::showTeachingHint() {
   RECT box;
   GetClientRect(input_, &box);
-  HDC dc = GetDC(input_);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(input_, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const std::wstring hint = fromCp1251(fitHint(
-      hintRoom(box.right, metrics.tmAveCharWidth),
-      [this](std::size_t columns) { return teachingHint(state_, columns); },
-      [dc](std::string_view text) {
-        const std::wstring wide = fromCp1251(text);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-        return static_cast<int>(size.cx);
-      }));
-  SelectObject(dc, old);
-  ReleaseDC(input_, dc);
+  std::wstring hint;
+  {
+    // Measured, and the box's device context given back before the box is
+    // told the hint.
+    const FontDc dc(input_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    hint = fromCp1251(fitHint(
+        hintRoom(box.right, metrics.tmAveCharWidth),
+        [this](std::size_t columns) { return teachingHint(state_, columns); },
+        [&dc](std::string_view text) {
+          const std::wstring wide = fromCp1251(text);
+          SIZE size{};
+          GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+          return static_cast<int>(size.cx);
+        }));
+  }
   if (hint == hintShown_) return;
   hintShown_ = hint;
   // TRUE: shown while the box has the focus too, which it nearly always has.
@@ -341,13 +306,9 @@ bool ZorvanDialog::statusCut() const {
   const std::wstring text = windowText(status_);
   RECT client;
   GetClientRect(status_, &client);
-  HDC dc = GetDC(status_);
-  HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(status_, WM_GETFONT, 0, 0)));
+  const FontDc dc(status_);
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(status_, dc);
   return size.cx > client.right;
 }
 
@@ -524,12 +485,9 @@ void ZorvanDialog::measurePane() {
   // The pane draws its lines one font height apart.
   RECT client;
   GetClientRect(pane_, &client);
-  HDC dc = GetDC(pane_);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  const FontDc dc(pane_);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(pane_, dc);
   paneWidth_ = std::max(1, static_cast<int>(client.right));
   linesShown_ = std::max(1, static_cast<int>(client.bottom / std::max(1L, metrics.tmHeight)));
 }
@@ -545,7 +503,6 @@ void ZorvanDialog::allowResizing() {
   };
   design_ = {placeOf(pane_), placeOf(status_), placeOf(input_), static_cast<int>(client.right),
              static_cast<int>(client.bottom)};
-  dpi_ = GetDpiForWindow(window_);
   // A frame to drag and the maximise box; the client area stays the
   // design's, which is also the smallest.
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)) | WS_THICKFRAME |
@@ -553,7 +510,7 @@ void ZorvanDialog::allowResizing() {
   SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
   RECT frame = client;
   AdjustWindowRectExForDpi(&frame, style, TRUE,
-                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi_);
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi());
   smallest_ = {frame.right - frame.left, frame.bottom - frame.top};
   SetWindowPos(window_, nullptr, 0, 0, smallest_.x, smallest_.y,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -638,28 +595,22 @@ void ZorvanDialog::showNewest() {
 std::size_t ZorvanDialog::paneLineFit(std::string_view line) const {
   // One UTF-16 unit for every Windows-1251 byte.
   const std::wstring text = fromCp1251(line);
-  HDC dc = GetDC(pane_);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  const FontDc dc(pane_);
   INT fit = 0;
   SIZE size{};
   GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), paneWidth_, &fit, nullptr,
                         &size);
-  SelectObject(dc, old);
-  ReleaseDC(pane_, dc);
   return static_cast<std::size_t>(std::max(0, fit));
 }
 
 std::wstring ZorvanDialog::hangIndent(const std::string& label) const {
   if (label.empty()) return {};
   const std::wstring text = fromCp1251(label);
-  HDC dc = GetDC(pane_);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(pane_, WM_GETFONT, 0, 0)));
+  const FontDc dc(pane_);
   SIZE labelSize{};
   SIZE blankSize{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &labelSize);
   GetTextExtentPoint32W(dc, L" ", 1, &blankSize);
-  SelectObject(dc, old);
-  ReleaseDC(pane_, dc);
   // Never wider than the label: the line was fitted beside the label.
   const LONG blanks = blankSize.cx > 0 ? labelSize.cx / blankSize.cx : 0;
   return std::wstring(static_cast<std::size_t>(std::max(0L, blanks)), L' ');
@@ -725,72 +676,8 @@ void ZorvanDialog::endDialog() { EndDialog(window_, IDCANCEL); }
 
 void ZorvanDialog::wait(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
-namespace {
-
-bool exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::wstring environmentVariable(const wchar_t* name) {
-  std::wstring value(GetEnvironmentVariableW(name, nullptr, 0), L'\0');
-  if (value.empty()) return value;
-  value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
-  return value;
-}
-
-// The full path of the file to launch, exactly as named: a bare name is
-// looked up in the folders of PATH alone, never in the current folder.
-// Nothing when there is no such file.
-std::optional<std::wstring> launchTarget(const std::wstring& file, const std::wstring& folder) {
-  if (file.empty()) return std::nullopt;
-  if (folder.empty()) {
-    std::wstring extensions = environmentVariable(L"PATHEXT");
-    if (extensions.empty()) extensions = L".COM;.EXE;.BAT;.CMD";
-    const std::optional<std::u16string> found =
-        findOnPath(utf16(file), utf16(environmentVariable(L"PATH")), utf16(extensions),
-                   [](const std::u16string& path) { return exists(wide(path)); });
-    if (!found) return std::nullopt;
-    return wide(*found);
-  }
-  std::wstring path = folder;
-  if (path.back() != L'/' && path.back() != L'\\') path += L'\\';
-  path += file;
-  if (!exists(path)) return std::nullopt;
-  return path;
-}
-
-// Whether the shell would read an environment variable into the path: it
-// then starts another file than the one named.
-bool shellWouldExpand(const std::wstring& path) {
-  std::wstring expanded(32768, L'\0');
-  const DWORD length =
-      ExpandEnvironmentStringsW(path.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
-  return length == 0 || length > expanded.size() || expanded.c_str() != path;
-}
-
-}  // namespace
-
 bool ZorvanDialog::launchFile(const std::string& file, const std::string& folder) {
-  // The desktop's handler for the file, as Explorer opens it: a program
-  // starts, a document opens in its program. No command line is built. The
-  // shell gets the full path of a file that exists, so that its own search
-  // (the current folder first) never chooses another one. A relative folder
-  // lies in the program folder, not in the current one.
-  const std::wstring wideFolder =
-      wide(utf8ToUtf16(launchFolder(folder, state_.programFolder, PathStyle::windows)));
-  const std::optional<std::wstring> target = launchTarget(fromCp1251(file), wideFolder);
-  if (!target || shellWouldExpand(*target)) return false;
-  const std::wstring& wideFile = *target;
-  SHELLEXECUTEINFOW launch = {};
-  launch.cbSize = sizeof launch;
-  // The failure is told in the pane; no message box of the shell's own
-  // stops the conversation.
-  launch.fMask = SEE_MASK_FLAG_NO_UI;
-  launch.lpVerb = L"open";
-  launch.lpFile = wideFile.c_str();
-  launch.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
-  launch.nShow = SW_SHOWNORMAL;
-  return ShellExecuteExW(&launch) && reinterpret_cast<INT_PTR>(launch.hInstApp) > 32;
+  return launcher_.launch(file, folder, state_.programFolder);
 }
 
 FileChoice ZorvanDialog::chooseFileToLaunch() {

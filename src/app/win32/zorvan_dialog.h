@@ -19,8 +19,10 @@
 #include "app/common/look.h"
 #include "app/common/phrase_recall.h"
 #include "app/common/window_layout.h"
+#include "app/win32/dialog_base.h"
 #include "app/win32/dialog_keys.h"
 #include "app/win32/menu_keys.h"
+#include "app/win32/win32_launch.h"
 #include "core/platform.h"
 #include "dialogue/settings.h"
 #include "dialogue/zorvan_dlg.h"
@@ -28,7 +30,7 @@
 
 namespace zorvan::win32 {
 
-class ZorvanDialog : public Platform {
+class ZorvanDialog : public Platform, public DialogBase {
  public:
   explicit ZorvanDialog(HINSTANCE instance);
   ~ZorvanDialog() override;
@@ -51,9 +53,14 @@ class ZorvanDialog : public Platform {
   std::time_t now() override;
 
  private:
-  static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK inputProc(HWND input, UINT message, WPARAM wParam, LPARAM lParam);
-  INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // DialogBase.
+  void onInitDialog() override;
+  INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The design's pixels follow the DPI; the layout and the zoom follow the
+  // controls the dialog manager scaled.
+  void dpiChanging(const DpiChange& change) override;
+  void dpiSettled() override;
   // Handles the keys of the input box that the box itself has no use for;
   // true when the key was taken.
   bool inputKey(WPARAM key);
@@ -61,7 +68,6 @@ class ZorvanDialog : public Platform {
   // to the room the box has left.
   void pasteIntoInput();
 
-  void onInitDialog();
   void onCommand(int id, int notification);
   void onPaint();
   void buildMenuBar();
@@ -101,7 +107,6 @@ class ZorvanDialog : public Platform {
   std::wstring inputTextW() const;
 
   HINSTANCE instance_;
-  HWND window_ = nullptr;
   HWND pane_ = nullptr;
   HWND status_ = nullptr;
   HWND input_ = nullptr;
@@ -122,11 +127,11 @@ class ZorvanDialog : public Platform {
   CZorvanDlg dialogue_;
   PhraseRecall recall_;
   ConversationView conversation_;
-  // The controls at the design's size and font (client pixels at dpi_),
+  Win32Launcher launcher_;
+  // The controls at the design's size and font (client pixels at dpi()),
   // the smallest window, and the zoom with its font (none at the design's
   // size: the dialog's own font).
   WindowDesign design_;
-  UINT dpi_ = 96;
   POINT smallest_ = {0, 0};
   int zoom_ = kDesignZoom;
   HFONT zoomFont_ = nullptr;
