@@ -7,9 +7,10 @@ The layers, lowest first (the README's layout section says the same):
   core                      the controls, the program folder, time, platform seam
   base, log                 the knowledge base; the conversation's log files
   reply                     matching a phrase to a record
+  state                     ChatState, composed of the parts below it
   teach                     teaching, learning mode, forgetting
   edit                      the knowledge editor, «Почему?»
-  dialogue                  the dialogue: ChatState, commands, menu, settings
+  dialogue                  the dialogue: turns, commands, menu, settings
   app/common                what every front end shares
   app/qt, app/tui, app/win32  the front ends
   stemcheck                 a tool beside the front ends
@@ -31,14 +32,15 @@ RANKS = {
     "base": 2,
     "log": 2,
     "reply": 3,
-    "teach": 4,
-    "edit": 5,
-    "dialogue": 6,
-    "app/common": 7,
-    "app/qt": 8,
-    "app/tui": 8,
-    "app/win32": 8,
-    "stemcheck": 8,
+    "state": 4,
+    "teach": 5,
+    "edit": 6,
+    "dialogue": 7,
+    "app/common": 8,
+    "app/qt": 9,
+    "app/tui": 9,
+    "app/win32": 9,
+    "stemcheck": 9,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/normalise.h"
-#include "testing/program_folder_fixture.h"
+#include "testing/folder_fixture.h"
 
 namespace zorvan {
 namespace {
