@@ -14,6 +14,7 @@
 #include "core/chat_state.h"
 #include "dialogue/zorvan_dlg.h"
 #include "testing/fake_platform.h"
+#include "testing/faulty_file_system.h"
 
 namespace zorvan::testing {
 
@@ -57,6 +58,9 @@ class ProgramFolderTest : public ::testing::Test {
   // The pane in UTF-8.
   std::string paneUtf8() const;
 
+  // The file system the core uses meanwhile: the host's, made to fail
+  // when a test asks, with every fault cleared at the end.
+  FaultyFileSystem faults;
   // The throwaway folder, removed with everything in it at the end. The
   // program folder is root unless a test moves it somewhere below root.
   std::filesystem::path root;
