@@ -95,6 +95,7 @@ TEST_F(BaseFileTest, LargerThanTheLimitsIsNeitherReadNorChanged) {
 }
 
 TEST_F(BaseFileTest, ReadOnlyAndBusyBasesAreLeftAlone) {
+  faults.useMovingClock();  // the lock wait runs out at once
   writeFile("Baza.bzk", "!a#b");
   std::vector<std::string> seen;
   {

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "log/log_files.h"
 #include "text/cp1251.h"
 
 namespace zorvan::testing {
@@ -27,6 +28,8 @@ ProgramFolderTest::ProgramFolderTest() {
          ("zorvan-test-" + std::to_string(random()) + std::to_string(random()));
   std::filesystem::create_directories(root);
   folder = root;
+  // Each test is a program run of its own: no log written by another.
+  logWriter().forget();
 }
 
 ProgramFolderTest::~ProgramFolderTest() {
