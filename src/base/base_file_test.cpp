@@ -131,8 +131,8 @@ TEST_F(BaseFileTest, WithoutALockOrASafeRewriteTheBaseIsOnlyRead) {
        BaseFault::noLock},
       {"a folder that cannot be written at all", false,
        &testing::FaultyFileSystem::failOpensForWriting, BaseFault::noLock},
-      {"a lock file, but no temporary file", true,
-       &testing::FaultyFileSystem::failFileCreation, BaseFault::noSafeRewrite},
+      {"a lock file, but no temporary file", true, &testing::FaultyFileSystem::failFileCreation,
+       BaseFault::noSafeRewrite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -300,7 +300,8 @@ TEST_F(ReorderTest, TheMenuAndForgettingSayWhyTheBaseIsLeftAsItIs) {
     std::function<void()> fault;
     BaseFault why;
   } cases[] = {
-      {"a folder that lets no lock file be made", [this] { faults.failFileCreation(); }, BaseFault::noLock},
+      {"a folder that lets no lock file be made", [this] { faults.failFileCreation(); },
+       BaseFault::noLock},
       {"a lock file, but no temporary file",
        [this] {
          writeFile("Baza.bzk.lock", "");

@@ -45,6 +45,17 @@ bool killed(int status) {
 // Four records out of order, none of them asked "привет".
 const std::string kOldBase = "!a#b\r\n!Well then.#ccc dd\r\n!ee#f\r\n!Ok.#gg";
 
+// The same and more, a few bytes short of 4 KiB: a record taught then
+// crosses the boundary, so the base is rewritten whole rather than appended
+// to.
+std::string nearlyFourKilobytes() {
+  std::string base = kOldBase;
+  for (int i = 0; base.size() < 4080; ++i) {
+    base += "\r\n!Filler " + std::to_string(i) + ".#filler question " + std::to_string(i);
+  }
+  return base.substr(0, 4080);
+}
+
 class KillPointSweepTest : public testing::ProgramFolderTest {
  protected:
   // A writer of the base: it gets the program ready, calls armed() and
@@ -56,12 +67,12 @@ class KillPointSweepTest : public testing::ProgramFolderTest {
   }
 
   // The program folder holding the old base alone.
-  void resetFolder() {
+  void resetFolder(const std::string& oldBase) {
     stop();
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       std::filesystem::remove_all(entry.path());
     }
-    writeFile("Baza.bzk", kOldBase);
+    writeFile("Baza.bzk", oldBase);
   }
 
   // Runs write in a process of its own that is killed at its kill point
@@ -72,7 +83,9 @@ class KillPointSweepTest : public testing::ProgramFolderTest {
       setFolderVariable(folder.string());
       ownsVariable_ = true;
     }
-    bool wasKilled = false;
+    // Where the statement below is skipped (a process on Windows running
+    // the test again up to a later kill point), the sweep goes on.
+    bool wasKilled = true;
     EXPECT_EXIT(
         {
           const std::filesystem::path sweepFolder = std::getenv(kFolderVariable);
@@ -93,20 +106,22 @@ class KillPointSweepTest : public testing::ProgramFolderTest {
     return wasKilled;
   }
 
-  void sweep(const Writer& write) {
-    resetFolder();
+  // Sweeps write over its kill points; the base is changed by at least
+  // `steps` of them (one append; or a write, a flush and a rename).
+  void sweep(const Writer& write, std::size_t steps, const std::string& oldBase = kOldBase) {
+    resetFolder(oldBase);
     start();
     write([] {});
     const std::string newBase = readFile("Baza.bzk");
-    ASSERT_NE(newBase, kOldBase) << "the writer changes the base";
+    ASSERT_NE(newBase, oldBase) << "the writer changes the base";
     std::size_t point = 0;
     for (;; ++point) {
       SCOPED_TRACE(point);
       ASSERT_LT(point, 200u) << "a kill point that is passed again and again";
-      resetFolder();
+      resetFolder(oldBase);
       const bool wasKilled = killedAt(point, write);
       const std::string left = readFile("Baza.bzk");
-      EXPECT_TRUE(left == kOldBase || left == newBase) << "left: " << testing::utf8(left);
+      EXPECT_TRUE(left == oldBase || left == newBase) << "left: " << testing::utf8(left);
       const FileLock again = lockDataFile(path("Baza.bzk"), std::chrono::milliseconds(0));
       EXPECT_TRUE(again.held()) << "the lock is had again";
       if (!wasKilled) {
@@ -114,8 +129,7 @@ class KillPointSweepTest : public testing::ProgramFolderTest {
         break;
       }
     }
-    EXPECT_GE(point, 1u) << "killed at one kill point at least";
-    RecordProperty("killPoints", static_cast<int>(point));
+    EXPECT_GE(point, steps) << "killed after each step that changes the base";
   }
 
  private:
@@ -123,27 +137,39 @@ class KillPointSweepTest : public testing::ProgramFolderTest {
 };
 
 TEST_F(KillPointSweepTest, Teaching) {
-  sweep([this](const std::function<void()>& armed) {
+  const Writer teach = [this](const std::function<void()>& armed) {
     say("привет");
     armed();
     say("здравствуй");
-  });
+  };
+  {
+    SCOPED_TRACE("appended with one write");
+    sweep(teach, 1);
+  }
+  {
+    SCOPED_TRACE("rewritten whole across a 4 KiB boundary");
+    sweep(teach, 3, nearlyFourKilobytes());
+  }
 }
 
 TEST_F(KillPointSweepTest, EditorSave) {
-  sweep([this](const std::function<void()>& armed) {
-    edit::KnowledgeEditor editor(&state, &dialog->editHistory());
-    editor.open();
-    armed();
-    editor.replace(0, {testing::cp("Двойка."), {testing::cp("два")}}, false);
-  });
+  sweep(
+      [this](const std::function<void()>& armed) {
+        edit::KnowledgeEditor editor(&state, &dialog->editHistory());
+        editor.open();
+        armed();
+        editor.replace(0, {testing::cp("Двойка."), {testing::cp("два")}}, false);
+      },
+      3);
 }
 
 TEST_F(KillPointSweepTest, Reorder) {
-  sweep([this](const std::function<void()>& armed) {
-    armed();
-    command(kCommandReorder);
-  });
+  sweep(
+      [this](const std::function<void()>& armed) {
+        armed();
+        command(kCommandReorder);
+      },
+      3);
 }
 
 #endif

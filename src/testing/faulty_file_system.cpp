@@ -182,8 +182,7 @@ std::unique_ptr<WritableFile> FaultyFileSystem::openToExtend(const std::filesyst
   return wrap(inner_.openToExtend(file));
 }
 
-std::unique_ptr<WritableFile> FaultyFileSystem::openToOverwrite(
-    const std::filesystem::path& file) {
+std::unique_ptr<WritableFile> FaultyFileSystem::openToOverwrite(const std::filesystem::path& file) {
   if (writeOpensFail()) return nullptr;
   return wrap(inner_.openToOverwrite(file));
 }
@@ -220,9 +219,7 @@ std::vector<FolderEntry> FaultyFileSystem::list(const std::filesystem::path& fol
   return inner_.list(folder);
 }
 
-bool FaultyFileSystem::mayWrite(const std::filesystem::path& file) {
-  return inner_.mayWrite(file);
-}
+bool FaultyFileSystem::mayWrite(const std::filesystem::path& file) { return inner_.mayWrite(file); }
 
 bool FaultyFileSystem::folderLetsReplace(const std::filesystem::path& file) {
   return inner_.folderLetsReplace(file);
@@ -268,6 +265,9 @@ void FaultyFileSystem::sleepFor(Clock::duration pause) {
   inner_.sleepFor(pause);
 }
 
-std::uint64_t FaultyFileSystem::randomNumber() { return inner_.randomNumber(); }
+std::uint64_t FaultyFileSystem::randomNumber() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return random_();
+}
 
 }  // namespace zorvan::testing

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 
 #include "text/file_system.h"
 
@@ -105,6 +106,7 @@ class FaultyFileSystem final : public FileSystem {
   std::size_t killPointsPassed_ = 0;
   std::chrono::milliseconds flushDelay_{0};
   std::optional<Clock::time_point> movingClock_;
+  std::mt19937_64 random_{std::random_device{}()};
 };
 
 }  // namespace zorvan::testing

@@ -22,9 +22,7 @@ std::optional<std::filesystem::path> lockPathFor(std::string_view path) {
 
 }  // namespace
 
-FileLock lockDataFile(std::string_view path) {
-  return lockDataFile(path, fileSystem().lockWait());
-}
+FileLock lockDataFile(std::string_view path) { return lockDataFile(path, fileSystem().lockWait()); }
 
 FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait) {
   FileLock lock;

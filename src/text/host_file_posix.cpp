@@ -51,9 +51,7 @@ class PosixFile final : public WritableFile {
     }
     return true;
   }
-  bool cut(std::uint64_t size) override {
-    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
-  }
+  bool cut(std::uint64_t size) override { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
   bool reserve(std::uint64_t size) override {
 #ifdef __linux__
     struct stat info = {};
@@ -234,8 +232,8 @@ class PosixFileSystem final : public FileSystem {
     // the file's.
     const bool regular = ::lstat(replacing.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // Until its mode is set, only the person can open the temporary file.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
-                          regular ? 0600 : 0666);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, regular ? 0600 : 0666);
     if (fd < 0) return NewFile{nullptr, errno == EACCES || errno == EPERM};
     if (regular) copyOwnerAndMode(fd, old);
     return NewFile{fileOf(fd), false};

@@ -213,8 +213,8 @@ class WindowsLock final : public HeldLock {
 class WindowsFileSystem final : public FileSystem {
  public:
   std::FILE* openForReading(const std::filesystem::path& path) override {
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
@@ -238,9 +238,9 @@ class WindowsFileSystem final : public FileSystem {
     // same time never writes over it. Appenders also take turns through a
     // byte lock, because not every Windows-compatible system (Wine) makes
     // such a write one step; the right to read is what that lock asks for.
-    const HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA, kShareAll,
-                                      nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(
+        file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+        create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<HandleFile>(handle, file, true);
   }
@@ -335,12 +335,12 @@ class WindowsFileSystem final : public FileSystem {
     LockTry result;
     // A link in the lock file's place is opened as itself, not followed.
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
-    HANDLE handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                nullptr, OPEN_ALWAYS, flags, nullptr);
+    HANDLE handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                OPEN_ALWAYS, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       // A folder that cannot be written may still hold the lock file.
-      handle = CreateFileW(lockPath.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                           flags, nullptr);
+      handle = CreateFileW(lockPath.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, flags,
+                           nullptr);
     }
     if (handle == INVALID_HANDLE_VALUE) return result;
     OVERLAPPED whole{};
