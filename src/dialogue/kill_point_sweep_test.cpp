@@ -132,24 +132,27 @@ class KillPointSweepTest : public testing::ProgramFolderTest {
     EXPECT_GE(point, steps) << "killed after each step that changes the base";
   }
 
+  // Teaches "Здравствуй." as the answer to "Привет.".
+  void teachHello(const std::function<void()>& armed) {
+    say("привет");
+    armed();
+    say("здравствуй");
+  }
+
  private:
   bool ownsVariable_ = false;
 };
 
-TEST_F(KillPointSweepTest, Teaching) {
-  const Writer teach = [this](const std::function<void()>& armed) {
-    say("привет");
-    armed();
-    say("здравствуй");
-  };
-  {
-    SCOPED_TRACE("appended with one write");
-    sweep(teach, 1);
-  }
-  {
-    SCOPED_TRACE("rewritten whole across a 4 KiB boundary");
-    sweep(teach, 3, nearlyFourKilobytes());
-  }
+// One sweep to a test: on Windows the killed process runs the test again
+// up to its kill point, skipping the kills before it, which only a single
+// sweep does the same way whatever they left.
+TEST_F(KillPointSweepTest, TeachingAppended) {
+  sweep([this](const std::function<void()>& armed) { teachHello(armed); }, 1);
+}
+
+TEST_F(KillPointSweepTest, TeachingRewrittenWholeAcrossA4KiBBoundary) {
+  sweep([this](const std::function<void()>& armed) { teachHello(armed); }, 3,
+        nearlyFourKilobytes());
 }
 
 TEST_F(KillPointSweepTest, EditorSave) {
