@@ -278,6 +278,31 @@ TEST_F(FileFaultsTest, KilledAtAnyPointOfAnInPlaceRewriteLeavesOldOrNewRecords) 
   }
 }
 
+// A write torn by the kill, its first bytes on disk: a rewrite tears only
+// its temporary file, never the data file.
+TEST_F(FileFaultsTest, ATornWriteOfARewriteLeavesTheOldFile) {
+  const std::string oldText = "!first record#q1\r\n!second#q2";
+  const std::string newText = "!a longer first record#q1\n!second#q2\n!third#q3";
+  const std::size_t newSize = toDiskText(newText).size();
+  for (std::size_t at : {std::size_t{1}, newSize / 2, newSize - 1}) {
+    SCOPED_TRACE(at);
+    writeFile("Baza.bzk", oldText);
+    EXPECT_TRUE(killedIn([&] {
+      faults.tearWritesAfterBytes(at);
+      rewriteFile(path("Baza.bzk"), newText, Durability::flushToDisk);
+    }));
+    EXPECT_EQ(readFile("Baza.bzk"), oldText);
+    const std::vector<std::string> names = folderListing();
+    ASSERT_EQ(names.size(), 2u) << "the torn temporary file is left";
+    for (const std::string& name : names) {
+      if (name == "Baza.bzk") continue;
+      EXPECT_TRUE(name.ends_with(".tmp")) << name;
+      EXPECT_EQ(readFile(name), toDiskText(newText).substr(0, at)) << "torn at the point";
+      std::filesystem::remove(folder / name);
+    }
+  }
+}
+
 #endif
 
 }  // namespace

@@ -55,6 +55,21 @@ TEST_F(FileLockTest, LocksOfDifferentFilesDoNotMeet) {
   EXPECT_TRUE(otherLock.held());
 }
 
+// The wait is measured and slept on the file system's clock: a lock held
+// elsewhere all along is given up as busy after exactly the usual wait.
+TEST_F(FileLockTest, GivesUpAfterTheWholeWaitOnTheFileSystemsClock) {
+  writeFile("Baza.bzk", "!a#b");
+  faults.useMovingClock();
+  faults.holdLocksElsewhere();
+  const auto began = faults.now();
+  const FileLock none = lockDataFile(base());
+  EXPECT_FALSE(none.held());
+  EXPECT_TRUE(none.busy());
+  EXPECT_EQ(faults.now() - began, kDefaultLockWait) << "the whole wait, and no longer";
+  faults.clearWriteFaults();
+  EXPECT_TRUE(lockDataFile(base(), 0ms).held());
+}
+
 TEST_F(FileLockTest, WaitsForTheHolderToLetGo) {
   auto holder = std::make_unique<FileLock>(lockDataFile(base(), 0ms));
   ASSERT_TRUE(holder->held());
