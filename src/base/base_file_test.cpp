@@ -9,7 +9,6 @@
 #include "testing/folder_fixture.h"
 #include "text/file_lock.h"
 #include "text/host_file.h"
-#include "text/write_faults.h"
 
 #ifndef _WIN32
 #include <grp.h>
@@ -25,7 +24,7 @@ using testing::FolderTest;
 
 class BaseFileTest : public FolderTest {
  protected:
-  ~BaseFileTest() override { clearWriteFaults(); }
+  ~BaseFileTest() override { faults.clearWriteFaults(); }
 
   // Hands the records read to seen and returns the given fault from change.
   BaseFault change(BaseFault answer, std::vector<std::string>* seen,
@@ -96,6 +95,7 @@ TEST_F(BaseFileTest, LargerThanTheLimitsIsNeitherReadNorChanged) {
 }
 
 TEST_F(BaseFileTest, ReadOnlyAndBusyBasesAreLeftAlone) {
+  faults.useMovingClock();  // the lock wait runs out at once
   writeFile("Baza.bzk", "!a#b");
   std::vector<std::string> seen;
   {
@@ -124,19 +124,22 @@ TEST_F(BaseFileTest, WithoutALockOrASafeRewriteTheBaseIsOnlyRead) {
   struct Case {
     const char* what;
     bool lockFileThere;
-    void (*fault)();
+    void (testing::FaultyFileSystem::*fault)();
     BaseFault result;
   } cases[] = {
-      {"no lock file, none can be made", false, failFileCreation, BaseFault::noLock},
-      {"a folder that cannot be written at all", false, failOpensForWriting, BaseFault::noLock},
-      {"a lock file, but no temporary file", true, failFileCreation, BaseFault::noSafeRewrite},
+      {"no lock file, none can be made", false, &testing::FaultyFileSystem::failFileCreation,
+       BaseFault::noLock},
+      {"a folder that cannot be written at all", false,
+       &testing::FaultyFileSystem::failOpensForWriting, BaseFault::noLock},
+      {"a lock file, but no temporary file", true, &testing::FaultyFileSystem::failFileCreation,
+       BaseFault::noSafeRewrite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(folder / "Baza.bzk.lock");
     if (c.lockFileThere) writeFile("Baza.bzk.lock", "");
     writeFile("Baza.bzk", "!a#b\r\n!c#d");
-    c.fault();
+    (faults.*c.fault)();
     std::vector<std::string> seen;
     EXPECT_EQ(readBaseRecords(path("Baza.bzk"), {}, &seen), c.result);
     EXPECT_EQ(seen, (std::vector<std::string>{"a#b", "c#d"})) << "read all the same";
@@ -149,7 +152,7 @@ TEST_F(BaseFileTest, WithoutALockOrASafeRewriteTheBaseIsOnlyRead) {
                                 }),
               c.result);
     EXPECT_EQ(changeCalled, c.result == BaseFault::noSafeRewrite) << "read under the lock";
-    clearWriteFaults();
+    faults.clearWriteFaults();
     EXPECT_EQ(readFile("Baza.bzk"), "!a#b\r\n!c#d");
     EXPECT_EQ(fileExists("Baza.bzk.lock"), c.lockFileThere);
     EXPECT_EQ(folderListing().size(), c.lockFileThere ? 2u : 1u) << "no temporary file left";
@@ -157,13 +160,13 @@ TEST_F(BaseFileTest, WithoutALockOrASafeRewriteTheBaseIsOnlyRead) {
   // A missing base that stays empty is no change: nothing to refuse.
   std::filesystem::remove(folder / "Baza.bzk");
   std::filesystem::remove(folder / "Baza.bzk.lock");
-  failFileCreation();
+  faults.failFileCreation();
   EXPECT_EQ(changeBaseRecords(path("Baza.bzk"), {},
                               [](std::vector<std::string>*) { return BaseFault::none; }),
             BaseFault::none);
   std::vector<std::string> seen;
   EXPECT_EQ(change(BaseFault::none, &seen), BaseFault::noLock);
-  clearWriteFaults();
+  faults.clearWriteFaults();
   EXPECT_FALSE(fileExists("Baza.bzk"));
 }
 
@@ -200,8 +203,8 @@ TEST_F(BaseFileTest, KilledAtAnyPointOfAChangeLeavesOldOrNewRecords) {
       const pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        if (!c.temporaryFiles) failFileCreation();
-        crashAtKillPoint(point);
+        if (!c.temporaryFiles) faults.failFileCreation();
+        faults.crashAtKillPoint(point);
         const BaseFault fault =
             changeBaseRecords(path("Baza.bzk"), {}, [](std::vector<std::string>* records) {
               *records = {"second record#q2", "first#q1"};

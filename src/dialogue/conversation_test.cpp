@@ -5,7 +5,6 @@
 #include "dialogue/menu.h"
 #include "log/log_files.h"
 #include "testing/program_folder_fixture.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -226,9 +225,9 @@ TEST_F(ConversationTest, AnAppendThatFailsIsNotReportedAsSavedAndIsForgottenFrom
   writeFile("Baza.bzk", cp("!Старое.#старое"));
   start();
   say("новое");
-  failWritesAfterBytes(0);  // the disk is full
+  faults.failWritesAfterBytes(0);  // the disk is full
   say("ответ");
-  clearWriteFaults();
+  faults.clearWriteFaults();
   EXPECT_EQ(lastPaneLine(),
             " Гомбрик:  Понятно... Запомнил, но только до выхода: записать в базу не получилось.");
   say("новое");

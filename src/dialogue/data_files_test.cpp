@@ -18,7 +18,6 @@
 #include "testing/invariants.h"
 #include "testing/program_folder_fixture.h"
 #include "text/file_lock.h"
-#include "text/write_faults.h"
 
 #ifndef _WIN32
 #include <grp.h>
@@ -44,8 +43,8 @@ constexpr const char* kCannotForget =
 class DataFilesTest : public testing::ProgramFolderTest {
  protected:
   ~DataFilesTest() override {
-    clearWriteFaults();
-    setLockWait(kDefaultLockWait);
+    faults.clearWriteFaults();
+    faults.setLockWait(kDefaultLockWait);
   }
 
   // Asks about something new and teaches the answer; returns the bot's reply.
@@ -290,9 +289,9 @@ TEST_F(DataFilesTest, ForgettingAfterAFailedAppendKeepsTheOlderRecord) {
   start();
   EXPECT_EQ(teach("как тебя зовут", "гомбрик"), kUnderstood);
   const std::string withX = readFile("Baza.bzk");
-  failWritesAfterBytes(0);
+  faults.failWritesAfterBytes(0);
   EXPECT_EQ(teach("кто ты", "бот"), kNotSaved);
-  clearWriteFaults();
+  faults.clearWriteFaults();
   command(kCommandForget);
   EXPECT_EQ(lastPaneLine(), kForgotten);
   EXPECT_EQ(readFile("Baza.bzk"), withX);
@@ -319,8 +318,8 @@ TEST_F(DataFilesTest, ForgettingThatCannotRewriteSaysSo) {
     const char* what;
     std::function<void()> fault;
   } cases[] = {
-      {"a full disk", [] { failWritesAfterBytes(0); }},
-      {"a folder that cannot be written", [] { failOpensForWriting(); }},
+      {"a full disk", [this] { faults.failWritesAfterBytes(0); }},
+      {"a folder that cannot be written", [this] { faults.failOpensForWriting(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,7 +329,7 @@ TEST_F(DataFilesTest, ForgettingThatCannotRewriteSaysSo) {
     const std::string taught = readFile("Baza.bzk");
     c.fault();
     command(kCommandForget);
-    clearWriteFaults();
+    faults.clearWriteFaults();
     EXPECT_EQ(lastPaneLine(), kCannotForget);
     EXPECT_EQ(readFile("Baza.bzk"), taught);
     command(kCommandForget);
@@ -341,7 +340,7 @@ TEST_F(DataFilesTest, ForgettingThatCannotRewriteSaysSo) {
   // Another copy holding the base's lock.
   start();
   EXPECT_EQ(teach("кто ты", "бот"), kUnderstood);
-  setLockWait(0ms);
+  faults.setLockWait(0ms);
   {
     const FileLock otherCopy = lockDataFile((folder / "Baza.bzk").string());
     ASSERT_TRUE(otherCopy.held());
@@ -546,7 +545,7 @@ TEST_F(DataFilesTest, FoldersSharingABaseThroughLinksLoseNothing) {
     copyA.onCommand(kCommandSay);
     aPlatform.inputBox = "aa";
     copyA.onCommand(kCommandSay);
-    delayFlushes(1000ms);  // a slow disk: the reorder holds the base that long
+    faults.delayFlushes(1000ms);  // a slow disk: the reorder holds the base that long
     close(started[0]);
     [[maybe_unused]] const auto ignored = write(started[1], "x", 1);
     copyA.onCommand(kCommandReorder);

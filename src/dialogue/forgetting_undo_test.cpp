@@ -81,6 +81,7 @@ TEST_F(ForgettingUndoTest, AnotherCopysChangeIsKeptAndTheRecordReturnsToItsRow) 
 }
 
 TEST_F(ForgettingUndoTest, ABusyBaseKeepsTheForgettingOnTheList) {
+  faults.useMovingClock();  // the lock wait runs out at once
   writeFile("Baza.bzk", kBase);
   start();
   teachHello();

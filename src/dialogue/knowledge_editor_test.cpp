@@ -245,6 +245,7 @@ TEST_F(KnowledgeEditorTest, RefusedChangesWriteNothing) {
 }
 
 TEST_F(KnowledgeEditorTest, BaseThatCannotBeChangedOpensReadOnly) {
+  faults.useMovingClock();  // the busy base's lock wait runs out at once
   struct Case {
     const char* what;
     std::string base;

@@ -13,7 +13,6 @@
 
 #include "dialogue/menu.h"
 #include "testing/program_folder_fixture.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -297,9 +296,9 @@ TEST_F(LearningModeTest, ParIniHoldsTheCursorAloneAndSurvivesAFailedWrite) {
   writeFile("Baza.bzk", cp("!А#Первый\r\n!Б#Второй"));
   start();
   toggle();
-  failWritesAfterBytes(0);
+  faults.failWritesAfterBytes(0);
   stop();
-  clearWriteFaults();
+  faults.clearWriteFaults();
   EXPECT_EQ(readFile("par.ini"), "-1");
   start();
   toggle();

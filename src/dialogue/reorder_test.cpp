@@ -13,7 +13,6 @@
 #include "testing/program_folder_fixture.h"
 #include "text/marked_lines.h"
 #include "text/text_file.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -217,9 +216,9 @@ TEST_F(ReorderTest, InterruptedRewriteLeavesThePreviousBase) {
     start();
     if (c.teachFirst) teach();
     const std::string before = readFile("Baza.bzk");
-    failWritesAfterBytes(5);
+    faults.failWritesAfterBytes(5);
     c.run();
-    clearWriteFaults();
+    faults.clearWriteFaults();
     EXPECT_EQ(readFile("Baza.bzk"), before);
     EXPECT_FALSE(temporaryFilesLeft());
   }
@@ -301,11 +300,12 @@ TEST_F(ReorderTest, TheMenuAndForgettingSayWhyTheBaseIsLeftAsItIs) {
     std::function<void()> fault;
     BaseFault why;
   } cases[] = {
-      {"a folder that lets no lock file be made", [] { failFileCreation(); }, BaseFault::noLock},
+      {"a folder that lets no lock file be made", [this] { faults.failFileCreation(); },
+       BaseFault::noLock},
       {"a lock file, but no temporary file",
        [this] {
          writeFile("Baza.bzk.lock", "");
-         failFileCreation();
+         faults.failFileCreation();
        },
        BaseFault::noSafeRewrite},
   };
@@ -318,7 +318,7 @@ TEST_F(ReorderTest, TheMenuAndForgettingSayWhyTheBaseIsLeftAsItIs) {
     c.fault();
     platform.calls.clear();
     command(kCommandReorder);
-    clearWriteFaults();
+    faults.clearWriteFaults();
     EXPECT_EQ(platform.count("refresh"), 1);
     EXPECT_EQ(platform.statusLine, " " + std::string(baseFaultText(c.why)));
     EXPECT_EQ(state.statusText, "");
@@ -336,7 +336,7 @@ TEST_F(ReorderTest, TheMenuAndForgettingSayWhyTheBaseIsLeftAsItIs) {
               " Гомбрик:  Не могу забыть: мою базу сейчас не получается переписать.");
     EXPECT_EQ(platform.statusLine, " " + std::string(baseFaultText(c.why)));
     EXPECT_EQ(readFile("Baza.bzk"), taught);
-    clearWriteFaults();
+    faults.clearWriteFaults();
     stop();
   }
 }

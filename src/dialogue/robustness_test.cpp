@@ -15,7 +15,6 @@
 #include "testing/invariants.h"
 #include "testing/program_folder_fixture.h"
 #include "text/file_lock.h"
-#include "text/write_faults.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -40,8 +39,8 @@ using Snapshot = std::map<std::string, std::string>;
 class RobustnessTest : public testing::ProgramFolderTest {
  protected:
   ~RobustnessTest() override {
-    clearWriteFaults();
-    setLockWait(kDefaultLockWait);
+    faults.clearWriteFaults();
+    faults.setLockWait(kDefaultLockWait);
   }
 
   // A base, stop words, a log, a history and a learning position, as a
@@ -84,7 +83,7 @@ TEST_F(RobustnessTest, FolderThatCannotBeWrittenStillTalksAndLearns) {
   writeFolderInUse();
   const Snapshot before = snapshot();
   start();
-  failOpensForWriting();
+  faults.failOpensForWriting();
 
   say("привет");
   EXPECT_EQ(lastPaneLine(), " Гомбрик:   Привет!");
@@ -99,7 +98,7 @@ TEST_F(RobustnessTest, FolderThatCannotBeWrittenStillTalksAndLearns) {
   for (int turn = 0; turn < 20; ++turn) say("привет");  // pages the pane into the log
   stop();
 
-  clearWriteFaults();
+  faults.clearWriteFaults();
   EXPECT_EQ(snapshot(), before) << "no file written, truncated or created";
 }
 
@@ -125,9 +124,9 @@ TEST_F(RobustnessTest, FullDiskLeavesEveryFileWhole) {
       for (int turn = 0; turn < 15; ++turn) say("привет");  // something in the log
       const Snapshot before = snapshot();
 
-      failWritesAfterBytes(budget);
+      faults.failWritesAfterBytes(budget);
       c.action();
-      clearWriteFaults();
+      faults.clearWriteFaults();
       EXPECT_EQ(snapshot(), before);
       if (dialog) {
         say("как тебя зовут?");
@@ -142,7 +141,7 @@ TEST_F(RobustnessTest, FullDiskLeavesEveryFileWhole) {
 TEST_F(RobustnessTest, LockHeldByAnotherCopyLeavesTheBaseAlone) {
   writeFolderInUse();
   start();
-  setLockWait(0ms);
+  faults.setLockWait(0ms);
   const std::string base = readFile("Baza.bzk");
   {
     const FileLock otherCopy = lockDataFile((folder / "Baza.bzk").string());
@@ -286,7 +285,7 @@ TEST_F(RobustnessTest, KilledAnywhereDuringShutDown) {
     };
     EXPECT_EXIT(
         {
-          crashAfterBytes(budget);
+          faults.crashAfterBytes(budget);
           stop();
           std::_Exit(0);
         },

@@ -260,10 +260,10 @@ TEST_F(WindowsFilesTest, LockHeldByAnotherProcess) {
   // Teaching while the other process holds the lock leaves the file alone.
   writeFile("Baza.bzk", cp("!Привет!#Привет."));
   start();
-  setLockWait(0ms);
+  faults.setLockWait(0ms);
   say("как тебя зовут");
   say("гомбрик");
-  setLockWait(kDefaultLockWait);
+  faults.setLockWait(kDefaultLockWait);
   EXPECT_EQ(readFile("Baza.bzk"), cp("!Привет!#Привет."));
 
   // Once it lets go, a waiting lock is had.

@@ -12,59 +12,52 @@
 #include "text/text_file.h"
 
 namespace zorvan {
-namespace {
-
-// The log this run last wrote whole or in part, as it is on disk then: what
-// the file held in memory form, and the file's stamp.
-struct WrittenLog {
-  std::string path;
-  std::string text;
-  host::FileStamp stamp;
-};
-
-std::mutex writtenLogMutex;
-std::optional<WrittenLog> writtenLog;
-
-// Brings the file to text when it still holds exactly what this run last
-// wrote and text only adds to that: nothing to do when text is the same, else
-// the new end appended with one write. False when the file must be
-// rewritten whole.
-bool extendWrittenLog(const std::string& path, const std::string& text) {
-  if (!writtenLog || writtenLog->path != path) return false;
-  const std::string& written = writtenLog->text;
+bool LogWriter::extend(const std::string& path, const std::string& text) {
+  if (!written_ || written_->path != path) return false;
+  const std::string& written = written_->text;
   if (text.size() < written.size() || text.compare(0, written.size(), written) != 0) return false;
   const std::filesystem::path file = hostPath(path);
-  if (text.size() == written.size()) return host::stampOf(file) == writtenLog->stamp;
+  if (text.size() == written.size()) return host::stampOf(file) == written_->stamp;
   const std::string_view tail = std::string_view(text).substr(written.size());
-  host::FileStamp after;
-  if (host::appendIfUnchanged(file, writtenLog->stamp, toDiskText(tail), &after) !=
+  FileStamp after;
+  if (host::appendIfUnchanged(file, written_->stamp, toDiskText(tail), &after) !=
       host::Append::done) {
     return false;
   }
-  writtenLog->text.append(tail);
-  writtenLog->stamp = after;
+  written_->text.append(tail);
+  written_->stamp = after;
   return true;
 }
 
-}  // namespace
-
-void writeLog(const Controls& controls, const DataFolder& folder) {
-  const std::string path = dataFilePath(folder, kLogFileName);
-  const std::string& text = controls.logBuffer;
-  const std::lock_guard<std::mutex> lock(writtenLogMutex);
-  if (extendWrittenLog(path, text)) return;
-  // Rewritten whole: the first time in this run, or when the file is no
-  // longer what this run wrote (another program changed or replaced it, it
-  // is a link, it went), or the log changed other than at its end.
-  writtenLog.reset();
+void LogWriter::write(const std::string& path, const std::string& text) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (extend(path, text)) return;
+  // Rewritten whole: the first time, or when the file is no longer what was
+  // written (another program changed or replaced it, it is a link, it
+  // went), or the log changed other than at its end.
+  written_.reset();
   // A link is replaced by the folder's own log, never written through.
   if (!rewriteFile(path, text, Durability::skipFlush, LinkRule::replaceLinks)) return;
   // The stamp is taken after the rename; a file of another size is not the
   // one just written.
-  const std::optional<host::FileStamp> stamp = host::stampOf(hostPath(path));
+  const std::optional<FileStamp> stamp = host::stampOf(hostPath(path));
   const auto diskSize =
       text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  if (stamp && stamp->size == diskSize) writtenLog = WrittenLog{path, text, *stamp};
+  if (stamp && stamp->size == diskSize) written_ = Written{path, text, *stamp};
+}
+
+void LogWriter::forget() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  written_.reset();
+}
+
+LogWriter& logWriter() {
+  static LogWriter writer;
+  return writer;
+}
+
+void writeLog(const Controls& controls, const DataFolder& folder) {
+  logWriter().write(dataFilePath(folder, kLogFileName), controls.logBuffer);
 }
 
 void appendHistory(const Controls& controls, const DataFolder& folder) {

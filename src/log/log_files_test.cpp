@@ -17,7 +17,6 @@
 #include "testing/folder_fixture.h"
 #include "text/host_file.h"
 #include "text/text_file.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -32,7 +31,7 @@ std::string onDisk(const std::string& log) {
 class LogFilesTest : public testing::FolderTest {
  protected:
   LogFilesTest() { state.programFolder = testing::coreName(folder); }
-  ~LogFilesTest() override { clearWriteFaults(); }
+  ~LogFilesTest() override { faults.clearWriteFaults(); }
 
   // The parts of the state the log is written from.
   struct LogState : Controls, DataFolder {};
@@ -163,9 +162,9 @@ TEST_F(LogFilesTest, AFullDiskLeavesTheEarlierTurnsLog) {
     for (std::size_t budget = 0; budget < c.bytesWritten; budget += 3) {
       SCOPED_TRACE(std::to_string(budget) + " " + c.next);
       turn(earlier);
-      failWritesAfterBytes(budget);
+      faults.failWritesAfterBytes(budget);
       turn(c.next);
-      clearWriteFaults();
+      faults.clearWriteFaults();
       EXPECT_EQ(readFile("Log.txt"), onDisk(earlier));
       turn(c.next + " B: four\n");
       EXPECT_EQ(readFile("Log.txt"), onDisk(c.next + " B: four\n"));
@@ -184,7 +183,7 @@ TEST_F(LogFilesTest, KilledWhileAppendingKeepsTheEarlierLog) {
     turn(earlier);
     EXPECT_EXIT(
         {
-          crashAfterBytes(at);
+          faults.crashAfterBytes(at);
           turn(earlier + " A: three\n B: four\n");
           std::_Exit(0);
         },

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/faulty_file_system.h"
+
 namespace zorvan::testing {
 
 // Windows-1251 bytes of a UTF-8 text, for building expected file contents.
@@ -36,6 +38,9 @@ class FolderTest : public ::testing::Test {
   // The names in the program folder, sorted.
   std::vector<std::string> folderListing() const;
 
+  // The file system the core uses meanwhile: the host's, made to fail
+  // when a test asks, with every fault cleared at the end.
+  FaultyFileSystem faults;
   // The throwaway folder, removed with everything in it at the end. The
   // program folder is root unless a test moves it somewhere below root.
   std::filesystem::path root;

@@ -2,9 +2,15 @@
 
 #include <memory>
 
+#include "log/log_files.h"
 #include "text/cp1251.h"
 
 namespace zorvan::testing {
+
+ProgramFolderTest::ProgramFolderTest() {
+  // Each test is a program run of its own: no log written by another.
+  logWriter().forget();
+}
 
 void ProgramFolderTest::start() {
   state = ChatState();

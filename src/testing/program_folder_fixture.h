@@ -17,6 +17,8 @@ namespace zorvan::testing {
 
 class ProgramFolderTest : public FolderTest {
  protected:
+  ProgramFolderTest();
+
   // Starts the dialogue in the folder, as a fresh program run.
   void start();
   // Closes it: the shut-down sequence.

@@ -15,7 +15,6 @@
 #include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
 #include "text/text_file.h"
-#include "text/write_faults.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -27,12 +26,12 @@ namespace {
 
 class FileFaultsTest : public testing::FolderTest {
  protected:
-  ~FileFaultsTest() override { clearWriteFaults(); }
+  ~FileFaultsTest() override { faults.clearWriteFaults(); }
 };
 
 TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {
   writeFile("Baza.bzk", "\r\n!a#b");
-  failOpensForWriting();
+  faults.failOpensForWriting();
   EXPECT_FALSE(appendTextFile(path("Baza.bzk"), "\n!c#d"));
   EXPECT_FALSE(appendTextFile(path("new.txt"), "x"));
   EXPECT_FALSE(rewriteFile(path("Baza.bzk"), "!c#d", Durability::flushToDisk));
@@ -40,7 +39,7 @@ TEST_F(FileFaultsTest, FolderThatCannotBeWrittenIsLeftAsItWas) {
   std::string text;
   EXPECT_EQ(readTextFile(path("Baza.bzk"), &text), FileStatus::ok) << "reading still works";
   EXPECT_EQ(text, "\n!a#b");
-  clearWriteFaults();
+  faults.clearWriteFaults();
   EXPECT_EQ(readFile("Baza.bzk"), "\r\n!a#b");
   EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"});
 }
@@ -52,12 +51,12 @@ TEST_F(FileFaultsTest, FolderThatLetsNoFileBeMadeIsWrittenInPlace) {
   for (const char* text : {"!a longer text#q1\n!second#q2", "!a#b", ""}) {
     SCOPED_TRACE(text);
     writeFile("Baza.bzk", "!first#q1\r\n!second#q2");
-    failFileCreation();
+    faults.failFileCreation();
     EXPECT_TRUE(rewriteFile(path("Baza.bzk"), text, Durability::flushToDisk));
     EXPECT_TRUE(appendTextFile(path("Baza.bzk"), "\n!c#d"));
     EXPECT_FALSE(appendTextFile(path("new.txt"), "x"));
     EXPECT_FALSE(rewriteFile(path("par.ini"), "5", Durability::skipFlush));
-    clearWriteFaults();
+    faults.clearWriteFaults();
     EXPECT_EQ(readFile("Baza.bzk"), toDiskText(std::string(text) + "\n!c#d"));
     EXPECT_EQ(folderListing(), std::vector<std::string>{"Baza.bzk"});
   }
@@ -133,7 +132,7 @@ TEST_F(FileFaultsTest, KilledDuringARewriteLeavesTheOldFileOrTheNew) {
     };
     EXPECT_EXIT(
         {
-          crashAfterBytes(at);
+          faults.crashAfterBytes(at);
           rewriteFile(path("Baza.bzk"), newText, Durability::flushToDisk);
           std::_Exit(0);
         },
@@ -157,7 +156,7 @@ TEST_F(FileFaultsTest, KilledDuringAnAppendKeepsEveryEarlierRecord) {
     writeFile("Baza.bzk", oldText);
     EXPECT_EXIT(
         {
-          crashAfterBytes(at);
+          faults.crashAfterBytes(at);
           appendTextFile(path("Baza.bzk"), "\n!a new record#question");
           std::_Exit(0);
         },
@@ -252,7 +251,7 @@ TEST_F(FileFaultsTest, KilledAtAnyPointOfAnInPlaceRewriteLeavesOldOrNewRecords) 
     const auto check = [&](const std::function<void()>& fault) {
       writeFile("Baza.bzk", toDiskText(oldText));
       const bool killed = killedIn([&] {
-        failFileCreation();
+        faults.failFileCreation();
         fault();
         rewriteFile(path("Baza.bzk"), c.newText, Durability::flushToDisk);
       });
@@ -266,7 +265,7 @@ TEST_F(FileFaultsTest, KilledAtAnyPointOfAnInPlaceRewriteLeavesOldOrNewRecords) 
       return killed;
     };
     std::size_t point = 0;
-    while (check([point] { crashAtKillPoint(point); })) {
+    while (check([this, point] { faults.crashAtKillPoint(point); })) {
       ++point;
       ASSERT_LT(point, 10u) << "a kill point that is passed again and again";
     }
@@ -274,7 +273,32 @@ TEST_F(FileFaultsTest, KilledAtAnyPointOfAnInPlaceRewriteLeavesOldOrNewRecords) 
     const std::size_t written = std::max(oldText.size(), c.newText.size()) + 2;
     for (std::size_t at : {std::size_t{0}, std::size_t{1}, written / 2, written}) {
       SCOPED_TRACE(at);
-      check([at] { crashAfterBytes(at); });
+      check([this, at] { faults.crashAfterBytes(at); });
+    }
+  }
+}
+
+// A write torn by the kill, its first bytes on disk: a rewrite tears only
+// its temporary file, never the data file.
+TEST_F(FileFaultsTest, ATornWriteOfARewriteLeavesTheOldFile) {
+  const std::string oldText = "!first record#q1\r\n!second#q2";
+  const std::string newText = "!a longer first record#q1\n!second#q2\n!third#q3";
+  const std::size_t newSize = toDiskText(newText).size();
+  for (std::size_t at : {std::size_t{1}, newSize / 2, newSize - 1}) {
+    SCOPED_TRACE(at);
+    writeFile("Baza.bzk", oldText);
+    EXPECT_TRUE(killedIn([&] {
+      faults.tearWritesAfterBytes(at);
+      rewriteFile(path("Baza.bzk"), newText, Durability::flushToDisk);
+    }));
+    EXPECT_EQ(readFile("Baza.bzk"), oldText);
+    const std::vector<std::string> names = folderListing();
+    ASSERT_EQ(names.size(), 2u) << "the torn temporary file is left";
+    for (const std::string& name : names) {
+      if (name == "Baza.bzk") continue;
+      EXPECT_TRUE(name.ends_with(".tmp")) << name;
+      EXPECT_EQ(readFile(name), toDiskText(newText).substr(0, at)) << "torn at the point";
+      std::filesystem::remove(folder / name);
     }
   }
 }

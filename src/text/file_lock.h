@@ -18,25 +18,20 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string_view>
 
-namespace zorvan {
+#include "text/file_system.h"
 
-// How long lockDataFile waits for another copy before giving up, unless told.
-inline constexpr std::chrono::milliseconds kDefaultLockWait{2000};
+namespace zorvan {
 
 // Holds the lock until destroyed; may hold nothing (see held()).
 class FileLock {
  public:
   FileLock() = default;
-  FileLock(FileLock&& other) noexcept;
-  FileLock& operator=(FileLock&& other) noexcept;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  ~FileLock();
 
   // Whether the lock was had.
-  bool held() const;
+  bool held() const { return held_ != nullptr; }
   // Whether another copy of the program held the lock for the whole wait:
   // the caller then leaves the data file alone. A lock that is neither held
   // nor busy could not be had at all: the folder does not let the person
@@ -48,29 +43,20 @@ class FileLock {
 
  private:
   friend FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait);
-  void release();
 
+  std::unique_ptr<HeldLock> held_;
   bool busy_ = false;
-#ifdef _WIN32
-  void* handle_ = nullptr;
-#else
-  int fd_ = -1;
-#endif
 };
 
 // Locks the data file at path (host form, see hostPath) through its lock
-// file, waiting at most maxWait for another holder to let go. The result
-// holds nothing when the wait runs out (busy), the lock file can be neither
-// created nor opened nor replaced, or the data file cannot be written at all
+// file, waiting at most maxWait for another holder to let go; the wait is
+// measured and slept by the file system's clock. The result holds nothing
+// when the wait runs out (busy), the lock file can be neither created nor
+// opened nor replaced, or the data file cannot be written at all
 // (writeTarget). The lock held is on the file that stands at the lock
 // file's name when it is had.
 FileLock lockDataFile(std::string_view path, std::chrono::milliseconds maxWait);
-// The same with the program's usual wait (kDefaultLockWait, or what
-// setLockWait set).
+// The same with the file system's usual wait (FileSystem::lockWait).
 FileLock lockDataFile(std::string_view path);
-
-// Changes the usual wait; tests shorten it so that a lock held elsewhere
-// makes an operation give up at once.
-void setLockWait(std::chrono::milliseconds maxWait);
 
 }  // namespace zorvan

@@ -17,7 +17,6 @@
 #endif
 
 #include "testing/folder_fixture.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -26,7 +25,7 @@ using namespace std::chrono_literals;
 
 class FileLockTest : public testing::FolderTest {
  protected:
-  ~FileLockTest() override { clearWriteFaults(); }
+  ~FileLockTest() override { faults.clearWriteFaults(); }
   std::string base() const { return (folder / "Baza.bzk").string(); }
 };
 
@@ -56,6 +55,21 @@ TEST_F(FileLockTest, LocksOfDifferentFilesDoNotMeet) {
   EXPECT_TRUE(otherLock.held());
 }
 
+// The wait is measured and slept on the file system's clock: a lock held
+// elsewhere all along is given up as busy after exactly the usual wait.
+TEST_F(FileLockTest, GivesUpAfterTheWholeWaitOnTheFileSystemsClock) {
+  writeFile("Baza.bzk", "!a#b");
+  faults.useMovingClock();
+  faults.holdLocksElsewhere();
+  const auto began = faults.now();
+  const FileLock none = lockDataFile(base());
+  EXPECT_FALSE(none.held());
+  EXPECT_TRUE(none.busy());
+  EXPECT_EQ(faults.now() - began, kDefaultLockWait) << "the whole wait, and no longer";
+  faults.clearWriteFaults();
+  EXPECT_TRUE(lockDataFile(base(), 0ms).held());
+}
+
 TEST_F(FileLockTest, WaitsForTheHolderToLetGo) {
   auto holder = std::make_unique<FileLock>(lockDataFile(base(), 0ms));
   ASSERT_TRUE(holder->held());
@@ -71,13 +85,13 @@ TEST_F(FileLockTest, WaitsForTheHolderToLetGo) {
 }
 
 TEST_F(FileLockTest, FolderThatCannotBeWritten) {
-  failOpensForWriting();
+  faults.failOpensForWriting();
   EXPECT_FALSE(lockDataFile(base(), 0ms).held()) << "no lock file, and none can be made";
   EXPECT_FALSE(fileExists("Baza.bzk.lock"));
-  clearWriteFaults();
+  faults.clearWriteFaults();
 
   { const FileLock made = lockDataFile(base(), 0ms); }
-  failOpensForWriting();
+  faults.failOpensForWriting();
   EXPECT_TRUE(lockDataFile(base(), 0ms).held()) << "a lock file already there still locks";
 }
 
@@ -94,22 +108,22 @@ TEST_F(FileLockTest, OddThingsInTheLockFilesPlace) {
   // A pipe with no writer would block a plain open for reading forever.
   ASSERT_EQ(mkfifo((folder / "Baza.bzk.lock").c_str(), 0600), 0);
   EXPECT_TRUE(lockDataFile(base(), 0ms).held());
-  failOpensForWriting();
+  faults.failOpensForWriting();
   EXPECT_TRUE(lockDataFile(base(), 0ms).held());
 #endif
 }
 
 TEST_F(FileLockTest, FolderThatHoldsFilesButLetsNoneBeMade) {
   writeFile("Baza.bzk", "!a#b");
-  failFileCreation();
+  faults.failFileCreation();
   const FileLock none = lockDataFile(base(), 0ms);
   EXPECT_FALSE(none.held());
   EXPECT_FALSE(none.busy()) << "no other copy: there is no lock to be had";
   EXPECT_FALSE(fileExists("Baza.bzk.lock"));
-  clearWriteFaults();
+  faults.clearWriteFaults();
 
   writeFile("Baza.bzk.lock", "");
-  failFileCreation();
+  faults.failFileCreation();
   EXPECT_TRUE(lockDataFile(base(), 0ms).held()) << "the lock file there is opened";
 }
 
@@ -183,12 +197,13 @@ TEST_F(FileLockTest, LinkInTheLockFilesPlaceGivesWayToAFileOfItsOwn) {
 TEST_F(FileLockTest, LinkThatCannotBeReplacedGivesNoLock) {
   writeFile("Baza.bzk", "!a#b");
   std::filesystem::create_symlink(root / "made-by-bot", folder / "Baza.bzk.lock");
-  for (const auto fault : {failFileCreation, failOpensForWriting}) {
-    fault();
+  for (const auto fault : {&testing::FaultyFileSystem::failFileCreation,
+                           &testing::FaultyFileSystem::failOpensForWriting}) {
+    (faults.*fault)();
     const FileLock none = lockDataFile(base(), 0ms);
     EXPECT_FALSE(none.held());
     EXPECT_FALSE(none.busy());
-    clearWriteFaults();
+    faults.clearWriteFaults();
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "Baza.bzk.lock"));
     EXPECT_FALSE(std::filesystem::exists(root / "made-by-bot"));
   }

@@ -1,9 +1,9 @@
-// The host system's file calls behind the data-file writers, one place for
-// every difference between the systems: appending with one write, replacing
-// a file by a renamed temporary file, writing a file in place, and telling
-// whether the person may write a file. Paths are the host's (hostPath).
-// Nothing here follows a symbolic link when it creates or writes a file; the
-// callers decide beforehand which file a write goes to.
+// The data-file writers that must leave a whole file at every moment:
+// appending with one write, replacing a file by a renamed temporary file,
+// writing a file in place, built on the steps of the file system the core
+// uses (file_system.h). Paths are the host's (hostPath). Nothing here
+// follows a symbolic link when it creates or writes a file; the callers
+// decide beforehand which file a write goes to.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "text/file_system.h"
 
 namespace zorvan::host {
 
@@ -67,16 +69,7 @@ inline std::string paddingOf(std::size_t length) {
 // fits in one such block, old and new, goes over whole at every moment.
 bool overwriteInPlace(const std::filesystem::path& file, std::string_view bytes, bool flush);
 
-// What tells whether a file is still as one writer left it: which file it
-// is, its size and the time of its last change. Another program that
-// replaces, edits, truncates or extends the file changes at least one.
-struct FileStamp {
-  std::uint64_t device = 0;
-  std::uint64_t file = 0;
-  std::uint64_t size = 0;
-  std::int64_t changed = 0;
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
+using zorvan::FileStamp;
 
 // The stamp of the file, not following a link. Nothing when it is missing,
 // a link or anything but a regular file, has other names (hard links), or

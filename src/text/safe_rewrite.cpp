@@ -2,12 +2,11 @@
 
 #include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 
+#include "text/file_system.h"
 #include "text/text_file.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -18,10 +17,9 @@ constexpr std::size_t kSuffixDigits = 16;
 constexpr std::string_view kSuffixEnd = ".tmp";
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-  static std::mt19937_64 generator{std::random_device{}()};
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                static_cast<unsigned long long>(generator()));
+                static_cast<unsigned long long>(fileSystem().randomNumber()));
   std::filesystem::path temp = target;
   temp += suffix;
   return temp;
@@ -56,7 +54,7 @@ bool isTemporaryOf(const std::string& name, const std::string& dataName) {
 host::Replace replaceFile(std::string_view path, std::string_view text, Durability durability,
                           LinkRule rule) {
   const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);
-  if (!target || writeOpensFail()) return host::Replace::failed;
+  if (!target) return host::Replace::failed;
   return replaceFileBytes(*target, toDiskText(text), durability);
 }
 
@@ -69,7 +67,7 @@ host::Replace mayReplaceFile(std::string_view path, LinkRule rule) {
 bool rewriteFile(std::string_view path, std::string_view text, Durability durability,
                  LinkRule rule) {
   const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);
-  if (!target || writeOpensFail()) return false;
+  if (!target) return false;
   const std::string bytes = toDiskText(text);
   switch (replaceFileBytes(*target, bytes, durability)) {
     case host::Replace::done:
@@ -103,14 +101,11 @@ bool appendToOwnCopy(const std::filesystem::path& target, std::string_view bytes
   }
   // The copy keeps the permission bits; a kill before the rename leaves the
   // temporary file, removed at a later start.
+  FileSystem& files = fileSystem();
   const std::filesystem::path temporary = temporaryBeside(target);
-  bool ok = std::filesystem::copy_file(target, temporary, ec) && !ec &&
-            host::appendBytes(temporary, bytes);
-  if (ok) {
-    std::filesystem::rename(temporary, target, ec);
-    ok = !ec;
-  }
-  if (!ok) std::filesystem::remove(temporary, ec);
+  bool ok = files.copy(target, temporary) && host::appendBytes(temporary, bytes);
+  ok = ok && files.rename(temporary, target) == Renamed::done;
+  if (!ok) files.remove(temporary);
   return ok;
 }
 
@@ -120,17 +115,12 @@ void removeStaleTemporaries(std::string_view path, std::chrono::seconds maxAge, 
     if (const std::optional<std::filesystem::path> target = writeTarget(data)) data = *target;
   }
   const std::string dataName = data.filename().string();
-  std::error_code ec;
+  FileSystem& files = fileSystem();
   const auto oldest = std::filesystem::file_time_type::clock::now() - maxAge;
-  std::filesystem::directory_iterator entries(listableFolder(data.parent_path()), ec);
-  for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
-    const std::filesystem::directory_entry& entry = *entries;
-    std::error_code entryError;
-    if (!isTemporaryOf(entry.path().filename().string(), dataName)) continue;
-    if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
-    const auto changed = entry.last_write_time(entryError);
-    if (entryError || changed > oldest) continue;
-    std::filesystem::remove(entry.path(), entryError);
+  for (const FolderEntry& entry : files.list(listableFolder(data.parent_path()))) {
+    if (!isTemporaryOf(entry.path.filename().string(), dataName)) continue;
+    if (!entry.regular || entry.link || entry.changed > oldest) continue;
+    files.remove(entry.path);
   }
 }
 

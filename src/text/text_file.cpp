@@ -5,18 +5,9 @@
 #include <cstdio>
 #include <system_error>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#endif
-
+#include "text/file_system.h"
 #include "text/host_file.h"
 #include "text/safe_rewrite.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -79,27 +70,7 @@ std::filesystem::path hostPath(std::string_view path) {
 }
 
 std::FILE* openForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
-    return nullptr;
-  }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(handle);
-    errno = EMFILE;
-    return nullptr;
-  }
-  std::FILE* file = _fdopen(fd, "rb");
-  if (file == nullptr) _close(fd);
-  return file;
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
+  return fileSystem().openForReading(path);
 }
 
 std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& file, LinkRule rule) {
@@ -183,7 +154,7 @@ FileStatus readTextFile(std::string_view path, std::string* text) {
 
 bool appendTextFile(std::string_view path, std::string_view text, AppendKind kind, LinkRule rule) {
   const std::optional<std::filesystem::path> target = writeTarget(hostPath(path), rule);
-  if (!target || writeOpensFail()) return false;
+  if (!target) return false;
   const bool replaceLink = rule == LinkRule::replaceLinks && isLinked(*target);
   std::error_code ec;
   // What a symbolic link leads to is not this folder's file: not even read.

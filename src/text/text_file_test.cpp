@@ -5,7 +5,6 @@
 #include "testing/folder_fixture.h"
 #include "text/marked_lines.h"
 #include "text/safe_rewrite.h"
-#include "text/write_faults.h"
 
 namespace zorvan {
 namespace {
@@ -39,9 +38,9 @@ TEST_F(TextFileTest, AppendCreatesAndWritesCrLf) {
 
 TEST_F(TextFileTest, AppendThatFailsPartWayLeavesTheOldFile) {
   writeFile("a.txt", "\r\n!old");
-  failWritesAfterBytes(3);
+  faults.failWritesAfterBytes(3);
   EXPECT_FALSE(appendTextFile(path("a.txt"), "\n!new record"));
-  clearWriteFaults();
+  faults.clearWriteFaults();
   EXPECT_EQ(readFile("a.txt"), "\r\n!old");
 }
 
@@ -50,9 +49,9 @@ TEST_F(TextFileTest, RewriteReplacesWholeOrNotAtAll) {
   EXPECT_TRUE(rewriteFile(path("a.txt"), "new\nfile", Durability::flushToDisk));
   EXPECT_EQ(readFile("a.txt"), "new\r\nfile");
 
-  failWritesAfterBytes(4);
+  faults.failWritesAfterBytes(4);
   EXPECT_FALSE(rewriteFile(path("a.txt"), "a much longer text", Durability::skipFlush));
-  clearWriteFaults();
+  faults.clearWriteFaults();
   EXPECT_EQ(readFile("a.txt"), "new\r\nfile");
   // No temporary file is left behind.
   int files = 0;

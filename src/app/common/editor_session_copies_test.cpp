@@ -49,7 +49,7 @@ class TwoCopiesTest : public ProgramFolderTest {
     startUp(&other, state.programFolder);
     session = std::make_unique<EditorSession>(&state, &history);
   }
-  void TearDown() override { setLockWait(kDefaultLockWait); }
+  void TearDown() override { faults.setLockWait(kDefaultLockWait); }
 
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
@@ -241,7 +241,7 @@ class TwoCopiesTest : public ProgramFolderTest {
 };
 
 TEST_F(TwoCopiesTest, NoStepChangesARecordThePersonDidNotChoose) {
-  setLockWait(std::chrono::milliseconds(0));
+  faults.setLockWait(std::chrono::milliseconds(0));
   for (int step = 0; step < 400; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     switch (below(8)) {
@@ -342,7 +342,7 @@ TEST_F(TwoCopiesTest, UndoReachesBackAcrossOpeningsAndARefusedUndoKeepsItsPlace)
   session = std::make_unique<EditorSession>(&state, &history);
 
   // The base busy: the undo is refused, says which change, and stays.
-  setLockWait(std::chrono::milliseconds(0));
+  faults.setLockWait(std::chrono::milliseconds(0));
   {
     const FileLock held = lockDataFile(path("Baza.bzk"), std::chrono::milliseconds(0));
     ASSERT_TRUE(held.held());
