@@ -39,6 +39,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+bash scripts/check-no-fault-hooks.sh build/windows
+
 echo "== windows: Wine prefix"
 boot_start=$(date +%s)
 if ! DISPLAY= timeout 300 wineboot -i > "$wine_home/wineboot.log" 2>&1; then
@@ -49,6 +51,6 @@ timeout 120 wineserver -w || fail "Wine did not settle after wineboot"
 echo "windows: prefix made in $(($(date +%s) - boot_start)) s"
 
 echo "== windows: tests under Wine"
-ctest --preset windows
+ctest --preset windows -j "$(nproc 2> /dev/null || echo 2)"
 
 echo "windows: done in $(($(date +%s) - start)) s"

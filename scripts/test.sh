@@ -21,6 +21,9 @@ for preset in dev asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j "$jobs"
 done
+# The programs hold no test's fault hook: faults come only from the tests'
+# own file system wrapped around the real one.
+bash scripts/check-no-fault-hooks.sh build/dev
 
 # A large knowledge base is loaded on two threads: every test of the core
 # (label "core"), under ThreadSanitizer.
