@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/knowledge_base.h"
+#include "base/record_text.h"
 #include "base/reorder.h"
 #include "core/pane.h"
 
@@ -36,7 +37,7 @@ void dropNewestRecord(ChatState* state) {
 // the answer shortened when long.
 std::string forgottenStatus(std::string_view record) {
   constexpr std::size_t kShown = 60;
-  std::string_view answer = record.substr(0, record.find('#'));
+  const std::string_view answer = splitRecordText(record).answer;
   std::string shown(answer.substr(0, kShown));
   if (answer.size() > kShown) shown += "...";
   return std::string(" Забыта запись «"_cp) + shown +
