@@ -9,6 +9,7 @@
 
 #include "app/common/usage.h"
 #include "app/tui/close_request.h"
+#include "app/tui/launcher.h"
 #include "app/tui/screen_check.h"
 #include "app/tui/terminal.h"
 #include "app/tui/terminal_window.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
 
   zorvan::ChatState state;
   zorvan::tui::Terminal terminal;
-  zorvan::tui::TerminalWindow window(&terminal);
+  zorvan::tui::TerminalWindow window(&terminal, zorvan::tui::reapLaunchedPrograms);
   zorvan::CZorvanDlg dialog(&state, &window);
 
   window.setCaption(std::string(zorvan::kCaption));

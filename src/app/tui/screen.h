@@ -1,4 +1,5 @@
-// Drawing the whole terminal screen from what the controls hold.
+// Drawing the whole terminal screen from what the controls hold, into a
+// grid of cells the size of the terminal.
 #pragma once
 
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "app/common/conversation_view.h"
 #include "app/common/editor_session.h"
+#include "app/tui/cell_grid.h"
 #include "app/tui/editor_view.h"
 #include "app/tui/key_hints.h"
 #include "app/tui/line_editor.h"
@@ -39,12 +41,12 @@ struct ScreenView {
   // The dialogue's state, whose teaching stage leads the hint row while the
   // person types; none shows the keys alone.
   const ChatState* teaching = nullptr;
-  int normalAttribute = 0;
+  CellStyle normal;  // ordinary text
 };
 
-// Draws the screen for the terminal's current size and shows it at once. A
-// terminal too small for the layout gets a one-line notice instead.
-void drawScreen(const ScreenView& view);
+// Draws the screen over the whole grid. A grid too small for the layout
+// gets a notice instead.
+void drawScreen(CellGrid& grid, const ScreenView& view);
 
 // The knowledge editor over the whole screen: the search line and the
 // count, the list of records (or the form of one), a message and the keys.
@@ -67,9 +69,9 @@ struct EditorScreenView {
   // The question is what to do with typing whose record another copy of
   // the program changed or removed.
   bool confirmConflict = false;
-  int normalAttribute = 0;
+  CellStyle normal;  // ordinary text
 };
-void drawEditorScreen(const EditorScreenView& view);
+void drawEditorScreen(CellGrid& grid, const EditorScreenView& view);
 
 // «Почему такой ответ?» over the whole screen: the explanation's lines,
 // scrolled, and the records it can open, one selected.
@@ -79,21 +81,21 @@ struct WhyScreenView {
   // lines.
   std::size_t* firstLine = nullptr;
   std::size_t selected = 0;
-  int normalAttribute = 0;
+  CellStyle normal;  // ordinary text
 };
-void drawWhyScreen(const WhyScreenView& view);
+void drawWhyScreen(CellGrid& grid, const WhyScreenView& view);
 
 // How many rows of the explanation «Почему?» can show and how many lines it
-// has at the terminal's current size.
-std::size_t whyLineRows(const WhyView& why);
-std::size_t whyLineCount(const WhyView& why);
+// has on a screen of this size.
+std::size_t whyLineRows(const WhyView& why, int rows, int columns);
+std::size_t whyLineCount(const WhyView& why, int rows, int columns);
 
-// Rows of the editor's list at the terminal's current size, with this
-// message shown below it.
-std::size_t editorListRows(std::string_view message);
+// Rows of the editor's list on a screen of this size, with this message
+// shown below it.
+std::size_t editorListRows(std::string_view message, int rows, int columns);
 
-// True when the terminal's current size takes the layout.
-bool screenFits();
+// True when a screen of this size takes the layout.
+bool screenFits(int rows, int columns);
 
 // Text shown for Windows-1251 bytes: every byte is one character on screen;
 // control characters (the line feed that ends the time text in the status
