@@ -90,10 +90,10 @@ void EditorController::draw(CellGrid& grid) {
   EditorScreenView view;
   view.session = &session_;
   view.search = &search_;
-  view.listFirst = &listFirst_;
+  view.listFirst = listFirst_;
   if (inForm_) {
     view.form = &form_;
-    view.formFirst = &formFirst_;
+    view.formFirst = formFirst_;
     view.adding = adding_;
   }
   view.message = message_;
@@ -101,6 +101,9 @@ void EditorController::draw(CellGrid& grid) {
   view.confirmUnsaved = leaving_ != Leaving::none;
   view.confirmConflict = resolving_;
   view.normal = pump_->normal();
+  const EditorScroll scroll = keptInView(view, grid.rows(), grid.columns());
+  listFirst_ = view.listFirst = scroll.listFirst;
+  formFirst_ = view.formFirst = scroll.formFirst;
   drawEditorScreen(grid, view);
 }
 

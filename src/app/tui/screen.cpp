@@ -309,9 +309,8 @@ void drawRecordList(CellGrid& grid, const ViewLayout& layout, const EditorScreen
   const std::vector<std::size_t>& shown = session.shown();
   const auto rows = static_cast<std::size_t>(layout.bodyRows());
   const std::size_t selected = session.selectedShownIndex();
-  *view.listFirst = keepInView(*view.listFirst, selected, shown.size(), rows);
-  for (std::size_t i = 0; i < rows && *view.listFirst + i < shown.size(); ++i) {
-    const std::size_t at = *view.listFirst + i;
+  for (std::size_t i = 0; i < rows && view.listFirst + i < shown.size(); ++i) {
+    const std::size_t at = view.listFirst + i;
     const std::size_t record = shown[at];
     const CellStyle style = at == selected ? (normal.withReverse()) : normal;
     putText(grid, layout.bodyTop + static_cast<int>(i), 0,
@@ -328,8 +327,7 @@ std::optional<std::pair<int, int>> drawForm(CellGrid& grid, const ViewLayout& la
   const std::size_t count = form.questions().size();
   const int top = layout.topRow + 1;
   const int rows = layout.bodyBottom - top + 1;
-  *view.formFirst = formFirstRow(*view.formFirst, form.focus(), count, rows);
-  const int first = *view.formFirst;
+  const int first = view.formFirst;
   const int fieldColumn = 2;
   const int fieldWidth = layout.columns - fieldColumn - 2;
   const CellStyle underline = normal.withUnderline();
@@ -473,6 +471,31 @@ std::size_t whyLineCount(const WhyView& why, int rows, int columns) {
   return layout ? whyScreenLines(why.lines, layout->columns).size() : 0;
 }
 
+EditorScroll keptInView(const EditorScreenView& view, int rows, int columns) {
+  EditorScroll scroll{view.listFirst, view.formFirst};
+  const std::optional<ViewLayout> layout = layoutWithMessage(view.message, rows, columns);
+  if (!layout) return scroll;
+  if (view.form != nullptr) {
+    // The form's rows run from below its title to the body's end.
+    const int formRows = layout->bodyBottom - layout->topRow;
+    scroll.formFirst =
+        formFirstRow(view.formFirst, view.form->focus(), view.form->questions().size(), formRows);
+  } else {
+    const EditorSession& session = *view.session;
+    scroll.listFirst =
+        keepInView(view.listFirst, session.selectedShownIndex(), session.shown().size(),
+                   static_cast<std::size_t>(layout->bodyRows()));
+  }
+  return scroll;
+}
+
+std::size_t whyFirstLine(const WhyView& why, std::size_t firstLine, int rows, int columns) {
+  if (!layoutView(rows, columns)) return firstLine;
+  const std::size_t lineRows = whyLineRows(why, rows, columns);
+  const std::size_t lines = whyLineCount(why, rows, columns);
+  return std::min(firstLine, lines > lineRows ? lines - lineRows : 0);
+}
+
 std::size_t editorListRows(std::string_view message, int rows, int columns) {
   const std::optional<ViewLayout> layout = layoutWithMessage(message, rows, columns);
   return layout ? static_cast<std::size_t>(layout->bodyRows()) : 0;
@@ -494,15 +517,15 @@ void drawWhyScreen(CellGrid& grid, const WhyScreenView& view) {
   const std::vector<std::string> lines = whyScreenLines(why.lines, layout->columns);
   const auto lineRows = static_cast<std::size_t>(split.lineRows);
   const std::size_t furthest = lines.size() > lineRows ? lines.size() - lineRows : 0;
-  *view.firstLine = std::min(*view.firstLine, furthest);
-  for (std::size_t i = 0; i < lineRows && *view.firstLine + i < lines.size(); ++i) {
-    putText(grid, top + static_cast<int>(i), 0, screenText(lines[*view.firstLine + i]),
+  const std::size_t firstLine = std::min(view.firstLine, furthest);
+  for (std::size_t i = 0; i < lineRows && firstLine + i < lines.size(); ++i) {
+    putText(grid, top + static_cast<int>(i), 0, screenText(lines[firstLine + i]),
             layout->columns - 1, normal);
   }
   if (furthest > 0) {
     // Where the lines shown are among all of them, at the right of the title.
-    const std::wstring mark = std::to_wstring(*view.firstLine + 1) + L"–" +
-                              std::to_wstring(std::min(*view.firstLine + lineRows, lines.size())) +
+    const std::wstring mark = std::to_wstring(firstLine + 1) + L"–" +
+                              std::to_wstring(std::min(firstLine + lineRows, lines.size())) +
                               L" из " + std::to_wstring(lines.size());
     const int column = layout->columns - 1 - static_cast<int>(mark.size());
     putText(grid, layout->topRow, column, mark, static_cast<int>(mark.size()), normal);

@@ -53,11 +53,11 @@ void drawScreen(CellGrid& grid, const ScreenView& view);
 struct EditorScreenView {
   const EditorSession* session = nullptr;
   LineEditor* search = nullptr;
-  // The first row of the list shown; drawing keeps the selection in view.
-  std::size_t* listFirst = nullptr;
+  // The first row of the list shown (see keptInView).
+  std::size_t listFirst = 0;
   // The form, while a record is edited; none shows the list.
   EditorForm* form = nullptr;
-  int* formFirst = nullptr;  // the first row of the form shown
+  int formFirst = 0;         // the first row of the form shown (see keptInView)
   bool adding = false;       // the form is a new record's
   std::string_view message;  // Windows-1251; none if empty
   // A question waiting for its key (removal, or typing not saved), over the
@@ -73,13 +73,21 @@ struct EditorScreenView {
 };
 void drawEditorScreen(CellGrid& grid, const EditorScreenView& view);
 
+// Where the editor's list starts, with the selected record in view, or
+// its form, with the focused field and its label in view, on a screen of
+// this size, scrolled from where view has them only as far as needed.
+struct EditorScroll {
+  std::size_t listFirst = 0;
+  int formFirst = 0;
+};
+EditorScroll keptInView(const EditorScreenView& view, int rows, int columns);
+
 // «Почему такой ответ?» over the whole screen: the explanation's lines,
 // scrolled, and the records it can open, one selected.
 struct WhyScreenView {
   const WhyView* why = nullptr;
-  // The first line of the explanation shown; drawing keeps it within the
-  // lines.
-  std::size_t* firstLine = nullptr;
+  // The first line of the explanation shown (see whyFirstLine).
+  std::size_t firstLine = 0;
   std::size_t selected = 0;
   CellStyle normal;  // ordinary text
 };
@@ -89,6 +97,9 @@ void drawWhyScreen(CellGrid& grid, const WhyScreenView& view);
 // has on a screen of this size.
 std::size_t whyLineRows(const WhyView& why, int rows, int columns);
 std::size_t whyLineCount(const WhyView& why, int rows, int columns);
+// The first line shown kept within the lines: no further than shows the
+// last line at the bottom.
+std::size_t whyFirstLine(const WhyView& why, std::size_t firstLine, int rows, int columns);
 
 // Rows of the editor's list on a screen of this size, with this message
 // shown below it.

@@ -36,7 +36,8 @@ WhyController::WhyController(EventPump* pump, ChatState* state, edit::EditHistor
 void WhyController::draw(CellGrid& grid) {
   WhyScreenView view;
   view.why = &why_;
-  view.firstLine = &firstLine_;
+  firstLine_ = whyFirstLine(why_, firstLine_, grid.rows(), grid.columns());
+  view.firstLine = firstLine_;
   view.selected = selected_;
   view.normal = pump_->normal();
   drawWhyScreen(grid, view);
@@ -67,7 +68,7 @@ void WhyController::onKey(const KeyEvent& key) {
       firstLine_ = firstLine_ > page ? firstLine_ - page : 0;
       break;
     case WhyAction::pageDown:
-      firstLine_ += page;  // drawing keeps it within the lines
+      firstLine_ += page;  // kept within the lines when drawn
       break;
     case WhyAction::home:
       firstLine_ = 0;
