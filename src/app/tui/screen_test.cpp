@@ -86,10 +86,10 @@ const char* const kBase =
 
 class ScreenTest : public zorvan::testing::ProgramFolderTest {
  protected:
-  void SetUp() override { writeFile("Baza.bzk", cp(kBase)); }
-
-  // Runs the program on terminal until its script is over, as main() does.
+  // Runs the program on terminal until its script is over, as main() does,
+  // on the base as kBase has it.
   void run(ScriptedTerminal* terminal) {
+    writeFile("Baza.bzk", cp(kBase));
     ChatState chat;
     TerminalWindow window(terminal);
     CZorvanDlg dlg(&chat, &window);
@@ -530,6 +530,124 @@ TEST(CellGrid, WritingCutsAtTheEdgeAndMovesTheCursorAsATerminalDoes) {
   grid.clear();
   EXPECT_EQ(grid.rowText(0), "     ");
   EXPECT_FALSE(grid.at(0, 0).drawn);
+}
+
+// The questions the editor asks, each in a box over the view, with only its
+// answers in the hint row and no cursor: removing a record, and leaving a
+// form with typing not saved.
+TEST_F(ScreenTest, TheEditorsQuestionBoxes) {
+  const struct {
+    Size size;
+    std::vector<std::string> removal;
+    std::vector<std::string> unsaved;
+  } cases[] = {
+      {kLarge,
+       {
+           "Править базу  Найти:                                                     4 из 4",
+           "   Набор Ответ                          Вопросы",
+           "  1 из 2 Жёлтый и длинный.              жираф / какой жираф",
+           "  2 из 2 Пятнистый.                     жираф / какой жираф",
+           "         Привет!                        привет",
+           "         Кот ловит мышей.               кот / что делает кот",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           " ┌────────────────────────────────────────────────────────────────────────────┐",
+           " │ Удалить запись «Пятнистый.»? Отменить удаление можно правкой «Отменить     │",
+           " │ правку».                                                                   │",
+           " └────────────────────────────────────────────────────────────────────────────┘",
+           "",
+           "Enter Удалить  Esc Не удалять",
+       },
+       {
+           "Править базу",
+           "Ответ:",
+           "  Пятнистый.x",
+           "Вопросы (по одному в строке):",
+           "  жираф",
+           "  какой жираф",
+           "",
+           "[ ] Это команда бота (_TIME_, _EXIT_, _PYT_, _ZAPYSK_)",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           "",
+           " ┌────────────────────────────────────────────────────────────────────────────┐",
+           " │ Правка этой записи не сохранена. Сохранить её?                             │",
+           " └────────────────────────────────────────────────────────────────────────────┘",
+           "",
+           "Enter/д Да  н Нет  Esc Отмена",
+       }},
+      {kSmall,
+       {
+           "Найти:                           4 из 4",
+           " Набор Ответ         Вопросы",
+           "1 из 2 Жёлтый и дли… жираф / какой жираф",
+           "2┌────────────────────────────────────┐ф",
+           " │ Удалить запись «Пятнистый.»?       │",
+           " │ Отменить удаление можно правкой    │…",
+           " │ «Отменить правку».                 │",
+           " └────────────────────────────────────┘",
+           "",
+           "Enter Удалить  Esc Не удалять",
+       },
+       {
+           "Править базу",
+           "Ответ:",
+           "  Пятнистый.x",
+           "Вопросы (по одному в строке):",
+           " ┌────────────────────────────────────┐",
+           " │ Правка этой записи не сохранена.   │",
+           " │ Сохранить её?                      │",
+           "[└────────────────────────────────────┘P",
+           "",
+           "Enter/д Да  н Нет  Esc Отмена",
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size.columns);
+    ScriptedTerminal terminal(c.size.rows, c.size.columns);
+    terminal.press(functionKey(4));
+    terminal.press(kKeyDown);
+    terminal.press(functionKey(8));
+    terminal.look();
+    // No removal; the form, typing in its answer, and Esc.
+    terminal.pressCharacter(U'n');
+    terminal.pressCharacter(U'\r');
+    terminal.pressCharacter(U'x');
+    terminal.pressCharacter(kEscape);
+    terminal.look();
+    // The typing dropped.
+    terminal.pressCharacter(U'n');
+    run(&terminal);
+    ASSERT_EQ(terminal.looks().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const CellGrid& grid = terminal.looks()[i];
+      expectScreen(grid, i == 0 ? c.removal : c.unsaved);
+      EXPECT_FALSE(grid.cursorVisible());
+      // The first answer's keys lit: "Enter", "Enter/д".
+      const int keys = i == 0 ? 5 : 7;
+      EXPECT_TRUE(reversed(grid, c.size.rows - 1, 0, keys, true));
+      EXPECT_TRUE(reversed(grid, c.size.rows - 1, keys, keys + 1, false));
+    }
+    EXPECT_EQ(readFile("Baza.bzk"), cp(kBase)) << "nothing removed or saved";
+  }
 }
 
 }  // namespace
