@@ -61,8 +61,6 @@ class EventPump {
   // True when the screen's size takes the layout.
   bool screenFits() const;
   CellStyle normal() const { return io_->normalStyle(); }
-  // The last screen drawn.
-  const CellGrid& grid() const { return grid_; }
 
   // Between the bounds of a paste: the keys were pasted, not typed.
   bool pasting() const { return pasting_; }

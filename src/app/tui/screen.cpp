@@ -111,7 +111,7 @@ void drawMenuBar(CellGrid& grid, const ScreenLayout& layout, const MenuNavigator
     const bool lit = menu.isOpen() && menu.barIndex() == i;
     std::wstring text = L" " + screenText(bar[i].text) + L" ";
     putText(grid, layout.menuRow, slots[i].column, text, slots[i].width,
-            lit ? (normal.withReverse()) : normal);
+            lit ? normal.withReverse() : normal);
   }
 }
 
@@ -141,7 +141,7 @@ void drawDropDowns(CellGrid& grid, const ScreenLayout& layout, const MenuNavigat
           !line.empty())
         line[0] = kCheckMark;
       putText(grid, box.top + 1 + static_cast<int>(i), box.left + 1, line, inner,
-              lit ? (normal.withReverse()) : normal);
+              lit ? normal.withReverse() : normal);
     }
   }
 }
@@ -312,7 +312,7 @@ void drawRecordList(CellGrid& grid, const ViewLayout& layout, const EditorScreen
   for (std::size_t i = 0; i < rows && view.listFirst + i < shown.size(); ++i) {
     const std::size_t at = view.listFirst + i;
     const std::size_t record = shown[at];
-    const CellStyle style = at == selected ? (normal.withReverse()) : normal;
+    const CellStyle style = at == selected ? normal.withReverse() : normal;
     putText(grid, layout.bodyTop + static_cast<int>(i), 0,
             listRow(screenText(session.setCell(record)), screenText(session.answerCell(record)),
                     screenText(session.questionsCell(record)), columns),
@@ -356,7 +356,7 @@ std::optional<std::pair<int, int>> drawForm(CellGrid& grid, const ViewLayout& la
     const std::wstring toggle =
         std::wstring(form.directive() ? L"[x] " : L"[ ] ") + screenText(editor_text::kDirective);
     putText(grid, *row, 0, toggle, layout.columns,
-            form.toggleFocused() ? (normal.withReverse()) : normal);
+            form.toggleFocused() ? normal.withReverse() : normal);
   }
   return cursor;
 }
@@ -540,7 +540,7 @@ void drawWhyScreen(CellGrid& grid, const WhyScreenView& view) {
       const std::size_t at = first + i;
       putText(grid, heading + 1 + static_cast<int>(i), 0,
               clippedCell(L" " + screenText(why.records[at].label), layout->columns - 1),
-              layout->columns - 1, at == view.selected ? (normal.withReverse()) : normal);
+              layout->columns - 1, at == view.selected ? normal.withReverse() : normal);
     }
   }
   drawMessage(grid, *layout, {}, normal);

@@ -58,8 +58,6 @@ class TerminalWindow : public Platform, public Controller {
   // Closes through the dialog's cancel path, which writes the files.
   bool onCloseRequest() override;
 
-  EventPump& pump() { return pump_; }
-
  private:
   void redraw() { pump_.redraw(*this); }
   void onConversationKey(const KeyEvent& key);
