@@ -16,6 +16,7 @@
 #endif
 
 #include "base/record_batches.h"
+#include "base/record_text.h"
 #include "base/variant_split.h"
 #include "base/word_index.h"
 #include "text/file_lock.h"
@@ -40,17 +41,10 @@ void growTables(ChatState* state, int records) {
 }
 
 // A record text's answer and question part, cut as memory holds them.
-struct RecordParts {
-  std::string_view answer;
-  std::string_view questions;
-};
-RecordParts splitRecordText(std::string_view text) {
-  text = text.substr(0, kMaxRecordTextBytes);
-  const std::size_t answerStart = std::min(text.find_first_not_of('#'), text.size());
-  const std::size_t answerEnd = std::min(text.find('#', answerStart), text.size());
-  return {
-      text.substr(answerStart, answerEnd - answerStart),
-      answerEnd < text.size() ? text.substr(answerEnd + 1, kMaxQuestionBytes) : std::string_view()};
+RecordTextParts storedParts(std::string_view text) {
+  RecordTextParts parts = splitRecordText(text.substr(0, kMaxRecordTextBytes));
+  parts.questions = parts.questions.substr(0, kMaxQuestionBytes);
+  return parts;
 }
 
 // Bases from this size on are loaded on two threads (see record_batches.h);
@@ -93,7 +87,7 @@ std::uintmax_t reserveForFile(ChatState* state) {
 // question part into questions, and the variants and their words.
 void parseRecordText(ChatState* state, std::string_view text) {
   ChatState& s = *state;
-  const RecordParts parts = splitRecordText(text);
+  const RecordTextParts parts = storedParts(text);
   s.currentQuestions.assign(parts.questions);
   s.answers[s.currentRecord].assign(parts.answer);
   splitVariants(state);
@@ -125,7 +119,7 @@ LinesRead readRecords(ChatState* state, MarkedLineReader* reader, Deliver delive
   while (read.records < kMaxRecords && reader->next(&line)) {
     const int record = read.records++;
     growTables(state, read.records);
-    const RecordParts parts = splitRecordText(line);
+    const RecordTextParts parts = storedParts(line);
     s.answers[record].assign(parts.answer);
     s.questions[record].assign(parts.questions);
     variants.start(s.questions[record]);

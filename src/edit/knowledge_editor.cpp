@@ -7,6 +7,7 @@
 
 #include "base/knowledge_base.h"
 #include "base/normalise.h"
+#include "base/record_text.h"
 #include "reply/answer.h"
 #include "text/cp1251.h"
 #include "text/latin_case.h"
@@ -46,15 +47,6 @@ std::string wordsOf(std::string_view text) {
   return words;
 }
 
-// The question part of a record text, as parsing takes it: everything
-// after the "#" that ends the answer.
-std::string_view questionPartOf(std::string_view text) {
-  const std::size_t answer = text.find_first_not_of('#');
-  if (answer == std::string_view::npos) return {};
-  const std::size_t end = text.find('#', answer);
-  return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-}
-
 // "«ответ»", shortened when long, for a message.
 std::string quotedAnswer(std::string_view answer) {
   constexpr std::size_t kShown = 60;
@@ -67,8 +59,8 @@ std::string quotedAnswer(std::string_view answer) {
 
 bool relatedRecord(std::string_view text, std::string_view other) {
   if (draftOf(text).answer == draftOf(other).answer) return true;
-  const std::string_view questions = questionPartOf(text);
-  return !questions.empty() && questionPartOf(other) == questions;
+  const std::string_view questions = splitRecordText(text).questions;
+  return !questions.empty() && splitRecordText(other).questions == questions;
 }
 
 std::vector<std::string> relatedRecords(const std::vector<std::string>& records,
@@ -180,11 +172,11 @@ std::string KnowledgeEditor::countText(std::size_t shown) const {
 }
 
 std::vector<std::size_t> KnowledgeEditor::sameQuestion(std::size_t row) const {
-  const std::string_view question = questionPartOf(records_[row]);
+  const std::string_view question = splitRecordText(records_[row]).questions;
   if (question.empty()) return {row};
   std::vector<std::size_t> rows;
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (questionPartOf(records_[i]) == question) rows.push_back(i);
+    if (splitRecordText(records_[i]).questions == question) rows.push_back(i);
   }
   return rows;
 }

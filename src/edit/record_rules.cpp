@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "base/normalise.h"
+#include "base/record_text.h"
 #include "core/chat_state.h"
 #include "reply/answer.h"
 #include "text/cp1251.h"
@@ -110,17 +111,13 @@ std::string recordTextOf(const RecordDraft& draft) {
 }
 
 RecordDraft draftOf(std::string_view recordText) {
-  RecordDraft draft;
-  std::size_t at = recordText.find_first_not_of('#');
-  if (at == std::string_view::npos) return draft;
-  const std::size_t end = std::min(recordText.find('#', at), recordText.size());
-  draft.answer = recordText.substr(at, end - at);
-  at = end;
-  while (at < recordText.size()) {
-    at = recordText.find_first_not_of('#', at);
-    if (at == std::string_view::npos) break;
-    const std::size_t next = std::min(recordText.find('#', at), recordText.size());
-    draft.variants.emplace_back(recordText.substr(at, next - at));
+  const RecordTextParts parts = splitRecordText(recordText);
+  RecordDraft draft{std::string(parts.answer), {}};
+  const std::string_view questions = parts.questions;
+  std::size_t at = 0;
+  while ((at = questions.find_first_not_of('#', at)) != std::string_view::npos) {
+    const std::size_t next = std::min(questions.find('#', at), questions.size());
+    draft.variants.emplace_back(questions.substr(at, next - at));
     at = next;
   }
   return draft;

@@ -86,6 +86,28 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+// Appends the UTF-8 form of code point cp to out: one to four bytes. A
+// surrogate or a value past U+10FFFF, which no UTF-8 text holds, is
+// written as U+FFFD.
+inline void appendUtf8(std::string* out, char32_t cp) {
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out->push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
 // UTF-8 to Windows-1251; characters the code page cannot hold become '?'.
 std::string utf8ToCp1251(std::string_view utf8);
 

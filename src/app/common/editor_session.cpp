@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/record_text.h"
 #include "reply/answer.h"
 #include "text/cp1251.h"
 
@@ -10,15 +11,6 @@ namespace zorvan {
 using namespace zorvan::literals;
 
 namespace {
-
-// The question part of a record text: everything after the "#" that ends
-// its answer (the answer may begin with "#"s of its own).
-std::string_view questionPartOf(std::string_view text) {
-  const std::size_t answer = text.find_first_not_of('#');
-  if (answer == std::string_view::npos) return {};
-  const std::size_t end = text.find('#', answer);
-  return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-}
 
 std::string joined(const std::vector<std::string>& parts, std::string_view between) {
   std::string text;
@@ -95,6 +87,14 @@ void EditorSession::setQuery(std::string_view query) {
   refilter();
 }
 
+bool EditorSession::searchFor(std::string_view query, bool formKept) {
+  setQuery(query);
+  if (formKept || selectedShownIndex() != npos) return false;
+  const std::size_t before = selected_;
+  selected_ = shown_.empty() ? npos : shown_.front();
+  return selected_ != before;
+}
+
 void EditorSession::refilter() { shown_ = editor_.find(query_); }
 
 void EditorSession::indexSets() {
@@ -102,13 +102,13 @@ void EditorSession::indexSets() {
   std::unordered_map<std::string_view, std::size_t> sizes;
   sizes.reserve(records.size());
   for (const std::string& record : records) {
-    const std::string_view question = questionPartOf(record);
+    const std::string_view question = splitRecordText(record).questions;
     if (!question.empty()) ++sizes[question];
   }
   std::unordered_map<std::string_view, std::size_t> seen;
   sets_.assign(records.size(), QuestionSet{});
   for (std::size_t row = 0; row < records.size(); ++row) {
-    const std::string_view question = questionPartOf(records[row]);
+    const std::string_view question = splitRecordText(records[row]).questions;
     if (question.empty()) continue;
     sets_[row] = {++seen[question], sizes[question]};
   }
@@ -301,6 +301,16 @@ std::string EditorSession::confirmRemoveText(std::size_t row) const {
          std::string("»? Отменить удаление можно правкой «Отменить правку»."_cp);
 }
 
+bool EditorSession::formUnsaved(const std::optional<std::string>& answer,
+                                const std::optional<std::string>& questions, bool directive,
+                                bool adding) const {
+  if (readOnly()) return false;
+  // Without a record or a new one in the form, no save could keep it.
+  if (!adding && formNew_) return false;
+  if (!answer || !questions) return true;
+  return formDiffers(*answer, *questions, directive);
+}
+
 bool EditorSession::selectRecord(std::string_view text) {
   const std::size_t row = editor_.rowOf(text);
   if (row >= recordCount()) return false;
@@ -313,6 +323,29 @@ std::size_t EditorSession::selectedShownIndex() const {
   const auto at = std::lower_bound(shown_.begin(), shown_.end(), selected_);
   if (at == shown_.end() || *at != selected_) return npos;
   return static_cast<std::size_t>(at - shown_.begin());
+}
+
+UnsavedStep unsavedStep(FormExit exit, Answer answer) {
+  using Then = UnsavedStep::Then;
+  switch (answer) {
+    case Answer::yes:
+      return {true, false, exit == FormExit::away ? Then::goWhenSaved : Then::stay};
+    case Answer::no:
+      return {false, true, Then::go};
+    case Answer::cancel:
+      break;
+  }
+  return {false, false, Then::stay};
+}
+
+bool mayLeaveForm(bool unsaved, FormExit exit, const std::function<Answer()>& ask,
+                  const std::function<bool()>& save, const std::function<void()>& drop) {
+  if (!unsaved) return true;
+  const UnsavedStep step = unsavedStep(exit, ask());
+  const bool saved = step.save && save();
+  if (step.drop && drop) drop();
+  return step.then == UnsavedStep::Then::go ||
+         (step.then == UnsavedStep::Then::goWhenSaved && saved);
 }
 
 WhyView whyView(ChatState* state) {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +78,41 @@ struct FormResult {
 // The person's answer to a question of the editor.
 enum class Answer { yes, no, cancel };
 
+// Where the person goes from an edit form that holds typing not saved:
+// away from it (to another record, to a new record's form, out of the
+// editor) or to take back the base's last change, which refills the form.
+enum class FormExit { away, undo };
+
+// What the answer to editor_text::kUnsaved comes to, in this order.
+struct UnsavedStep {
+  // The form is saved first, as Сохранить saves it; a refused save says
+  // why in the message line and keeps the typing in the form.
+  bool save = false;
+  // The typing is dropped: the form shows its record as the base holds it
+  // (leaving the form away may simply replace it).
+  bool drop = false;
+  enum class Then {
+    stay,         // the person stays in the form
+    go,           // the person goes where they were going
+    goWhenSaved,  // goes when the save succeeded, stays on a refusal
+  };
+  Then then = Then::stay;
+
+  bool operator==(const UnsavedStep&) const = default;
+};
+
+// Да saves; leaving away then goes on when the save succeeded, and undo
+// never goes on (it would take back that very save). Нет drops the typing
+// and goes on. Отмена stays with the typing.
+UnsavedStep unsavedStep(FormExit exit, Answer answer);
+
+// The whole decision for a front end whose question waits for its answer:
+// true to go on. Nothing is asked without unsaved typing; ask puts
+// editor_text::kUnsaved with Да / Нет / Отмена, save saves as Сохранить does
+// (true when saved), drop (which may be empty) shows the form's record again.
+bool mayLeaveForm(bool unsaved, FormExit exit, const std::function<Answer()>& ask,
+                  const std::function<bool()>& save, const std::function<void()>& drop);
+
 class EditorSession {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -97,6 +134,12 @@ class EditorSession {
 
   // The search line: the rows shown are those it finds, in the file's order.
   void setQuery(std::string_view query);
+  // The search line as the person changes it: setQuery, and a selected
+  // record the search now hides gives way to the first row shown, or to
+  // none when no row is, unless formKept (a new record's form, or typing
+  // not saved: the form stays on its record until the person chooses
+  // another). True when the selection changed, for the form to show it.
+  bool searchFor(std::string_view query, bool formKept);
   const std::string& query() const { return query_; }
   const std::vector<std::size_t>& shown() const { return shown_; }
   std::size_t recordCount() const { return editor_.records().size(); }
@@ -134,6 +177,13 @@ class EditorSession {
   // front end asks editor_text::kUnsaved before the form is left with such
   // fields.
   bool formDiffers(std::string_view answer, std::string_view questions, bool directive) const;
+  // Whether leaving the form asks about its typing: never in a read-only
+  // editor, nor for a form with neither a record nor a new one in it
+  // (adding: the form is a new record's); always when a field holds a
+  // character Windows-1251 has no byte for (nothing, read exactly), which no
+  // record holds; otherwise when formDiffers.
+  bool formUnsaved(const std::optional<std::string>& answer,
+                   const std::optional<std::string>& questions, bool directive, bool adding) const;
   // Adds the form's new record or changes its record. When another copy of
   // the program changed or removed that record, nothing is written and the
   // result holds the question to ask (see FormResult).

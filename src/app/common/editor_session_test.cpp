@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,154 @@ TEST_F(EditorSessionTest, TellsWhenTheFormHoldsWhatSavingWouldChange) {
     SCOPED_TRACE(std::string(c.answer) + " | " + c.questions);
     session.openForm(c.row);
     EXPECT_EQ(session.formDiffers(cp(c.answer), cp(c.questions), c.directive), c.differs);
+  }
+}
+
+TEST_F(EditorSessionTest, AsksBeforeLeavingTypingThatSavingWouldKeep) {
+  EditorSession session(&state);
+  const std::optional<std::string> none;
+  const struct {
+    const char* what;
+    std::size_t row;  // the form's record; npos: the empty form
+    bool adding;
+    std::optional<std::string> answer;
+    std::optional<std::string> questions;
+    bool unsaved;
+  } cases[] = {
+      {"the record as opened", 2, false, cp("Привет!"), cp("привет"), false},
+      {"the record changed", 2, false, cp("Привет!!"), cp("привет"), true},
+      {"a character the base cannot hold in the answer", 2, false, none, cp("привет"), true},
+      {"such a character in the questions", 2, false, cp("Привет!"), none, true},
+      {"a new record's form, empty", EditorSession::npos, true, "", "", false},
+      {"a new record's form, typed into", EditorSession::npos, true, cp("Мяу."), "", true},
+      {"a new record's form, an odd character", EditorSession::npos, true, none, "", true},
+      {"no record in the form: nothing to save", EditorSession::npos, false, cp("Мяу."), "", false},
+      {"no record, an odd character", EditorSession::npos, false, none, none, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    session.openForm(c.row);
+    EXPECT_EQ(session.formUnsaved(c.answer, c.questions, false, c.adding), c.unsaved);
+  }
+}
+
+TEST_F(EditorSessionTest, AReadOnlyEditorNeverAsksAboutTyping) {
+  writeFile("Baza.bzk", "\xEF\xBB\xBF" + cp(kBase));
+  EditorSession session(&state);
+  ASSERT_TRUE(session.readOnly());
+  session.openForm(0);
+  EXPECT_FALSE(session.formUnsaved(cp("Другой ответ."), cp("жираф"), true, false));
+  EXPECT_FALSE(session.formUnsaved(std::nullopt, std::nullopt, false, false));
+  session.openForm(EditorSession::npos);
+  EXPECT_FALSE(session.formUnsaved(cp("Мяу."), cp("кот"), false, true));
+}
+
+TEST(EditorUnsavedTyping, TheAnswerDecidesWhatIsSavedDroppedAndWhereThePersonGoes) {
+  using Then = UnsavedStep::Then;
+  const struct {
+    const char* what;
+    FormExit exit;
+    Answer answer;
+    UnsavedStep step;
+  } cases[] = {
+      {"away, Да: saved, gone only when saved",
+       FormExit::away,
+       Answer::yes,
+       {true, false, Then::goWhenSaved}},
+      {"away, Нет: the typing dropped", FormExit::away, Answer::no, {false, true, Then::go}},
+      {"away, Отмена: stays", FormExit::away, Answer::cancel, {false, false, Then::stay}},
+      {"undo, Да: saved, and that save is not taken back",
+       FormExit::undo,
+       Answer::yes,
+       {true, false, Then::stay}},
+      {"undo, Нет: the typing dropped, then undone",
+       FormExit::undo,
+       Answer::no,
+       {false, true, Then::go}},
+      {"undo, Отмена: stays", FormExit::undo, Answer::cancel, {false, false, Then::stay}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(unsavedStep(c.exit, c.answer), c.step);
+  }
+}
+
+TEST(EditorUnsavedTyping, AWindowAsksSavesDropsAndGoesOnAsTheAnswerSays) {
+  const struct {
+    const char* what;
+    bool unsaved;
+    FormExit exit;
+    Answer answer;
+    bool saveSucceeds;
+    bool asked, saved, dropped, goesOn;
+  } cases[] = {
+      {"nothing unsaved: no question", false, FormExit::away, Answer::cancel, true, false, false,
+       false, true},
+      {"nothing unsaved before undo", false, FormExit::undo, Answer::cancel, true, false, false,
+       false, true},
+      {"away, Да, saved", true, FormExit::away, Answer::yes, true, true, true, false, true},
+      {"away, Да, the save refused: stays", true, FormExit::away, Answer::yes, false, true, true,
+       false, false},
+      {"away, Нет", true, FormExit::away, Answer::no, true, true, false, true, true},
+      {"away, Отмена", true, FormExit::away, Answer::cancel, true, true, false, false, false},
+      {"undo, Да, saved: nothing taken back", true, FormExit::undo, Answer::yes, true, true, true,
+       false, false},
+      {"undo, Да, refused", true, FormExit::undo, Answer::yes, false, true, true, false, false},
+      {"undo, Нет: dropped, then taken back", true, FormExit::undo, Answer::no, true, true, false,
+       true, true},
+      {"undo, Отмена", true, FormExit::undo, Answer::cancel, true, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool asked = false;
+    bool saved = false;
+    bool dropped = false;
+    const bool goesOn = mayLeaveForm(
+        c.unsaved, c.exit,
+        [&] {
+          asked = true;
+          return c.answer;
+        },
+        [&] {
+          saved = true;
+          return c.saveSucceeds;
+        },
+        [&] { dropped = true; });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(saved, c.saved);
+    EXPECT_EQ(dropped, c.dropped);
+    EXPECT_EQ(goesOn, c.goesOn);
+  }
+  // Without a way to drop the typing, leaving still goes on.
+  EXPECT_TRUE(mayLeaveForm(
+      true, FormExit::away, [] { return Answer::no; }, [] { return true; }, {}));
+}
+
+TEST_F(EditorSessionTest, ASearchThatHidesTheSelectionMovesItUnlessTheFormKeepsIt) {
+  const std::size_t npos = EditorSession::npos;
+  const struct {
+    const char* what;
+    std::size_t selected;
+    const char* query;
+    bool formKept;
+    std::size_t after;
+    bool moved;
+  } cases[] = {
+      {"still shown: stays", 1, "жираф", false, 1, false},
+      {"hidden: the first row shown", 3, "жираф", false, 0, true},
+      {"hidden, the form kept on it", 3, "жираф", true, 3, false},
+      {"hidden, nothing shown: none", 2, "абракадабра", false, npos, true},
+      {"hidden, nothing shown, the form kept", 2, "абракадабра", true, 2, false},
+      {"none selected: the first row shown", npos, "привет", false, 2, true},
+      {"none selected, nothing shown: no change", npos, "абракадабра", false, npos, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorSession session(&state);
+    session.select(c.selected);
+    EXPECT_EQ(session.searchFor(cp(c.query), c.formKept), c.moved);
+    EXPECT_EQ(session.query(), cp(c.query));
+    EXPECT_EQ(session.selected(), c.after);
   }
 }
 

@@ -1,11 +1,14 @@
 // What the three windows share in how they look and take input: the colours,
-// the longest phrase the input box takes and the wheel's step. Each front end
+// the longest phrase the input box takes, the wheel's step and the title of
+// the launch command's file choice. Each front end
 // only turns these into its own types.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "core/chat_state.h"
+#include "text/cp1251.h"
 
 namespace zorvan {
 
@@ -32,5 +35,13 @@ static_assert(static_cast<std::size_t>(kInputMaxLength) == kMaxPhraseBytes);
 inline constexpr int kWheelDelta = 120;
 // Lines the conversation moves per notch.
 inline constexpr int kWheelLines = 3;
+
+// Where the person chooses the file the launch command starts: the file
+// dialog's one filter in the windows (each adds its pattern for every
+// file), the title of the terminal's prompt.
+namespace launch_choice {
+using namespace zorvan::literals;
+inline constexpr std::string_view kTitle = "Выберите запускаемый файл (*.*)"_cp;
+}  // namespace launch_choice
 
 }  // namespace zorvan

@@ -44,24 +44,6 @@ std::string codeText(char32_t c) {
   return code;
 }
 
-void appendUtf8(std::string* text, char32_t c) {
-  if (c < 0x80) {
-    text->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    text->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    text->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    text->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    text->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    text->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // "знак" in the form that goes with a count.
 const char* signsWord(std::size_t n) {
   if (n % 10 == 1 && n % 100 != 11) return "знак";

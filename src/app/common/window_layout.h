@@ -26,6 +26,17 @@ struct WindowDesign {
   int clientHeight = 0;
 };
 
+// The design in dialog units (a quarter of the dialog font's average
+// character width across, an eighth of its height down): the Qt window
+// converts it as the Windows dialog manager does, and the Windows window's
+// dialog template (zorvan.rc, which cannot include this file) holds the same
+// numbers, as a test checks.
+inline constexpr WindowDesign kDesignInDialogUnits = {
+    {3, 3, 328, 224}, {3, 230, 328, 16}, {3, 250, 328, 13}, 333, 266};
+// The button Enter in the input box presses: one unit square and outside
+// the client area, never seen.
+inline constexpr Rect kSayButtonInDialogUnits = {-3, -3, 1, 1};
+
 struct WindowLayout {
   Rect pane;
   Rect status;

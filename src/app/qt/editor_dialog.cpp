@@ -31,6 +31,14 @@ namespace {
 
 using namespace zorvan::literals;
 
+// The button a question was closed with; closed without one (Esc, the
+// close box, a closing program): Отмена.
+Answer answerOf(int button) {
+  if (button == QMessageBox::Yes) return Answer::yes;
+  if (button == QMessageBox::No) return Answer::no;
+  return Answer::cancel;
+}
+
 QPushButton* makeButton(std::string_view text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(toQt(text), parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -214,15 +222,7 @@ bool EditorDialog::selectRecord(std::string_view record) {
 }
 
 void EditorDialog::search(const QString& text) {
-  session_.setQuery(fromQt(text));
-  // A record the search hides stays in the form while it holds unsaved
-  // typing, until the person chooses another.
-  const bool moved =
-      !adding_ && session_.selectedShownIndex() == EditorSession::npos && !formUnsaved();
-  if (moved) {
-    session_.select(session_.shown().empty() ? EditorSession::npos : session_.shown().front());
-  }
-  showRows(moved);
+  showRows(session_.searchFor(fromQt(text), adding_ || formUnsaved()));
 }
 
 void EditorDialog::showRows(bool refillForm) {
@@ -277,25 +277,19 @@ void EditorDialog::leaveFormForChosenRow() {
 }
 
 bool EditorDialog::formUnsaved() const {
-  if (session_.readOnly()) return false;
-  // Without a record or a new one in the form, no save could keep it.
-  if (!adding_ && session_.formIsNew()) return false;
-  const std::optional<std::string> answer = fromQtExactly(answer_->text());
-  const std::optional<std::string> questions = fromQtExactly(questions_->toPlainText());
-  // Letters outside Windows-1251 are typing that no record holds.
-  if (!answer || !questions) return true;
-  return session_.formDiffers(*answer, *questions, directive_->isChecked());
+  return session_.formUnsaved(fromQtExactly(answer_->text()),
+                              fromQtExactly(questions_->toPlainText()), directive_->isChecked(),
+                              adding_);
 }
 
-bool EditorDialog::mayLeaveForm() {
-  if (!formUnsaved()) return true;
-  const int answer = askAboutUnsaved();
-  if (answer == QMessageBox::Yes) return saveForm();
-  return answer == QMessageBox::No;
+bool EditorDialog::mayLeaveForm(FormExit exit) {
+  return zorvan::mayLeaveForm(
+      formUnsaved(), exit, [this] { return askAboutUnsaved(); }, [this] { return saveForm(); },
+      [this] { fillForm(); });
 }
 
-int EditorDialog::askAboutUnsaved() {
-  return askYesNoCancel(QMessageBox::Question, editor_text::kUnsaved, QMessageBox::Yes);
+Answer EditorDialog::askAboutUnsaved() {
+  return answerOf(askYesNoCancel(QMessageBox::Question, editor_text::kUnsaved, QMessageBox::Yes));
 }
 
 int EditorDialog::askYesNoCancel(QMessageBox::Icon icon, std::string_view text,
@@ -372,10 +366,7 @@ bool EditorDialog::saveForm() {
 
 Answer EditorDialog::askAboutConflict(const std::string& text) {
   // Nothing is written over another copy's change by Enter alone.
-  const int answer = askYesNoCancel(QMessageBox::Warning, text, QMessageBox::Cancel);
-  if (answer == QMessageBox::Yes) return Answer::yes;
-  if (answer == QMessageBox::No) return Answer::no;
-  return Answer::cancel;
+  return answerOf(askYesNoCancel(QMessageBox::Warning, text, QMessageBox::Cancel));
 }
 
 void EditorDialog::removeSelected() {
@@ -406,16 +397,10 @@ void EditorDialog::undo() {
     showMessage(session_.readOnlyText());
     return;
   }
-  if (formUnsaved()) {
-    // Taking back a change refills the form, so unsaved typing there is
-    // asked about first. Да saves it and takes nothing back: undoing now
-    // would take back that very save.
-    const int answer = askAboutUnsaved();
-    if (answer == QMessageBox::Yes) saveForm();
-    if (answer != QMessageBox::No) return;
-    // The typing is dropped even when there is nothing to take back.
-    fillForm();
-  }
+  // Taking back a change refills the form, so unsaved typing there is
+  // asked about first; the typing is dropped even when there is nothing to
+  // take back.
+  if (!mayLeaveForm(FormExit::undo)) return;
   const edit::EditResult result = session_.undo();
   showMessage(result.message);
   if (!result.saved) {

@@ -82,12 +82,11 @@ class EditorDialog : public QDialog {
   void leaveFormForChosenRow();
   // Whether the form's fields hold typing that saving would keep.
   bool formUnsaved() const;
-  // True when the form may be left: nothing unsaved, or the person saved it
-  // (Да) or dropped it (Нет). False on Отмена or a refused save, which
-  // leaves the form as it is.
-  bool mayLeaveForm();
-  // Asks editor_text::kUnsaved: QMessageBox::Yes, No or Cancel.
-  int askAboutUnsaved();
+  // True when the form may be left (see zorvan::mayLeaveForm): nothing
+  // unsaved, or the person answered so. Нет refills the form from its record.
+  bool mayLeaveForm(FormExit exit = FormExit::away);
+  // Asks editor_text::kUnsaved.
+  Answer askAboutUnsaved();
   // A question with Да, Нет and Отмена (Esc): QMessageBox::Yes, No or Cancel.
   int askYesNoCancel(QMessageBox::Icon icon, std::string_view text,
                      QMessageBox::StandardButton byEnter);

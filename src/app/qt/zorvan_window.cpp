@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "app/common/editor_session.h"
+#include "app/common/input_hint.h"
 #include "app/common/launch_path.h"
 #include "app/common/look.h"
 #include "app/common/paste.h"
@@ -45,23 +46,6 @@ namespace {
 using namespace zorvan::literals;
 
 QColor qtColour(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
-
-// The file dialog shows only the description, "(*.*)" included, and matches
-// every file with "*": here "*.*" would hide the files without a dot in their
-// name, most programs among them.
-constexpr std::string_view kLaunchFilter = "Выберите запускаемый файл (*.*) (*)"_cp;
-
-// The window's size and the controls' rectangles, in dialog units.
-constexpr int kClientWidth = 333;
-constexpr int kClientHeight = 266;
-struct ControlRect {
-  int x, y, width, height;
-};
-constexpr ControlRect kPaneRect = {3, 3, 328, 224};
-constexpr ControlRect kStatusRect = {3, 230, 328, 16};
-constexpr ControlRect kInputRect = {3, 250, 328, 13};
-// One unit square and outside the client area: never seen.
-constexpr ControlRect kSayButtonRect = {-3, -3, 1, 1};
 
 QIcon zorvanIcon() {
   QIcon icon;
@@ -156,28 +140,29 @@ void ZorvanWindow::buildControls() {
     }
   }
 
-  const int width = dialogX(units_, kClientWidth);
+  const WindowDesign& inUnits = kDesignInDialogUnits;
+  const int width = dialogX(units_, inUnits.clientWidth);
   int top = menuBar_->heightForWidth(width);
   if (top <= 0) top = menuBar_->sizeHint().height();
   menuBar_->setGeometry(0, 0, width, top);
-  const auto place = [&](QWidget* control, const ControlRect& r) {
+  const auto place = [&](QWidget* control, const Rect& r) {
     control->setGeometry(dialogRect(units_, r.x, r.y, r.width, r.height).translated(0, top));
   };
 
   pane_ = new PaneLines(this);
   pane_->setObjectName(QString::fromLatin1(kPaneName));
-  place(pane_, kPaneRect);
+  place(pane_, inUnits.pane);
   // Drawn over the pane in its place and colours while scrolled back; the
   // pane itself never changes for it.
   earlier_ = new PaneLines(this);
   earlier_->setObjectName(QString::fromLatin1(kEarlierName));
-  place(earlier_, kPaneRect);
+  place(earlier_, inUnits.pane);
   earlier_->hide();
   pane_->installEventFilter(this);
   earlier_->installEventFilter(this);
 
   status_ = makeStaticText(this, kStatusName, StaticText::Layout::centredLine);
-  place(status_, kStatusRect);
+  place(status_, inUnits.status);
 
   input_ = new QLineEdit(this);
   input_->setObjectName(QString::fromLatin1(kInputName));
@@ -186,13 +171,13 @@ void ZorvanWindow::buildControls() {
   input_->installEventFilter(this);
   // An edited phrase is the person's own text now: Up starts from it.
   connect(input_, &QLineEdit::textEdited, this, [this] { recall_.stopWalking(); });
-  place(input_, kInputRect);
+  place(input_, inUnits.input);
 
   sayButton_ = new QPushButton(toQt("Сказать"_cp), this);
   sayButton_->setObjectName(QString::fromLatin1(kSayButtonName));
   sayButton_->setDefault(true);
   sayButton_->setFlat(true);
-  place(sayButton_, kSayButtonRect);
+  place(sayButton_, kSayButtonInDialogUnits);
   // Hidden, the dialog does not press it on Return as well: Enter in the
   // input box presses it, once.
   sayButton_->hide();
@@ -201,12 +186,12 @@ void ZorvanWindow::buildControls() {
 
   // The design's size is the smallest and the default; a larger window
   // gives the pane the room.
-  const auto rect = [&](const ControlRect& r) {
+  const auto rect = [&](const Rect& r) {
     const QRect pixels = dialogRect(units_, r.x, r.y, r.width, r.height);
     return Rect{pixels.x(), pixels.y(), pixels.width(), pixels.height()};
   };
-  design_ = {rect(kPaneRect), rect(kStatusRect), rect(kInputRect), width,
-             dialogY(units_, kClientHeight)};
+  design_ = {rect(inUnits.pane), rect(inUnits.status), rect(inUnits.input), width,
+             dialogY(units_, inUnits.clientHeight)};
   setMinimumSize(width, top + design_.clientHeight);
   resize(width, top + design_.clientHeight);
   setTabOrder(input_, sayButton_);
@@ -341,17 +326,12 @@ void ZorvanWindow::openWhy() {
 }
 
 void ZorvanWindow::showTeachingHint() {
-  // As much of the hint as the box shows, shortened by the dialogue's rules
-  // rather than clipped mid-word at the edge.
   const QFontMetrics metrics = input_->fontMetrics();
-  const int room = input_->contentsRect().width() - 2 * metrics.averageCharWidth();
-  QString hint;
-  for (std::size_t columns = static_cast<std::size_t>(kInputMaxLength); columns > 0;) {
-    hint = toQt(teachingHint(state_, columns));
-    if (hint.isEmpty() || metrics.horizontalAdvance(hint) <= room) break;
-    columns = std::min(columns, static_cast<std::size_t>(hint.size())) - 1;
-  }
-  input_->setPlaceholderText(hint);
+  const std::string hint = fitHint(
+      hintRoom(input_->contentsRect().width(), metrics.averageCharWidth()),
+      [this](std::size_t columns) { return teachingHint(state_, columns); },
+      [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQt(text)); });
+  input_->setPlaceholderText(toQt(hint));
 }
 
 void ZorvanWindow::refresh(const ChatState& state) {
@@ -396,7 +376,10 @@ FileChoice ZorvanWindow::chooseFileToLaunch() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Any name is taken, as typed: one that names no file fails when launched.
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(toQt(kLaunchFilter));
+  // The dialog shows only the description, "(*.*)" included, and matches
+  // every file with "*": here "*.*" would hide the files without a dot in
+  // their name, most programs among them.
+  dialog.setNameFilter(toQt(launch_choice::kTitle) + QStringLiteral(" (*)"));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();

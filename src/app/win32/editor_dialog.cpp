@@ -109,6 +109,13 @@ LRESULT CALLBACK pasteByFieldRule(HWND edit, UINT message, WPARAM wParam, LPARAM
   return DefSubclassProc(edit, message, wParam, lParam);
 }
 
+// The button a question was closed with; closed without one: Отмена.
+Answer answerOf(int button) {
+  if (button == IDYES) return Answer::yes;
+  if (button == IDNO) return Answer::no;
+  return Answer::cancel;
+}
+
 bool isEditBox(HWND window) {
   wchar_t className[16] = {};
   GetClassNameW(window, className, 16);
@@ -338,18 +345,10 @@ class EditorDialog {
   }
 
   void onSearchChanged() {
-    session_.setQuery(utf16ToCp1251(utf16(windowText(search_))));
-    // The selection stays while the search still shows it; otherwise the
-    // first row found is selected, or none.
-    const std::size_t before = session_.selected();
-    // A form with unsaved typing keeps its record even when the search
-    // hides it, until the person chooses another one.
-    if (session_.selectedShownIndex() == EditorSession::npos && (adding_ || !formDiffers())) {
-      const std::vector<std::size_t>& shown = session_.shown();
-      session_.select(shown.empty() ? EditorSession::npos : shown.front());
-    }
+    const bool moved =
+        session_.searchFor(utf16ToCp1251(utf16(windowText(search_))), adding_ || formDiffers());
     showRows();
-    if (!adding_ && session_.selected() != before) showForm();
+    if (moved) showForm();
   }
 
   // The list, the count and the search line after the session changed.
@@ -433,34 +432,25 @@ class EditorDialog {
   // the form (none for a new one) against its fields. A character the base
   // cannot hold is such typing too.
   bool formDiffers() const {
-    if (session_.readOnly() || (!adding_ && session_.formIsNew())) return false;
-    const std::optional<std::string> answer = utf16ToCp1251Exact(utf16(windowText(answer_)));
-    const std::optional<std::string> questions = utf16ToCp1251Exact(utf16(windowText(questions_)));
-    if (!answer || !questions) return true;
-    const bool directive = IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED;
-    return session_.formDiffers(*answer, *questions, directive);
+    return session_.formUnsaved(utf16ToCp1251Exact(utf16(windowText(answer_))),
+                                utf16ToCp1251Exact(utf16(windowText(questions_))),
+                                IsDlgButtonChecked(window_, IDC_EDITOR_DIRECTIVE) == BST_CHECKED,
+                                adding_);
   }
 
-  // Asked before the form is left: true to go on. Yes saves the form as
-  // «Сохранить» does, and a refused save keeps the person in the form with
-  // its message; No drops the typing; Cancel stays.
-  bool mayLeaveForm() {
-    if (!formDiffers()) return true;
-    switch (askUnsaved()) {
-      case IDYES:
-        return saveForm();
-      case IDNO:
-        return true;
-      default:
-        return false;
-    }
+  // Asked before the form is left: true to go on (see zorvan::mayLeaveForm).
+  // No shows the form's record again.
+  bool mayLeaveForm(FormExit exit = FormExit::away) {
+    return zorvan::mayLeaveForm(
+        formDiffers(), exit, [this] { return askUnsaved(); }, [this] { return saveForm(); },
+        [this] { showForm(); });
   }
 
-  // The question about the form's unsaved typing: IDYES, IDNO or IDCANCEL.
-  int askUnsaved() {
+  // The question about the form's unsaved typing.
+  Answer askUnsaved() {
     const std::wstring question = fromCp1251(editor_text::kUnsaved);
     const std::wstring caption = fromCp1251(editor_text::kTitle);
-    return messageBox(window_, question, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    return answerOf(messageBox(window_, question, caption, MB_YESNOCANCEL | MB_ICONQUESTION));
   }
 
   // The person chose record row in the list while the form held typing.
@@ -514,15 +504,8 @@ class EditorDialog {
   Answer askConflict(const std::string& text) {
     const std::wstring question = fromCp1251(text);
     const std::wstring caption = fromCp1251(editor_text::kTitle);
-    switch (
-        messageBox(window_, question, caption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3)) {
-      case IDYES:
-        return Answer::yes;
-      case IDNO:
-        return Answer::no;
-      default:
-        return Answer::cancel;
-    }
+    return answerOf(
+        messageBox(window_, question, caption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3));
   }
 
   void removeSelected() {
@@ -547,16 +530,9 @@ class EditorDialog {
     SetFocus(answer_);
   }
 
-  // With unsaved typing in the form, Yes saves it and takes nothing back
-  // (taking back then would only take back that save and lose the typing);
-  // No drops the typing and takes back the last change; Cancel stays.
+  // Unsaved typing in the form is asked about first (see zorvan::unsavedStep).
   void undo() {
-    if (refusedAsReadOnly()) return;
-    if (formDiffers()) {
-      const int answer = askUnsaved();
-      if (answer == IDYES) saveForm();
-      if (answer != IDNO) return;
-    }
+    if (refusedAsReadOnly() || !mayLeaveForm(FormExit::undo)) return;
     showResult(session_.undo());
   }
 

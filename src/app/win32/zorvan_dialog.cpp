@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/input_hint.h"
 #include "app/common/launch_path.h"
 #include "app/common/paste.h"
 #include "app/win32/dialog_keys.h"
@@ -40,10 +41,6 @@ COLORREF colorRef(Rgb colour) {
   return RGB(static_cast<BYTE>(colour.red), static_cast<BYTE>(colour.green),
              static_cast<BYTE>(colour.blue));
 }
-
-// The client area in dialog units.
-constexpr int kClientWidth = 333;
-constexpr int kClientHeight = 266;
 
 std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 std::u16string_view utf16(std::wstring_view text) {
@@ -300,23 +297,21 @@ void ZorvanDialog::onInitDialog() {
 }
 
 void ZorvanDialog::showTeachingHint() {
-  // As much of the hint as the box shows, shortened by the dialogue's rules
-  // rather than clipped at the edge.
   RECT box;
   GetClientRect(input_, &box);
   HDC dc = GetDC(input_);
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(input_, WM_GETFONT, 0, 0)));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  const LONG room = box.right - 2 * metrics.tmAveCharWidth;
-  std::wstring hint;
-  for (std::size_t columns = kInputMaxLength; columns > 0;) {
-    hint = fromCp1251(teachingHint(state_, columns));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, hint.c_str(), static_cast<int>(hint.size()), &size);
-    if (hint.empty() || size.cx <= room) break;
-    columns = std::min(columns, hint.size()) - 1;
-  }
+  const std::wstring hint = fromCp1251(fitHint(
+      hintRoom(box.right, metrics.tmAveCharWidth),
+      [this](std::size_t columns) { return teachingHint(state_, columns); },
+      [dc](std::string_view text) {
+        const std::wstring wide = fromCp1251(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+      }));
   SelectObject(dc, old);
   ReleaseDC(input_, dc);
   if (hint == hintShown_) return;
@@ -360,7 +355,7 @@ void ZorvanDialog::buildMenuBar() {
   SetMenu(window_, buildMenu(menuBar(), true));
   // The template has no menu, so the window grows by the menu bar to keep
   // the client area of the template's size.
-  RECT frame = {0, 0, kClientWidth, kClientHeight};
+  RECT frame = {0, 0, kDesignInDialogUnits.clientWidth, kDesignInDialogUnits.clientHeight};
   MapDialogRect(window_, &frame);
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
@@ -799,8 +794,10 @@ bool ZorvanDialog::launchFile(const std::string& file, const std::string& folder
 }
 
 FileChoice ZorvanDialog::chooseFileToLaunch() {
-  // One entry: the description and the pattern, each ended by a zero.
-  static constexpr wchar_t kFilter[] = L"Выберите запускаемый файл (*.*)\0*.*\0";
+  // One entry: the description and the pattern, each ended by a zero; the
+  // string's own ending zero ends the list.
+  std::wstring filter = fromCp1251(launch_choice::kTitle);
+  filter.append(1, L'\0').append(L"*.*").append(1, L'\0');
   std::vector<wchar_t> path(32768, L'\0');
   const std::wstring_view initial = L"*.*";
   std::copy(initial.begin(), initial.end(), path.begin());
@@ -810,7 +807,7 @@ FileChoice ZorvanDialog::chooseFileToLaunch() {
   // Owned by the window, which is disabled meanwhile: no turn can start
   // while the command that opened the file dialog is still running.
   dialog.hwndOwner = window_;
-  dialog.lpstrFilter = kFilter;
+  dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
