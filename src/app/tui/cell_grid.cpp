@@ -2,28 +2,9 @@
 
 #include <algorithm>
 
+#include "text/cp1251.h"
+
 namespace zorvan::tui {
-namespace {
-
-void appendUtf8(std::string* text, char32_t c) {
-  if (c < 0x80) {
-    text->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    text->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    text->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    text->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    text->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    text->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-}  // namespace
 
 CellGrid::CellGrid(int rows, int columns) { resize(rows, columns); }
 
@@ -107,7 +88,8 @@ void CellGrid::verticalLine(int row, int column, char32_t c, int length, CellSty
 
 std::string CellGrid::rowText(int row) const {
   std::string text;
-  for (int column = 0; column < columns_; ++column) appendUtf8(&text, at(row, column).character);
+  for (int column = 0; column < columns_; ++column)
+    zorvan::appendUtf8(&text, at(row, column).character);
   return text;
 }
 

@@ -167,13 +167,17 @@ void EditorController::onQuestionKey(const KeyEvent& key) {
   const bool yes = reply == Reply::yes || reply == Reply::enter;
   if (leaving_ != Leaving::none) {
     const Leaving to = std::exchange(leaving_, Leaving::none);
-    // Any other key, Esc and pasted text among them, keeps the form as it
-    // is.
-    if (yes) {
-      if (saveForm(to)) left(to);
-    } else if (reply == Reply::no) {
+    // Enter answers Да too; any other key, Esc and pasted text among them,
+    // Отмена.
+    const Answer answer = yes ? Answer::yes : reply == Reply::no ? Answer::no : Answer::cancel;
+    const UnsavedStep step = unsavedStep(FormExit::away, answer);
+    const bool saved = step.save && saveForm(to);
+    if (step.drop) {
       inForm_ = false;
       message_.clear();
+    }
+    if (step.then == UnsavedStep::Then::go ||
+        (step.then == UnsavedStep::Then::goWhenSaved && saved)) {
       left(to);
     }
     return;
