@@ -1,7 +1,5 @@
 #include "app/tui/screen.h"
 
-#include <curses.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -27,38 +25,37 @@ constexpr wchar_t kSubmenuArrow = L'►';
 constexpr wchar_t kCheckMark = L'√';
 
 // Writes text at row, column, cut at maxColumns and at the screen's edge.
-void putText(int row, int column, std::wstring_view text, int maxColumns, int attribute) {
-  if (row < 0 || row >= LINES || column >= COLS || maxColumns <= 0) return;
-  const int room = std::min(maxColumns, COLS - column);
-  const std::wstring shown(text.substr(0, static_cast<std::size_t>(std::max(room, 0))));
-  attr_set(static_cast<attr_t>(attribute), 0, nullptr);
-  mvaddnwstr(row, column, shown.c_str(), static_cast<int>(shown.size()));
+void putText(CellGrid& grid, int row, int column, std::wstring_view text, int maxColumns,
+             CellStyle style) {
+  grid.put(row, column, text, maxColumns, style);
 }
 
-void putBlank(int row, int column, int width, int attribute) {
+void putBlank(CellGrid& grid, int row, int column, int width, CellStyle style) {
   if (width <= 0) return;
-  putText(row, column, std::wstring(static_cast<std::size_t>(width), L' '), width, attribute);
+  putText(grid, row, column, std::wstring(static_cast<std::size_t>(width), L' '), width, style);
 }
 
-void drawFrame(int top, int left, int height, int width, int attribute) {
+void drawFrame(CellGrid& grid, int top, int left, int height, int width, CellStyle style) {
   if (height < 2 || width < 2) return;
-  attr_set(static_cast<attr_t>(attribute), 0, nullptr);
   const int bottom = top + height - 1;
   const int right = left + width - 1;
-  mvhline_set(top, left + 1, WACS_HLINE, width - 2);
-  mvhline_set(bottom, left + 1, WACS_HLINE, width - 2);
-  mvvline_set(top + 1, left, WACS_VLINE, height - 2);
-  mvvline_set(top + 1, right, WACS_VLINE, height - 2);
-  mvadd_wch(top, left, WACS_ULCORNER);
-  mvadd_wch(top, right, WACS_URCORNER);
-  mvadd_wch(bottom, left, WACS_LLCORNER);
+  grid.horizontalLine(top, left + 1, kFrameHorizontal, width - 2, style);
+  grid.horizontalLine(bottom, left + 1, kFrameHorizontal, width - 2, style);
+  grid.verticalLine(top + 1, left, kFrameVertical, height - 2, style);
+  grid.verticalLine(top + 1, right, kFrameVertical, height - 2, style);
+  grid.putCharacter(top, left, kFrameUpperLeft, style);
+  grid.putCharacter(top, right, kFrameUpperRight, style);
+  grid.putCharacter(bottom, left, kFrameLowerLeft, style);
   // The lower right corner of the screen cannot be written without
   // scrolling on some terminals.
-  if (bottom != LINES - 1 || right != COLS - 1) mvadd_wch(bottom, right, WACS_LRCORNER);
+  if (bottom != grid.rows() - 1 || right != grid.columns() - 1) {
+    grid.putCharacter(bottom, right, kFrameLowerRight, style);
+  }
 }
 
 // A title in the middle of a frame's top border: " text ".
-void drawFrameTitle(int top, int left, int width, std::wstring_view title, int attribute) {
+void drawFrameTitle(CellGrid& grid, int top, int left, int width, std::wstring_view title,
+                    CellStyle style) {
   std::wstring shown = L" ";
   shown += title;
   shown += L" ";
@@ -66,19 +63,20 @@ void drawFrameTitle(int top, int left, int width, std::wstring_view title, int a
   if (room <= 0) return;
   if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
   const int column = left + (width - static_cast<int>(shown.size())) / 2;
-  putText(top, column, shown, room, attribute);
+  putText(grid, top, column, shown, room, style);
 }
 
 // Hints from column on along row, up to room: keys in reverse video, what
 // they do beside them, kHintGap between one hint and the next.
-void putKeyHints(int row, int column, const std::vector<KeyHint>& hints, int room, int normal) {
+void putKeyHints(CellGrid& grid, int row, int column, const std::vector<KeyHint>& hints, int room,
+                 CellStyle normal) {
   for (const KeyHint& hint : hints) {
     if (column > 0) column += kHintGap;
-    putText(row, column, hint.keys, room - column, normal | static_cast<int>(A_REVERSE));
+    putText(grid, row, column, hint.keys, room - column, normal.withReverse());
     column += static_cast<int>(hint.keys.size());
     std::wstring action = L" ";
     action += hint.action;
-    putText(row, column, action, room - column, normal);
+    putText(grid, row, column, action, room - column, normal);
     column += static_cast<int>(action.size());
   }
 }
@@ -86,43 +84,45 @@ void putKeyHints(int row, int column, const std::vector<KeyHint>& hints, int roo
 // The keys that matter now, along the bottom line: keys in reverse video,
 // what they do beside them. What Enter does with the next phrase (teaching)
 // comes first, in bold, and the keys that fit after it.
-void drawHints(const ScreenLayout& layout, HintSet set, std::string_view teaching, int normal) {
-  putBlank(layout.hintRow, 0, layout.columns, normal);
+void drawHints(CellGrid& grid, const ScreenLayout& layout, HintSet set, std::string_view teaching,
+               CellStyle normal) {
+  putBlank(grid, layout.hintRow, 0, layout.columns, normal);
   // The last column stays free: writing there may scroll some terminals.
   const int room = layout.columns - 1;
   int column = 0;
   std::vector<KeyHint> shown = fittingHints(keyHints(set), room);
   if (!teaching.empty()) {
-    putText(layout.hintRow, 0, screenText(teaching), room, normal | static_cast<int>(A_BOLD));
+    putText(grid, layout.hintRow, 0, screenText(teaching), room, normal.withBold());
     column = static_cast<int>(teaching.size());
     shown = fittingHints(keyHints(set), room - column - kHintGap);
     // No key is cut here: the teaching text says what matters.
     if (!shown.empty() && column + kHintGap + hintColumns(shown.front()) > room) shown.clear();
   }
-  putKeyHints(layout.hintRow, column, shown, room, normal);
+  putKeyHints(grid, layout.hintRow, column, shown, room, normal);
 }
 
-void drawMenuBar(const ScreenLayout& layout, const MenuNavigator& menu, int normal) {
+void drawMenuBar(CellGrid& grid, const ScreenLayout& layout, const MenuNavigator& menu,
+                 CellStyle normal) {
   const std::vector<MenuItem>& bar = menuBar();
   const std::vector<BarSlot> slots = menuBarSlots(bar);
-  putBlank(layout.menuRow, 0, layout.columns, normal);
+  putBlank(grid, layout.menuRow, 0, layout.columns, normal);
   for (std::size_t i = 0; i < bar.size(); ++i) {
     if (bar[i].text.empty()) continue;
     const bool lit = menu.isOpen() && menu.barIndex() == i;
     std::wstring text = L" " + screenText(bar[i].text) + L" ";
-    putText(layout.menuRow, slots[i].column, text, slots[i].width,
-            lit ? (normal | static_cast<int>(A_REVERSE)) : normal);
+    putText(grid, layout.menuRow, slots[i].column, text, slots[i].width,
+            lit ? normal.withReverse() : normal);
   }
 }
 
-void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, const ChatState* state,
-                   int normal) {
+void drawDropDowns(CellGrid& grid, const ScreenLayout& layout, const MenuNavigator& menu,
+                   const ChatState* state, CellStyle normal) {
   const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), layout.hintRow, layout.columns);
   const std::vector<std::size_t>& levels = menu.openLevels();
   for (std::size_t depth = 0; depth < boxes.size(); ++depth) {
     const MenuBox& box = boxes[depth];
     const std::vector<MenuItem>& items = menu.levelItems(depth);
-    drawFrame(box.top, box.left, box.height, box.width, normal);
+    drawFrame(grid, box.top, box.left, box.height, box.width, normal);
     const int inner = box.width - 2;
     for (std::size_t i = 0; i < items.size(); ++i) {
       const bool lit = levels[depth] == i;
@@ -140,33 +140,36 @@ void drawDropDowns(const ScreenLayout& layout, const MenuNavigator& menu, const 
       if (items[i].checkable && state != nullptr && menuItemChecked(*state, items[i].command) &&
           !line.empty())
         line[0] = kCheckMark;
-      putText(box.top + 1 + static_cast<int>(i), box.left + 1, line, inner,
-              lit ? (normal | static_cast<int>(A_REVERSE)) : normal);
+      putText(grid, box.top + 1 + static_cast<int>(i), box.left + 1, line, inner,
+              lit ? normal.withReverse() : normal);
     }
   }
 }
 
-void drawPane(const ScreenLayout& layout, const ScreenView& view, int normal) {
-  drawFrame(layout.paneTop, 0, layout.paneBottom - layout.paneTop + 1, layout.columns, normal);
-  drawFrameTitle(layout.paneTop, 0, layout.columns, screenText(view.caption), normal);
+void drawPane(CellGrid& grid, const ScreenLayout& layout, const ScreenView& view,
+              CellStyle normal) {
+  drawFrame(grid, layout.paneTop, 0, layout.paneBottom - layout.paneTop + 1, layout.columns,
+            normal);
+  drawFrameTitle(grid, layout.paneTop, 0, layout.columns, screenText(view.caption), normal);
   const int width = layout.paneInnerColumns();
   if (view.conversation == nullptr) return;
   const std::vector<PaneLine> lines = view.conversation->lines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // A continuation hangs under the text after its speaker's label.
     const int indent = static_cast<int>(lines[i].hangUnder.size());
-    putText(layout.paneTop + 1 + static_cast<int>(i), 1 + indent, screenText(lines[i].text),
+    putText(grid, layout.paneTop + 1 + static_cast<int>(i), 1 + indent, screenText(lines[i].text),
             width - indent, normal);
   }
   if (const std::string mark = view.conversation->positionMark(); !mark.empty()) {
     // How far back the view is, on the pane's lower border.
     const std::wstring shown = L" " + wideFromUtf8(mark) + L" ";
     const int markColumn = layout.columns - 2 - static_cast<int>(shown.size());
-    if (markColumn > 1) putText(layout.paneBottom, markColumn, shown, width, normal);
+    if (markColumn > 1) putText(grid, layout.paneBottom, markColumn, shown, width, normal);
   }
 }
 
-void drawStatus(const ScreenLayout& layout, std::string_view status, int normal) {
+void drawStatus(CellGrid& grid, const ScreenLayout& layout, std::string_view status,
+                CellStyle normal) {
   std::wstring text = screenText(status);
   const int width = layout.columns;
   if (static_cast<int>(text.size()) > width) {
@@ -174,37 +177,39 @@ void drawStatus(const ScreenLayout& layout, std::string_view status, int normal)
     text += L'…';
   }
   const int column = (width - static_cast<int>(text.size())) / 2;
-  putText(layout.statusRow, column, text, width - column, normal);
+  putText(grid, layout.statusRow, column, text, width - column, normal);
 }
 
 // Draws an editor's visible part in a field; returns the cursor's column.
-int drawField(int row, int column, int width, LineEditor* editor, int normal) {
+int drawField(CellGrid& grid, int row, int column, int width, LineEditor* editor,
+              CellStyle normal) {
   const std::size_t first = editor->scrollFor(static_cast<std::size_t>(width));
   const std::string shown = editor->text().substr(first, static_cast<std::size_t>(width));
-  putText(row, column, screenText(shown), width, normal);
+  putText(grid, row, column, screenText(shown), width, normal);
   return column + static_cast<int>(editor->cursor() - first);
 }
 
 // The path question: a framed box across the lower part of the pane.
-void drawPrompt(const ScreenLayout& layout, const PromptView& prompt, int normal, int* cursorRow,
-                int* cursorColumn) {
+void drawPrompt(CellGrid& grid, const ScreenLayout& layout, const PromptView& prompt,
+                CellStyle normal, int* cursorRow, int* cursorColumn) {
   const int height = 5;
   const int top = std::max(layout.paneTop, layout.paneBottom - height);
   const int left = 2;
   const int width = layout.columns - 4;
-  for (int row = top; row < top + height; ++row) putBlank(row, left, width, normal);
-  drawFrame(top, left, height, width, normal);
-  drawFrameTitle(top, left, width, screenText(prompt.title), normal);
-  putText(top + 3, left + 2, screenText(prompt.hint), width - 4, normal);
+  for (int row = top; row < top + height; ++row) putBlank(grid, row, left, width, normal);
+  drawFrame(grid, top, left, height, width, normal);
+  drawFrameTitle(grid, top, left, width, screenText(prompt.title), normal);
+  putText(grid, top + 3, left + 2, screenText(prompt.hint), width - 4, normal);
   const int fieldWidth = width - 4;
-  putBlank(top + 1, left + 2, fieldWidth, normal | static_cast<int>(A_UNDERLINE));
+  putBlank(grid, top + 1, left + 2, fieldWidth, normal.withUnderline());
   *cursorRow = top + 1;
-  *cursorColumn = drawField(top + 1, left + 2, fieldWidth, prompt.answer,
-                            normal | static_cast<int>(A_UNDERLINE));
+  *cursorColumn =
+      drawField(grid, top + 1, left + 2, fieldWidth, prompt.answer, normal.withUnderline());
 }
 
 // A message framed over the lower part of the pane, wrapped to its width.
-void drawNotice(const ScreenLayout& layout, std::string_view notice, int normal) {
+void drawNotice(CellGrid& grid, const ScreenLayout& layout, std::string_view notice,
+                CellStyle normal) {
   const int left = 2;
   const int width = layout.columns - 4;
   const int maxLines = std::max(1, layout.paneInnerRows() - 2);
@@ -212,48 +217,50 @@ void drawNotice(const ScreenLayout& layout, std::string_view notice, int normal)
   if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
   const int height = static_cast<int>(lines.size()) + 2;
   const int top = std::max(layout.paneTop, layout.paneBottom - height);
-  for (int row = top; row < top + height; ++row) putBlank(row, left, width, normal);
-  drawFrame(top, left, height, width, normal);
+  for (int row = top; row < top + height; ++row) putBlank(grid, row, left, width, normal);
+  drawFrame(grid, top, left, height, width, normal);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    putText(top + 1 + static_cast<int>(i), left + 2, screenText(lines[i]), width - 4, normal);
+    putText(grid, top + 1 + static_cast<int>(i), left + 2, screenText(lines[i]), width - 4, normal);
   }
 }
 
 // The notice of a terminal smaller than the layout, instead of everything.
-void drawTooSmall(int normal) {
-  curs_set(0);
-  const std::vector<std::wstring> lines = tooSmallNotice(LINES, COLS);
+void drawTooSmall(CellGrid& grid, CellStyle normal) {
+  grid.setCursorVisible(false);
+  const std::vector<std::wstring> lines = tooSmallNotice(grid.rows(), grid.columns());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    putText(static_cast<int>(i), 0, lines[i], COLS, normal);
+    putText(grid, static_cast<int>(i), 0, lines[i], grid.columns(), normal);
   }
-  refresh();
 }
 
 // A view's own keys along its bottom row, as the conversation shows them.
-void drawViewHints(const ViewLayout& layout, const std::vector<KeyHint>& hints, int normal) {
-  putBlank(layout.hintRow, 0, layout.columns, normal);
+void drawViewHints(CellGrid& grid, const ViewLayout& layout, const std::vector<KeyHint>& hints,
+                   CellStyle normal) {
+  putBlank(grid, layout.hintRow, 0, layout.columns, normal);
   const int room = layout.columns - 1;
-  putKeyHints(layout.hintRow, 0, fittingHints(hints, room), room, normal);
+  putKeyHints(grid, layout.hintRow, 0, fittingHints(hints, room), room, normal);
 }
 
 // The message rows: the text wrapped to the width, in bold.
-void drawMessage(const ViewLayout& layout, std::string_view message, int normal) {
+void drawMessage(CellGrid& grid, const ViewLayout& layout, std::string_view message,
+                 CellStyle normal) {
   const std::vector<std::string> lines = messageLines(message, layout.columns);
   for (int i = 0; i < layout.messageRows; ++i) {
-    putBlank(layout.messageRow + i, 0, layout.columns, normal);
+    putBlank(grid, layout.messageRow + i, 0, layout.columns, normal);
     if (static_cast<std::size_t>(i) >= lines.size()) continue;
-    putText(layout.messageRow + i, 0, screenText(lines[static_cast<std::size_t>(i)]),
-            layout.columns - 1, normal | static_cast<int>(A_BOLD));
+    putText(grid, layout.messageRow + i, 0, screenText(lines[static_cast<std::size_t>(i)]),
+            layout.columns - 1, normal.withBold());
   }
 }
 
 // The layout of a view whose message rows hold this message.
-std::optional<ViewLayout> layoutWithMessage(std::string_view message) {
-  return layoutView(LINES, COLS, static_cast<int>(messageLines(message, COLS).size()));
+std::optional<ViewLayout> layoutWithMessage(std::string_view message, int rows, int columns) {
+  return layoutView(rows, columns, static_cast<int>(messageLines(message, columns).size()));
 }
 
 // A question framed over the lower part of the body, wrapped to its width.
-void drawQuestionBox(const ViewLayout& layout, std::string_view question, int normal) {
+void drawQuestionBox(CellGrid& grid, const ViewLayout& layout, std::string_view question,
+                     CellStyle normal) {
   const int left = 1;
   const int width = layout.columns - 2;
   const int maxLines = std::max(1, layout.bodyRows() - 2);
@@ -261,70 +268,69 @@ void drawQuestionBox(const ViewLayout& layout, std::string_view question, int no
   if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
   const int height = static_cast<int>(lines.size()) + 2;
   const int top = std::max(layout.bodyTop - 1, layout.bodyBottom - height + 1);
-  for (int row = top; row < top + height; ++row) putBlank(row, left, width, normal);
-  drawFrame(top, left, height, width, normal);
+  for (int row = top; row < top + height; ++row) putBlank(grid, row, left, width, normal);
+  drawFrame(grid, top, left, height, width, normal);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    putText(top + 1 + static_cast<int>(i), left + 2, screenText(lines[i]), width - 4, normal);
+    putText(grid, top + 1 + static_cast<int>(i), left + 2, screenText(lines[i]), width - 4, normal);
   }
 }
 
 // The search row: the label, the line to type in and the count at the right
 // ("12 из 556"). Returns the cursor's column.
-int drawSearchRow(const ViewLayout& layout, const EditorScreenView& view, int normal) {
-  putBlank(layout.topRow, 0, layout.columns, normal);
+int drawSearchRow(CellGrid& grid, const ViewLayout& layout, const EditorScreenView& view,
+                  CellStyle normal) {
+  putBlank(grid, layout.topRow, 0, layout.columns, normal);
   int column = 0;
   // The editor's name leads the row where there is room for it.
   if (layout.columns >= 60) {
     const std::wstring title = screenText(editor_text::kTitle) + L"  ";
-    putText(layout.topRow, 0, title, layout.columns, normal | static_cast<int>(A_BOLD));
+    putText(grid, layout.topRow, 0, title, layout.columns, normal.withBold());
     column = static_cast<int>(title.size());
   }
   const std::wstring label = screenText(editor_text::kSearch) + L" ";
-  putText(layout.topRow, column, label, layout.columns - column, normal);
+  putText(grid, layout.topRow, column, label, layout.columns - column, normal);
   column += static_cast<int>(label.size());
   const std::wstring count = L" " + screenText(view.session->countText());
   const int countColumn = layout.columns - 1 - static_cast<int>(count.size());
-  putText(layout.topRow, countColumn, count, static_cast<int>(count.size()), normal);
+  putText(grid, layout.topRow, countColumn, count, static_cast<int>(count.size()), normal);
   const int width = std::max(countColumn - column - 1, 1);
-  putBlank(layout.topRow, column, width, normal | static_cast<int>(A_UNDERLINE));
-  return drawField(layout.topRow, column, width, view.search,
-                   normal | static_cast<int>(A_UNDERLINE));
+  putBlank(grid, layout.topRow, column, width, normal.withUnderline());
+  return drawField(grid, layout.topRow, column, width, view.search, normal.withUnderline());
 }
 
-void drawRecordList(const ViewLayout& layout, const EditorScreenView& view, int normal) {
+void drawRecordList(CellGrid& grid, const ViewLayout& layout, const EditorScreenView& view,
+                    CellStyle normal) {
   const EditorSession& session = *view.session;
   const ListColumns columns = listColumns(layout.columns);
-  putText(layout.headerRow, 0,
+  putText(grid, layout.headerRow, 0,
           listRow(screenText(editor_text::kSetColumn), screenText(editor_text::kAnswerColumn),
                   screenText(editor_text::kQuestionsColumn), columns),
-          layout.columns, normal | static_cast<int>(A_BOLD));
+          layout.columns, normal.withBold());
   const std::vector<std::size_t>& shown = session.shown();
   const auto rows = static_cast<std::size_t>(layout.bodyRows());
   const std::size_t selected = session.selectedShownIndex();
-  *view.listFirst = keepInView(*view.listFirst, selected, shown.size(), rows);
-  for (std::size_t i = 0; i < rows && *view.listFirst + i < shown.size(); ++i) {
-    const std::size_t at = *view.listFirst + i;
+  for (std::size_t i = 0; i < rows && view.listFirst + i < shown.size(); ++i) {
+    const std::size_t at = view.listFirst + i;
     const std::size_t record = shown[at];
-    const int attribute = at == selected ? (normal | static_cast<int>(A_REVERSE)) : normal;
-    putText(layout.bodyTop + static_cast<int>(i), 0,
+    const CellStyle style = at == selected ? normal.withReverse() : normal;
+    putText(grid, layout.bodyTop + static_cast<int>(i), 0,
             listRow(screenText(session.setCell(record)), screenText(session.answerCell(record)),
                     screenText(session.questionsCell(record)), columns),
-            layout.columns, attribute);
+            layout.columns, style);
   }
 }
 
 // The form of one record; returns where the cursor goes (none on the toggle).
-std::optional<std::pair<int, int>> drawForm(const ViewLayout& layout, const EditorScreenView& view,
-                                            int normal) {
+std::optional<std::pair<int, int>> drawForm(CellGrid& grid, const ViewLayout& layout,
+                                            const EditorScreenView& view, CellStyle normal) {
   EditorForm& form = *view.form;
   const std::size_t count = form.questions().size();
   const int top = layout.topRow + 1;
   const int rows = layout.bodyBottom - top + 1;
-  *view.formFirst = formFirstRow(*view.formFirst, form.focus(), count, rows);
-  const int first = *view.formFirst;
+  const int first = view.formFirst;
   const int fieldColumn = 2;
   const int fieldWidth = layout.columns - fieldColumn - 2;
-  const int underline = normal | static_cast<int>(A_UNDERLINE);
+  const CellStyle underline = normal.withUnderline();
   std::optional<std::pair<int, int>> cursor;
   // Each form row at its place on screen, if it is shown.
   const auto screenRow = [&](int formRow) -> std::optional<int> {
@@ -334,23 +340,23 @@ std::optional<std::pair<int, int>> drawForm(const ViewLayout& layout, const Edit
   const auto drawLine = [&](std::size_t field, LineEditor* line) {
     const std::optional<int> row = screenRow(formFieldRow(field, count));
     if (!row) return;
-    putBlank(*row, fieldColumn, fieldWidth, underline);
-    const int column = drawField(*row, fieldColumn, fieldWidth, line, underline);
+    putBlank(grid, *row, fieldColumn, fieldWidth, underline);
+    const int column = drawField(grid, *row, fieldColumn, fieldWidth, line, underline);
     if (form.focus() == field) cursor = {*row, column};
   };
   if (const auto row = screenRow(0)) {
-    putText(*row, 0, screenText(editor_text::kAnswer), layout.columns, normal);
+    putText(grid, *row, 0, screenText(editor_text::kAnswer), layout.columns, normal);
   }
   drawLine(0, &form.answer());
   if (const auto row = screenRow(2)) {
-    putText(*row, 0, screenText(editor_text::kQuestions), layout.columns, normal);
+    putText(grid, *row, 0, screenText(editor_text::kQuestions), layout.columns, normal);
   }
   for (std::size_t i = 0; i < count; ++i) drawLine(i + 1, &form.questions()[i]);
   if (const auto row = screenRow(formFieldRow(count + 1, count))) {
     const std::wstring toggle =
         std::wstring(form.directive() ? L"[x] " : L"[ ] ") + screenText(editor_text::kDirective);
-    putText(*row, 0, toggle, layout.columns,
-            form.toggleFocused() ? (normal | static_cast<int>(A_REVERSE)) : normal);
+    putText(grid, *row, 0, toggle, layout.columns,
+            form.toggleFocused() ? normal.withReverse() : normal);
   }
   return cursor;
 }
@@ -373,17 +379,17 @@ std::wstring screenText(std::string_view cp1251) {
   return text;
 }
 
-void drawScreen(const ScreenView& view) {
-  const int normal = view.normalAttribute;
-  erase();
-  const std::optional<ScreenLayout> layout = layoutScreen(LINES, COLS);
+void drawScreen(CellGrid& grid, const ScreenView& view) {
+  const CellStyle normal = view.normal;
+  grid.clear();
+  const std::optional<ScreenLayout> layout = layoutScreen(grid.rows(), grid.columns());
   if (!layout) {
-    drawTooSmall(normal);
+    drawTooSmall(grid, normal);
     return;
   }
-  drawMenuBar(*layout, *view.menu, normal);
-  drawPane(*layout, view, normal);
-  drawStatus(*layout, view.status, normal);
+  drawMenuBar(grid, *layout, *view.menu, normal);
+  drawPane(grid, *layout, view, normal);
+  drawStatus(grid, *layout, view.status, normal);
   HintSet hints = view.hints;
   if (hints == HintSet::conversation && view.conversation != nullptr &&
       view.conversation->scrolled()) {
@@ -393,131 +399,155 @@ void drawScreen(const ScreenView& view) {
   if (hints == HintSet::conversation && view.teaching != nullptr) {
     teaching = teachingHint(*view.teaching, static_cast<std::size_t>(layout->columns - 1));
   }
-  drawHints(*layout, hints, teaching, normal);
+  drawHints(grid, *layout, hints, teaching, normal);
 
   const int markWidth = static_cast<int>(kInputMark.size());
-  putText(layout->inputRow, 0, kInputMark, markWidth, normal);
+  putText(grid, layout->inputRow, 0, kInputMark, markWidth, normal);
   int cursorRow = layout->inputRow;
-  int cursorColumn =
-      drawField(layout->inputRow, markWidth, layout->columns - markWidth - 1, view.input, normal);
+  int cursorColumn = drawField(grid, layout->inputRow, markWidth, layout->columns - markWidth - 1,
+                               view.input, normal);
 
-  if (view.prompt != nullptr) drawPrompt(*layout, *view.prompt, normal, &cursorRow, &cursorColumn);
-  if (!view.notice.empty()) drawNotice(*layout, view.notice, normal);
-  if (view.menu->isOpen()) drawDropDowns(*layout, *view.menu, view.state, normal);
+  if (view.prompt != nullptr)
+    drawPrompt(grid, *layout, *view.prompt, normal, &cursorRow, &cursorColumn);
+  if (!view.notice.empty()) drawNotice(grid, *layout, view.notice, normal);
+  if (view.menu->isOpen()) drawDropDowns(grid, *layout, *view.menu, view.state, normal);
 
-  curs_set(view.menu->isOpen() ? 0 : 1);
-  move(cursorRow, cursorColumn);
-  refresh();
+  grid.setCursorVisible(!view.menu->isOpen());
+  grid.moveCursor(cursorRow, cursorColumn);
 }
 
-bool screenFits() { return layoutScreen(LINES, COLS).has_value(); }
+bool screenFits(int rows, int columns) { return layoutScreen(rows, columns).has_value(); }
 
 }  // namespace zorvan::tui
 
 namespace zorvan::tui {
 
-void drawEditorScreen(const EditorScreenView& view) {
-  const int normal = view.normalAttribute;
-  erase();
-  const std::optional<ViewLayout> layout = layoutWithMessage(view.message);
+void drawEditorScreen(CellGrid& grid, const EditorScreenView& view) {
+  const CellStyle normal = view.normal;
+  grid.clear();
+  const std::optional<ViewLayout> layout =
+      layoutWithMessage(view.message, grid.rows(), grid.columns());
   if (!layout) {
-    drawTooSmall(normal);
+    drawTooSmall(grid, normal);
     return;
   }
   std::optional<std::pair<int, int>> cursor;
   if (view.form != nullptr) {
-    putBlank(layout->topRow, 0, layout->columns, normal);
+    putBlank(grid, layout->topRow, 0, layout->columns, normal);
     const std::string_view title = view.adding ? editor_text::kAdd : editor_text::kTitle;
-    putText(layout->topRow, 0, screenText(title), layout->columns,
-            normal | static_cast<int>(A_BOLD));
-    cursor = drawForm(*layout, view, normal);
+    putText(grid, layout->topRow, 0, screenText(title), layout->columns, normal.withBold());
+    cursor = drawForm(grid, *layout, view, normal);
   } else {
-    const int column = drawSearchRow(*layout, view, normal);
+    const int column = drawSearchRow(grid, *layout, view, normal);
     cursor = std::pair{layout->topRow, column};
-    drawRecordList(*layout, view, normal);
+    drawRecordList(grid, *layout, view, normal);
   }
-  drawMessage(*layout, view.message, normal);
+  drawMessage(grid, *layout, view.message, normal);
   if (!view.confirm.empty()) {
-    drawQuestionBox(*layout, view.confirm, normal);
-    drawViewHints(*layout,
+    drawQuestionBox(grid, *layout, view.confirm, normal);
+    drawViewHints(grid, *layout,
                   view.confirmConflict  ? conflictHints()
                   : view.confirmUnsaved ? unsavedHints()
                                         : confirmHints(),
                   normal);
     cursor.reset();
   } else {
-    drawViewHints(*layout, view.form != nullptr ? editorFormHints() : editorListHints(), normal);
+    drawViewHints(grid, *layout, view.form != nullptr ? editorFormHints() : editorListHints(),
+                  normal);
   }
-  curs_set(cursor ? 1 : 0);
-  if (cursor) move(cursor->first, cursor->second);
-  refresh();
+  grid.setCursorVisible(cursor.has_value());
+  if (cursor) grid.moveCursor(cursor->first, cursor->second);
 }
 
-std::size_t whyLineRows(const WhyView& why) {
-  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+std::size_t whyLineRows(const WhyView& why, int rows, int columns) {
+  const std::optional<ViewLayout> layout = layoutView(rows, columns);
   if (!layout) return 0;
   const int body = layout->bodyBottom - layout->topRow;
   return static_cast<std::size_t>(splitWhy(body, why.records.size()).lineRows);
 }
 
-std::size_t whyLineCount(const WhyView& why) {
-  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+std::size_t whyLineCount(const WhyView& why, int rows, int columns) {
+  const std::optional<ViewLayout> layout = layoutView(rows, columns);
   return layout ? whyScreenLines(why.lines, layout->columns).size() : 0;
 }
 
-std::size_t editorListRows(std::string_view message) {
-  const std::optional<ViewLayout> layout = layoutWithMessage(message);
+EditorScroll keptInView(const EditorScreenView& view, int rows, int columns) {
+  EditorScroll scroll{view.listFirst, view.formFirst};
+  const std::optional<ViewLayout> layout = layoutWithMessage(view.message, rows, columns);
+  if (!layout) return scroll;
+  if (view.form != nullptr) {
+    // The form's rows run from below its title to the body's end.
+    const int formRows = layout->bodyBottom - layout->topRow;
+    scroll.formFirst =
+        formFirstRow(view.formFirst, view.form->focus(), view.form->questions().size(), formRows);
+  } else {
+    const EditorSession& session = *view.session;
+    scroll.listFirst =
+        keepInView(view.listFirst, session.selectedShownIndex(), session.shown().size(),
+                   static_cast<std::size_t>(layout->bodyRows()));
+  }
+  return scroll;
+}
+
+std::size_t whyFirstLine(const WhyView& why, std::size_t firstLine, int rows, int columns) {
+  if (!layoutView(rows, columns)) return firstLine;
+  const std::size_t lineRows = whyLineRows(why, rows, columns);
+  const std::size_t lines = whyLineCount(why, rows, columns);
+  return std::min(firstLine, lines > lineRows ? lines - lineRows : 0);
+}
+
+std::size_t editorListRows(std::string_view message, int rows, int columns) {
+  const std::optional<ViewLayout> layout = layoutWithMessage(message, rows, columns);
   return layout ? static_cast<std::size_t>(layout->bodyRows()) : 0;
 }
 
-void drawWhyScreen(const WhyScreenView& view) {
-  const int normal = view.normalAttribute;
-  erase();
-  const std::optional<ViewLayout> layout = layoutView(LINES, COLS);
+void drawWhyScreen(CellGrid& grid, const WhyScreenView& view) {
+  const CellStyle normal = view.normal;
+  grid.clear();
+  const std::optional<ViewLayout> layout = layoutView(grid.rows(), grid.columns());
   if (!layout) {
-    drawTooSmall(normal);
+    drawTooSmall(grid, normal);
     return;
   }
   const WhyView& why = *view.why;
-  putText(layout->topRow, 0, screenText(editor_text::kWhyTitle), layout->columns,
-          normal | static_cast<int>(A_BOLD));
+  putText(grid, layout->topRow, 0, screenText(editor_text::kWhyTitle), layout->columns,
+          normal.withBold());
   const int top = layout->topRow + 1;
   const WhySplit split = splitWhy(layout->bodyBottom - top + 1, why.records.size());
   const std::vector<std::string> lines = whyScreenLines(why.lines, layout->columns);
   const auto lineRows = static_cast<std::size_t>(split.lineRows);
   const std::size_t furthest = lines.size() > lineRows ? lines.size() - lineRows : 0;
-  *view.firstLine = std::min(*view.firstLine, furthest);
-  for (std::size_t i = 0; i < lineRows && *view.firstLine + i < lines.size(); ++i) {
-    putText(top + static_cast<int>(i), 0, screenText(lines[*view.firstLine + i]),
+  const std::size_t firstLine = std::min(view.firstLine, furthest);
+  for (std::size_t i = 0; i < lineRows && firstLine + i < lines.size(); ++i) {
+    putText(grid, top + static_cast<int>(i), 0, screenText(lines[firstLine + i]),
             layout->columns - 1, normal);
   }
   if (furthest > 0) {
     // Where the lines shown are among all of them, at the right of the title.
-    const std::wstring mark = std::to_wstring(*view.firstLine + 1) + L"–" +
-                              std::to_wstring(std::min(*view.firstLine + lineRows, lines.size())) +
+    const std::wstring mark = std::to_wstring(firstLine + 1) + L"–" +
+                              std::to_wstring(std::min(firstLine + lineRows, lines.size())) +
                               L" из " + std::to_wstring(lines.size());
     const int column = layout->columns - 1 - static_cast<int>(mark.size());
-    putText(layout->topRow, column, mark, static_cast<int>(mark.size()), normal);
+    putText(grid, layout->topRow, column, mark, static_cast<int>(mark.size()), normal);
   }
   if (split.recordRows > 0) {
     const int heading = top + split.lineRows + 1;
-    putText(heading, 0, screenText(editor_text::kOpenInEditor) + L":", layout->columns,
-            normal | static_cast<int>(A_BOLD));
+    putText(grid, heading, 0, screenText(editor_text::kOpenInEditor) + L":", layout->columns,
+            normal.withBold());
     const auto rows = static_cast<std::size_t>(split.recordRows - 2);
     const std::size_t first = keepInView(0, view.selected, why.records.size(), rows);
     for (std::size_t i = 0; i < rows && first + i < why.records.size(); ++i) {
       const std::size_t at = first + i;
-      putText(heading + 1 + static_cast<int>(i), 0,
+      putText(grid, heading + 1 + static_cast<int>(i), 0,
               clippedCell(L" " + screenText(why.records[at].label), layout->columns - 1),
-              layout->columns - 1,
-              at == view.selected ? (normal | static_cast<int>(A_REVERSE)) : normal);
+              layout->columns - 1, at == view.selected ? normal.withReverse() : normal);
     }
   }
-  drawMessage(*layout, {}, normal);
-  drawViewHints(
-      *layout, why.records.empty() ? std::vector<KeyHint>{whyHints().front()} : whyHints(), normal);
-  curs_set(0);
-  refresh();
+  drawMessage(grid, *layout, {}, normal);
+  drawViewHints(grid, *layout,
+                why.records.empty() ? std::vector<KeyHint>{whyHints().front()} : whyHints(),
+                normal);
+  grid.setCursorVisible(false);
 }
 
 }  // namespace zorvan::tui

@@ -72,6 +72,49 @@ std::string_view capability(const char* name) {
 
 KeyEvent character(char32_t code) { return {KeyEvent::Kind::character, code, {}}; }
 
+// A curses key code as the program's own.
+unsigned functionCode(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return functionKey(code - KEY_F(1) + 1);
+  switch (code) {
+    case KEY_ENTER:
+      return kKeyEnter;
+    case KEY_UP:
+      return kKeyUp;
+    case KEY_DOWN:
+      return kKeyDown;
+    case KEY_LEFT:
+      return kKeyLeft;
+    case KEY_RIGHT:
+      return kKeyRight;
+    case KEY_HOME:
+      return kKeyHome;
+    case KEY_END:
+      return kKeyEnd;
+    case KEY_PPAGE:
+      return kKeyPageUp;
+    case KEY_NPAGE:
+      return kKeyPageDown;
+    case KEY_BACKSPACE:
+      return kKeyBackspace;
+    case KEY_DC:
+      return kKeyDelete;
+    case KEY_BTAB:
+      return kKeyBackTab;
+    case KEY_RESIZE:
+      return kKeyResize;
+    default:
+      return kKeyOther;
+  }
+}
+
+int cursesAttributes(CellStyle style) {
+  int attributes = style.pair != 0 ? static_cast<int>(COLOR_PAIR(style.pair)) : 0;
+  if (style.bold) attributes |= static_cast<int>(A_BOLD);
+  if (style.reverse) attributes |= static_cast<int>(A_REVERSE);
+  if (style.underline) attributes |= static_cast<int>(A_UNDERLINE);
+  return attributes;
+}
+
 void setColours(Palette palette, int* normal) {
   switch (palette) {
     case Palette::brownDirect:
@@ -205,7 +248,7 @@ KeyEvent Terminal::readKey(int timeoutMs) {
     if (code == kKeyCtrlRight || (wordRightCode_ != 0 && code == wordRightCode_)) {
       return {KeyEvent::Kind::function, kKeyWordRight, {}};
     }
-    if (code > 0xFF) return {KeyEvent::Kind::function, static_cast<unsigned>(code), {}};
+    if (code > 0xFF) return {KeyEvent::Kind::function, functionCode(code), {}};
     const Utf8Input::Step step = utf8_.feed(static_cast<unsigned char>(code));
     if (step.feedAgain) ungetch(code);
     if (step.done) return character(step.code);
@@ -313,6 +356,50 @@ bool Terminal::hungUp() const {
   if (poll(&input, 1, 0) < 0) return false;
   return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
+
+int Terminal::rows() const { return LINES; }
+
+int Terminal::columns() const { return COLS; }
+
+void Terminal::show(const CellGrid& grid) {
+  erase();
+  for (int row = 0; row < grid.rows(); ++row) {
+    for (int column = 0; column < grid.columns(); ++column) {
+      const Cell& cell = grid.at(row, column);
+      if (!cell.drawn) continue;
+      attr_set(static_cast<attr_t>(cursesAttributes(cell.style)), 0, nullptr);
+      switch (cell.character) {
+        case kFrameHorizontal:
+          mvhline_set(row, column, WACS_HLINE, 1);
+          break;
+        case kFrameVertical:
+          mvvline_set(row, column, WACS_VLINE, 1);
+          break;
+        case kFrameUpperLeft:
+          mvadd_wch(row, column, WACS_ULCORNER);
+          break;
+        case kFrameUpperRight:
+          mvadd_wch(row, column, WACS_URCORNER);
+          break;
+        case kFrameLowerLeft:
+          mvadd_wch(row, column, WACS_LLCORNER);
+          break;
+        case kFrameLowerRight:
+          mvadd_wch(row, column, WACS_LRCORNER);
+          break;
+        default: {
+          const auto character = static_cast<wchar_t>(cell.character);
+          mvaddnwstr(row, column, &character, 1);
+        }
+      }
+    }
+  }
+  curs_set(grid.cursorVisible() ? 1 : 0);
+  move(grid.cursorRow(), grid.cursorColumn());
+  refresh();
+}
+
+void Terminal::flush() { doupdate(); }
 
 void Terminal::setTitle(const std::string& utf8Title) {
   if (!titles_) return;

@@ -1,43 +1,16 @@
 // The curses session on the terminal: set-up and restoring, reading keys,
-// colours and the terminal's title. Everything that calls curses for input
-// or set-up lives here; drawing lives in screen.cpp.
+// colours, copying the drawn grid of cells to the screen, and the terminal's
+// title. The program's one file that calls curses once it runs.
 #pragma once
 
 #include <string>
 
+#include "app/tui/terminal_io.h"
 #include "app/tui/utf8_input.h"
 
 namespace zorvan::tui {
 
-struct MouseEvent {
-  enum class Button { left, wheelUp, wheelDown, other };
-  Button button = Button::other;
-  bool pressed = false;  // a press rather than a release
-  int row = 0;
-  int column = 0;
-};
-
-// Function codes of our own, beyond every curses KEY_ code: Ctrl+Left and
-// Ctrl+Right, which curses names only where the terminal description does.
-inline constexpr unsigned kKeyWordLeft = 0x110000;
-inline constexpr unsigned kKeyWordRight = 0x110001;
-
-struct KeyEvent {
-  enum class Kind {
-    none,        // nothing came in time (or a signal cut the wait short)
-    character,   // code is a Unicode character
-    function,    // code is a curses KEY_ code
-    mouse,       // mouse holds a button pressed or released, or the wheel
-    pasteStart,  // the characters up to pasteEnd were pasted, not typed
-    pasteEnd,
-    inputEnded,  // the keyboard is gone: end of file, or the line hung up
-  };
-  Kind kind = Kind::none;
-  unsigned code = 0;
-  MouseEvent mouse;
-};
-
-class Terminal {
+class Terminal : public TerminalIo {
  public:
   // Starts curses on the terminal: keys one at a time without echo, Ctrl+C
   // still a signal, a prompt Escape, light grey on brown where the terminal
@@ -52,21 +25,24 @@ class Terminal {
 
   // Waits up to timeoutMs for a key, read from UTF-8: a byte that cannot be
   // part of a character comes as "?" and the input after it as usual.
-  KeyEvent readKey(int timeoutMs);
+  KeyEvent readKey(int timeoutMs) override;
   // Called right after an Escape was read: true when it was the Escape key
   // itself. Alt+key and key sequences the terminal description does not
   // know arrive as Escape with more right behind it; those are read up and
   // dropped. A key that merely follows (another Escape, an arrow) is left
   // to be read.
-  bool escapeIsAlone();
-  // True when the terminal is gone (hung up, closed).
-  bool hungUp() const;
+  bool escapeIsAlone() override;
+  bool hungUp() const override;
 
-  // The attribute of ordinary text: the colour pair, or nothing.
-  int normalAttribute() const { return normal_; }
-
-  // Sets the terminal's own title (UTF-8) where the terminal takes one.
-  void setTitle(const std::string& utf8Title);
+  int rows() const override;
+  int columns() const override;
+  // Ordinary text in the colour pair, or in the terminal's own colours.
+  CellStyle normalStyle() const override { return {normal_ != 0 ? 1 : 0}; }
+  // Writes the cells drawn, frames in the terminal's line characters, and
+  // puts the cursor where the grid has it.
+  void show(const CellGrid& grid) override;
+  void flush() override;
+  void setTitle(const std::string& utf8Title) override;
 
  private:
   bool inputEnded();

@@ -1,30 +1,33 @@
 // The dialog's window in a terminal: the controls (menu bar, pane, status
-// line, input line) as the platform the dialogue runs on, and the loop that
-// turns keys into turns and menu commands.
+// line, input line) as the platform the dialogue runs on, and the
+// conversation's view, whose keys turn into turns and menu commands. The
+// menu, the knowledge editor, «Почему?» and the path box are views of their
+// own, run by the same event pump.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "app/common/conversation_view.h"
-#include "app/common/paste.h"
 #include "app/common/phrase_recall.h"
 #include "app/common/posix_launch.h"
+#include "app/tui/event_pump.h"
 #include "app/tui/line_editor.h"
+#include "app/tui/menu_controller.h"
 #include "app/tui/menu_navigator.h"
-#include "app/tui/terminal.h"
+#include "app/tui/terminal_io.h"
 #include "core/platform.h"
 #include "dialogue/zorvan_dlg.h"
 #include "edit/edit_history.h"
 
 namespace zorvan::tui {
 
-class EditorForm;
+class PathPrompt;
 
-class TerminalWindow : public Platform {
+class TerminalWindow : public Platform, public Controller {
  public:
-  // terminal must outlive the window.
-  explicit TerminalWindow(Terminal* terminal);
+  // terminal must outlive the window. Launched programs that have ended are
+  // collected while keys are awaited.
+  explicit TerminalWindow(TerminalIo* terminal);
 
   // Handles keys and the mouse until the dialog ends: through its cancel
   // path (Escape, Ctrl+C, Ctrl+\, SIGTERM, a hang-up or the end of the
@@ -44,51 +47,31 @@ class TerminalWindow : public Platform {
   // close cuts the wait short.
   void wait(int milliseconds) override;
   bool launchFile(const std::string& file, const std::string& folder) override;
-  // Asks for the path in a box over the pane: Enter confirms (a relative path
-  // is taken from the current folder), Escape cancels. A path the base
-  // cannot store is refused with a message over the pane.
+  // Asks for the path in the path box (path_prompt.h).
   FileChoice chooseFileToLaunch() override;
   std::time_t now() override;
 
+  // The conversation's screen, with the menu, the path box and a message
+  // over it.
+  void draw(CellGrid& grid) override;
+  void onKey(const KeyEvent& key) override;
+  bool done() const override { return ended_; }
+  // Closes through the dialog's cancel path, which writes the files.
+  bool onCloseRequest() override;
+
  private:
-  void redraw();
-  // Handles one key; false when it was not a key of the line. A character
-  // without a Windows-1251 byte is stored as `unmappable`.
-  bool editLine(LineEditor* editor, const KeyEvent& key, char unmappable);
-  // A pasted character: joined into the line as every front end joins a
-  // paste; a tab becomes a blank too.
-  void pasteInto(LineEditor* editor, const KeyEvent& key, char unmappable);
-  // A pasted character into the editor form's focused line, by the editor
-  // fields' rule: a line break pasted into the questions starts the next
-  // question line. *message names the characters the paste left out.
-  void pasteIntoForm(EditorForm* form, const KeyEvent& key, std::string* message);
-  // Keys and events that act the same everywhere; true when key was one.
-  bool handleCommonKey(const KeyEvent& key);
-  void handleKey(const KeyEvent& key, CZorvanDlg* dialog);
-  void handleMenuKey(const KeyEvent& key, CZorvanDlg* dialog);
-  void handleMouse(const MouseEvent& mouse, CZorvanDlg* dialog);
-  void handleConversationKey(const KeyEvent& key, CZorvanDlg* dialog);
+  void redraw() { pump_.redraw(*this); }
+  void onConversationKey(const KeyEvent& key);
+  void onMouse(const MouseEvent& mouse);
   // A menu command: the editor's views are the window's own, the rest go to
   // the dialogue.
-  void runCommand(int command, CZorvanDlg* dialog);
-
-  // The knowledge editor over the whole screen until it is closed, with the
-  // record of this text selected, if any.
-  void runEditor(const std::string* record);
-  // «Почему такой ответ?» over the whole screen until it is closed, or until
-  // a record it names is opened in the editor.
-  void runWhy();
-  // The next key for a full-screen view, after the keys every view handles
-  // alike; draw is called whenever the screen is due. Nothing once the
-  // program is asked to close.
-  template <typename Draw>
-  std::optional<KeyEvent> viewKey(const Draw& draw);
+  void runCommand(int command);
   // Lays the conversation out again when the pane's size changed.
   void fitConversation();
   // Moves the conversation's view by a key; redrawn when it moved.
   void scrollConversation(PaneKey key);
 
-  Terminal* terminal_;
+  EventPump pump_;
   std::string caption_;
   std::string pane_;
   // The conversation in view: the pane's text and what has left it.
@@ -103,22 +86,17 @@ class TerminalWindow : public Platform {
   LineEditor input_;
   PhraseRecall recall_;
   MenuNavigator menu_;
+  MenuController menuKeys_;
   PosixLauncher launcher_;
-  // The dialogue's state while run goes on, for the menu's check marks.
+  // While run goes on: the dialog, its state for the menu's check marks,
+  // the same state for the knowledge editor, and the dialogue's changes of
+  // this run, for «Отменить правку» across every opening of the editor.
+  CZorvanDlg* dialog_ = nullptr;
   const ChatState* state_ = nullptr;
-  // The same state, for the knowledge editor while run goes on.
   ChatState* editable_ = nullptr;
-  // The dialogue's changes of this run, for «Отменить правку» across every
-  // opening of the editor, while run goes on.
   edit::EditHistory* editHistory_ = nullptr;
-  std::optional<LineEditor> pathAnswer_;
-  std::string notice_;  // Windows-1251; shown until the next key
-  bool pasting_ = false;
-  LineJoiner pasted_;
-  // The rule of the editor field the paste under way goes to, from its
-  // first character.
-  std::optional<FieldPaster> fieldPasted_;
-  bool dirty_ = false;  // the screen waits for a redraw
+  // The path box while it asks.
+  PathPrompt* pathPrompt_ = nullptr;
   bool ended_ = false;
 };
 
