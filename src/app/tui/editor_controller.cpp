@@ -326,11 +326,9 @@ void EditorController::pasteIntoForm(const KeyEvent& key) {
 
 void EditorController::searchChanged() {
   searchPending_ = false;
-  session_.setQuery(search_.text());
+  // No form is open while the search line has the keys.
+  session_.searchFor(search_.text(), false);
   listFirst_ = 0;
-  if (session_.selectedShownIndex() == EditorSession::npos && !session_.shown().empty()) {
-    session_.select(session_.shown().front());
-  }
 }
 
 bool EditorController::refusedAsReadOnly() {
@@ -376,8 +374,10 @@ bool EditorController::saveForm(Leaving to) {
 }
 
 bool EditorController::formUnsaved() const {
-  return inForm_ &&
-         session_.formDiffers(form_.answer().text(), form_.questionsText(), form_.directive());
+  if (!inForm_) return false;
+  const std::optional<std::string> answer =
+      form_.holdsUnmappable() ? std::nullopt : std::optional<std::string>(form_.answer().text());
+  return session_.formUnsaved(answer, form_.questionsText(), form_.directive(), adding_);
 }
 
 void EditorController::askAboutTyping(Leaving to) {

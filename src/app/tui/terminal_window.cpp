@@ -71,7 +71,10 @@ constexpr std::array<KeyBinding<ConversationAction>, 14> kConversationKeys = {{
 }  // namespace
 
 TerminalWindow::TerminalWindow(TerminalIo* terminal)
-    : pump_(terminal, [this] { launcher_.reap(); }), input_(kInputMaxLength), menu_(menuBar()), menuKeys_(&menu_) {}
+    : pump_(terminal, [this] { launcher_.reap(); }),
+      input_(kInputMaxLength),
+      menu_(menuBar()),
+      menuKeys_(&menu_) {}
 
 void TerminalWindow::draw(CellGrid& grid) {
   ScreenView view;
