@@ -12,9 +12,9 @@
 #include "app/tui/cell_grid.h"
 #include "app/tui/terminal_io.h"
 #include "app/tui/terminal_window.h"
-#include "state/chat_state.h"
 #include "core/pane.h"
 #include "dialogue/zorvan_dlg.h"
+#include "state/chat_state.h"
 #include "testing/program_folder_fixture.h"
 
 namespace zorvan::tui {
