@@ -13,6 +13,13 @@ inline constexpr const char* kHistoryFileName = "/Log_Istoriya.txt";
 inline constexpr const char* kParamFileName = "/par.ini";
 // The program's own settings, apart from the files above.
 inline constexpr const char* kSettingsFileName = "/Nastroyki.ini";
+// Words no answer may hold: one word or word start a line, like the stop
+// words. A folder without the file has no such words.
+inline constexpr const char* kForbiddenWordsFileName = "/Zapret.txt";
+// The phrases of «Чему научить?» the person put aside.
+inline constexpr const char* kDismissedFileName = "/Ubrano.txt";
+// Teachings that wait for the person's review («с проверкой»).
+inline constexpr const char* kProposalsFileName = "/Predlozheniya.txt";
 
 struct DataFolder {
   // Folder of the program, "/" separators, no trailing "/", as the system

@@ -13,6 +13,13 @@ constexpr std::string_view kLastPhrase = "Последняя фраза"_cp;
 constexpr std::string_view kReorder = "Упорядочить базу"_cp;
 constexpr std::string_view kLearningMode = "Режим обучения"_cp;
 constexpr std::string_view kUnderstandSimilar = "Понимать похожие слова"_cp;
+constexpr std::string_view kSureAnswersOnly = "Отвечать только уверенно"_cp;
+constexpr std::string_view kRussianTime = "Время по-русски"_cp;
+constexpr std::string_view kLearnInTalk = "Учиться в разговоре"_cp;
+constexpr std::string_view kLearnAtOnceItem = "сразу"_cp;
+constexpr std::string_view kLearnWithReviewItem = "с проверкой"_cp;
+constexpr std::string_view kLearnNeverItem = "нет"_cp;
+constexpr std::string_view kWhatToTeach = "Чему научить?"_cp;
 constexpr std::string_view kEditor = "Редактор"_cp;
 constexpr std::string_view kForget = "Отменить (запомнил)"_cp;
 constexpr std::string_view kEditBase = "Править базу..."_cp;
@@ -56,13 +63,30 @@ std::string_view menuShortcut(int command) {
       return "F4";
     case kCommandWhy:
       return "F3";
+    case kCommandWhatToTeach:
+      return "F5";
     default:
       return {};
   }
 }
 
 bool menuItemChecked(const ChatState& state, int command) {
-  return command == kCommandUnderstandSimilar && state.understandSimilar == 1;
+  switch (command) {
+    case kCommandUnderstandSimilar:
+      return state.understandSimilar == 1;
+    case kCommandSureAnswersOnly:
+      return state.sureAnswersOnly == 1;
+    case kCommandRussianTime:
+      return state.russianTime == 1;
+    case kCommandLearnAtOnce:
+      return state.learnInTalk == kLearnAtOnce;
+    case kCommandLearnWithReview:
+      return state.learnInTalk == kLearnWithReview;
+    case kCommandLearnNever:
+      return state.learnInTalk == kLearnNever;
+    default:
+      return false;
+  }
 }
 
 }  // namespace zorvan

@@ -1,8 +1,9 @@
 // The menu bar of the dialog and the identifiers of its commands, shared by
 // every front end so that each only routes an item to CZorvanDlg::onCommand.
-// Two items are the front end's own: «Править базу...» and «Почему такой
-// ответ?» open a view of the front end (over the editor's logic below it),
-// so a front end takes kCommandEditBase and kCommandWhy itself.
+// Three items are the front end's own: «Править базу...», «Почему такой
+// ответ?» and «Чему научить?» open a view of the front end (over the logic
+// below it), so a front end takes kCommandEditBase, kCommandWhy and
+// kCommandWhatToTeach itself.
 #pragma once
 
 #include <string_view>
@@ -29,6 +30,12 @@ enum CommandId : int {
   kCommandUnderstandSimilar = 32789,
   kCommandEditBase = 32791,  // «Править базу...»: the knowledge editor
   kCommandWhy = 32793,       // «Почему такой ответ?»
+  kCommandSureAnswersOnly = 32795,
+  kCommandRussianTime = 32797,
+  kCommandLearnAtOnce = 32799,      // «Учиться в разговоре»: «сразу»
+  kCommandLearnWithReview = 32801,  // «с проверкой»
+  kCommandLearnNever = 32803,       // «нет»
+  kCommandWhatToTeach = 32805,      // «Чему научить?»: a view of the front end
 };
 
 struct MenuItem {

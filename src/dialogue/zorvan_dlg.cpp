@@ -65,6 +65,23 @@ void CZorvanDlg::onCommand(int commandId) {
     case kCommandUnderstandSimilar:
       toggleUnderstandSimilarFromMenu(state_, platform_);
       break;
+    case kCommandSureAnswersOnly:
+      keepSettingFromMenu(state_, platform_, Setting::sureAnswersOnly,
+                          state_->sureAnswersOnly == 1 ? 0 : 1);
+      break;
+    case kCommandRussianTime:
+      keepSettingFromMenu(state_, platform_, Setting::russianTime,
+                          state_->russianTime == 1 ? 0 : 1);
+      break;
+    case kCommandLearnAtOnce:
+      keepSettingFromMenu(state_, platform_, Setting::learnInTalk, kLearnAtOnce);
+      break;
+    case kCommandLearnWithReview:
+      keepSettingFromMenu(state_, platform_, Setting::learnInTalk, kLearnWithReview);
+      break;
+    case kCommandLearnNever:
+      keepSettingFromMenu(state_, platform_, Setting::learnInTalk, kLearnNever);
+      break;
     default:
       break;
   }

@@ -56,6 +56,12 @@ struct MatcherState {
   // phrase's words count too (see reply/near_miss.h). The second look's
   // scores, by place, with the places it wrote, all 0 again after each look.
   int understandSimilar = 0;
+  // «Отвечать только уверенно» (1: on): a match resting only on words
+  // frequent in the base counts as no match.
+  int sureAnswersOnly = 0;
+  // «Время по-русски» (1: on): the time directive says the date and time in
+  // Russian words; 0 keeps the design's format.
+  int russianTime = 0;
   std::vector<MatchCount> nearMissCounts;
   std::vector<Place> nearMissPlaces;
 };

@@ -16,6 +16,13 @@
 
 namespace zorvan {
 
+// «Учиться в разговоре»: who may teach in the conversation.
+enum LearnInTalk : int {
+  kLearnAtOnce = 0,      // «сразу»: the design's teaching
+  kLearnWithReview = 1,  // «с проверкой»: what is taught waits as a proposal
+  kLearnNever = 2,       // «нет»: nothing said in the conversation is taught
+};
+
 // Dialogue flags (0 or 1) and markers.
 struct DialogueFlags {
   int awaitingAnswer = 0;
@@ -25,6 +32,7 @@ struct DialogueFlags {
   int learningCursor = -1;
   int taughtSinceStart = 0;
   int lastTeachingForgotten = 0;
+  int learnInTalk = kLearnAtOnce;
 };
 
 struct ChatState : Controls,
