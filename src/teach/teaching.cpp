@@ -39,6 +39,30 @@ bool appendToBase(const ChatState& state, std::string_view record) {
 
 std::string_view refusedAnswerText() { return kRefusedHash; }
 
+Stored storeTaughtRecord(ChatState* state, std::string record) {
+  ChatState& s = *state;
+  if (s.recordCount >= kMaxRecords) return Stored::memoryFull;
+  // One record is one line of the file; a line feed pasted into the phrase
+  // would make it two at the next start.
+  std::replace(record.begin(), record.end(), '\n', ' ');
+  const bool saved = appendToBase(s, record);
+  // Forgetting takes out this record: from the file when it got there, from
+  // memory alone when it did not (an older record is then the file's last
+  // line and must stay). A failed append is not reported as remembered for
+  // good.
+  s.lastAppendedRecord = saved ? record : std::string();
+  s.baseReordered = 0;
+  s.lastTeachingForgotten = 0;
+  s.taughtSinceStart = 1;
+  const int from = s.recordCount;
+  s.recordCount = s.recordCount + 1;
+  s.answers.resize(s.recordCount);
+  s.answers[from] = std::move(record);
+  parseRecords(state, from);
+  dropScoresFrom(state, from);
+  return saved ? Stored::inFile : Stored::inMemoryOnly;
+}
+
 TeachOutcome teachAnswer(ChatState* state, Platform* platform) {
   ChatState& s = *state;
   if (s.recordCount >= kMaxRecords) {
@@ -60,25 +84,7 @@ TeachOutcome teachAnswer(ChatState* state, Platform* platform) {
     platform->focusInput();
     return TeachOutcome::refused;
   }
-  std::string record = s.inputText + "#" + s.lastPhrase;
-  // One record is one line of the file; a line feed pasted into the phrase
-  // would make it two at the next start.
-  std::replace(record.begin(), record.end(), '\n', ' ');
-  const bool saved = appendToBase(s, record);
-  // Forgetting takes out this record: from the file when it got there, from
-  // memory alone when it did not (an older record is then the file's last
-  // line and must stay). A failed append is not reported as remembered for
-  // good.
-  s.lastAppendedRecord = saved ? record : std::string();
-  s.baseReordered = 0;
-  s.lastTeachingForgotten = 0;
-  s.taughtSinceStart = 1;
-  const int from = s.recordCount;
-  s.recordCount = s.recordCount + 1;
-  s.answers.resize(s.recordCount);
-  s.answers[from] = std::move(record);
-  parseRecords(state, from);
-  dropScoresFrom(state, from);
+  const bool saved = storeTaughtRecord(state, s.inputText + "#" + s.lastPhrase) == Stored::inFile;
 
   appendPersonLine(state, s.inputText);
   s.inputText.clear();

@@ -34,6 +34,20 @@ enum class TeachOutcome {
 // Precondition: inputText is not empty.
 TeachOutcome teachAnswer(ChatState* state, Platform* platform);
 
+// Where storeTaughtRecord put a record.
+enum class Stored {
+  inFile,        // in "Baza.bzk" and in memory
+  inMemoryOnly,  // for this run only: the file could not take it
+  memoryFull,    // nowhere: 10000 records are held
+};
+
+// The saving half of teachAnswer, without a word in the conversation:
+// record ("answer#question", a line feed in it becomes a blank) is appended
+// to "Baza.bzk" under the base's lock, safely, and to the tables, with the
+// flags of a fresh teaching. Forgetting can take it back as it takes back a
+// teaching.
+Stored storeTaughtRecord(ChatState* state, std::string record);
+
 // The bot's words when an answer holding "#" is refused.
 std::string_view refusedAnswerText();
 
