@@ -7,6 +7,7 @@
 #include "base/lookalike.h"
 #include "base/russian_stem.h"
 #include "base/stop_words.h"
+#include "edit/never_heard.h"
 #include "edit/record_rules.h"
 #include "reply/near_miss.h"
 #include "text/cp1251.h"
@@ -74,6 +75,7 @@ void describeRecord(const WhyRecord& record, std::vector<std::string>* lines) {
                      std::string(" слов вопроса «"_cp) + draft.variants[record.variant] +
                      std::string("»"_cp));
   }
+  if (!record.heard.empty()) lines->push_back("  " + record.heard);
 }
 
 }  // namespace
@@ -147,6 +149,12 @@ WhyAnswer explainLastReply(ChatState* state) {
     std::sort(best.begin(), best.end(), better);
     for (WhyRecord& record : best) record.text = recordTextAt(s, record.record);
   }
+  // A record named here may be one the bot never gives.
+  const auto tellHeard = [&](WhyRecord& record) {
+    if (record.record >= 0) record.heard = heardText(checkHeard(state, record.record));
+  };
+  tellHeard(why.given);
+  for (WhyRecord& record : why.nearest) tellHeard(record);
   return why;
 }
 
