@@ -31,7 +31,7 @@ expect_file Baza.bzk "$work/Baza.before"
 # Asked again, the bot still does not know it: nothing was taught in memory.
 say "как зовут кота"
 deadline=$((SECONDS + timeout_seconds))
-until [ "$(screen | grep -cF 'Не понял... Научи меня')" -eq 2 ]; do
+until [ "$(screen | grep -cF 'Гомбрик:   Не понял... Научи меня')" -eq 2 ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the phrase was not asked about again"
   sleep 0.1
 done
