@@ -2,14 +2,21 @@
 // answers and in the editor, and «Учиться в разговоре» in its three states.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "base/forbidden_words.h"
+#include "base/stop_words.h"
 #include "dialogue/menu.h"
 #include "edit/knowledge_editor.h"
+#include "reply/answer.h"
+#include "reply/tokenize.h"
 #include "teach/teaching.h"
 #include "testing/program_folder_fixture.h"
 #include "text/cp1251.h"
+#include "text/latin_case.h"
 
 namespace zorvan {
 namespace {
@@ -338,6 +345,75 @@ TEST_F(WhoMayTeachTest, TheEditorRefusesAnAnswerHoldingAForbiddenWord) {
     EXPECT_EQ(result.saved, *c.message == '\0');
     if (!result.saved) {
       EXPECT_EQ(readFile("Baza.bzk"), base);
+    }
+    stop();
+  }
+}
+
+}  // namespace
+}  // namespace zorvan
+
+namespace zorvan {
+namespace {
+
+// The plain loops over every variant of every record, records whose answer
+// holds a forbidden word left out, with the matcher's rule: the highest
+// score, a complete variant before an incomplete one, the lowest record.
+std::optional<int> plainAllowedRecord(const ChatState& s) {
+  std::vector<std::string> counted;
+  for (int j = 0; j < s.inputWordCount; ++j) {
+    if (!isStopWord(s, s.inputWords[j])) counted.push_back(s.inputWords[j]);
+  }
+  int top = 0;
+  bool topComplete = false;
+  std::optional<int> winner;
+  for (int i = 0; i < s.recordCount; ++i) {
+    if (!forbiddenWordIn(s.forbiddenWords, s.answers[i]).empty()) continue;
+    for (int v = 0; v < s.variantCounts[i]; ++v) {
+      const int words = s.variantWordCounts[i][v];
+      int score = 0;
+      for (int w = 0; w < words; ++w) {
+        for (const std::string& input : counted) {
+          if (equalsIgnoringLatinCase(s.variantWords[i][v][w], input)) ++score;
+        }
+      }
+      const bool complete = score == words;
+      if (score > top || (score == top && score > 0 && complete && !topComplete)) {
+        top = score;
+        topComplete = complete;
+        winner = i;
+      }
+    }
+  }
+  return winner;
+}
+
+TEST_F(WhoMayTeachTest, TheRecordLeftAfterForbiddenOnesIsThePlainLoopsOne) {
+  std::mt19937 random(20261218);
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  static const char* const kWords[] = {"кот", "жираф", "как", "дела", "Dog", "dog", "и", "небо"};
+  const auto words = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i > 0 ? " " : "") + std::string(kWords[below(8)]);
+    return text;
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::string base;
+    for (int r = 0, records = 1 + below(40); r < records; ++r) {
+      base += (r > 0 ? "\r\n!" : "!") + std::string("Ответ ") + std::to_string(r);
+      if (below(3) == 0) base += below(2) == 0 ? " бля" : ", хуйня";
+      for (int v = 0, variants = 1 + below(3); v < variants; ++v) base += "#" + words(1 + below(4));
+    }
+    writeFile("Baza.bzk", cp(base));
+    writeFile("Iskluchenie.txt", cp("!и"));
+    writeFile("Zapret.txt", cp(kList));
+    start();
+    for (int phrase = 0; phrase < 30; ++phrase) {
+      state.inputText = cp(words(1 + below(4)));
+      SCOPED_TRACE(utf8(state.inputText));
+      tokenizeInput(state, &state);
+      EXPECT_EQ(findAnsweringRecord(&state, &state), plainAllowedRecord(state));
     }
     stop();
   }
