@@ -86,9 +86,9 @@ struct TeachRow {
 std::string runsAgoText(int lastRun);
 // «1 раз», «2 раза», «5 раз», «21 раз».
 std::string timesText(int times);
-// A row's cells: the phrase (a proposal's variants joined by " / " after
-// its answer and "← "), how many times and when, and its mark (empty,
-// kAnsweredNowMark with the answer given now, or kProposalMark).
+// A row's cells: the phrase (a proposal's variants joined by " / ", then
+// " — " and its answer), how many times and when, and its mark (empty,
+// kAnsweredNowMark, ": " and the answer given now, or kProposalMark).
 std::string phraseCell(const TeachRow& row);
 std::string whenCell(const TeachRow& row);
 std::string markCell(const TeachRow& row);
