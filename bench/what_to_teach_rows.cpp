@@ -31,7 +31,8 @@ long statusKbOf(const char* field) {
 
 // A program folder with the realistic base and a history of 100 MB: runs of
 // conversation where about one phrase in eight was not understood, drawn
-// from 20000 phrases, about half of them declined and the rest taught.
+// from 20000 phrases, about half of them declined and the rest taught; the
+// view holds its most recent 2000.
 struct HistoryFolder {
   static constexpr std::uint64_t kHistoryBytes = std::uint64_t{100} << 20;
 
@@ -66,8 +67,12 @@ struct HistoryFolder {
         if (pick(8) == 0) {
           block +=
               person + unanswered[pick(unanswered.size())] + "\r\n" + bot + notUnderstood + "\r\n";
-          block += person + (pick(2) == 0 ? std::string() : phrase(4)) + "\r\n";
-          block += bot + taught + "\r\n";
+          if (pick(2) == 0) {
+            // Declined with an empty line.
+            block += person + "\r\n" + bot + " " + phrase(3) + "\r\n";
+          } else {
+            block += person + phrase(4) + "\r\n" + bot + taught + "\r\n";
+          }
         } else {
           block += person + phrase(1 + static_cast<int>(pick(6))) + "\r\n" + bot + " " + phrase(6) +
                    "\r\n";

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "state/chat_state.h"
@@ -159,7 +160,7 @@ class WhatToTeach {
   std::string editorAnswer(const std::vector<std::size_t>& rows) const;
 
  private:
-  void readUnanswered(const std::set<std::string, std::less<>>& skipped);
+  void readUnanswered(const std::unordered_set<std::string>& skipped);
   void markAnsweredNow();
 
   ChatState* state_;
