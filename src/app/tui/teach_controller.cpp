@@ -177,8 +177,10 @@ void TeachController::openInEditor() {
     editor.openNewRecord(fields.answer, fields.questions);
     pump_->runInFront(editor);
   }
-  // What the editor saved may have answered rows.
+  // What the editor saved may have answered rows; the status before it is
+  // old news.
   teach_.reload();
+  teach_.setStatus({});
   answerFromView();
 }
 

@@ -6,10 +6,18 @@
 source "$(dirname "$0")/lib.sh"
 
 start_program
-say "какого цвета небо"
+say "сколько тебе лет"
 wait_for "Не понял... Научи меня"
 press Enter
 wait_for "И я помолчу тоже..."
+say "какого цвета небо"
+wait_for "Гомбрик:   Не понял... Научи меня"
+press Enter
+deadline=$((SECONDS + timeout_seconds))
+until [ "$(screen | grep -cF "И я помолчу тоже...")" -ge 2 ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the second phrase was never declined"
+  sleep 0.1
+done
 press Escape
 wait_for_exit
 cp "$folder/Log_Istoriya.txt" "$work/history.before"
@@ -32,7 +40,21 @@ file_holds Baza.bzk "!$(cp1251 'Мурр.#Ты любишь кошек.')" ||
 type_text "синего"
 press Enter
 wait_for "Записано в базу: Синего.#Какого цвета небо."
-wait_for_gone "1 раз, в прошлый раз"
+wait_for_gone "Какого цвета небо.                  1 раз"
+
+# F4: the row as a new record in the knowledge editor, saved there.
+wait_for "Сколько тебе лет."
+press F4
+wait_for "Новая запись"
+wait_for "  Сколько тебе лет."
+type_text "много"
+press F2
+wait_for "Запись добавлена в базу."
+press Escape
+wait_for "Чему научить?"
+wait_for_gone "Сколько тебе лет."
+file_holds Baza.bzk "!$(cp1251 'много#Сколько тебе лет.')" ||
+  fail "the record saved from the editor is not in Baza.bzk"
 file_holds Baza.bzk "!$(cp1251 'Синего.#Какого цвета небо.')" ||
   fail "the answer is not in Baza.bzk"
 
