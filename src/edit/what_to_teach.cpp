@@ -264,10 +264,22 @@ TeachResult WhatToTeach::answer(const std::vector<std::size_t>& rows, std::strin
     }
   }
   const Stored stored = storeTaughtRecord(state_, record);
+  if (stored != Stored::memoryFull) stopAwaitingTaughtPhrase(chosen);
   reload();
   std::string message(storedText(stored));
   if (stored == Stored::inFile) message += record;
   return {stored != Stored::memoryFull, message};
+}
+
+void WhatToTeach::stopAwaitingTaughtPhrase(const std::vector<const TeachRow*>& taught) {
+  ChatState& s = *state_;
+  if (s.awaitingAnswer != 1 || s.learningMode != 0) return;
+  const std::string pending = unansweredKey(s.lastPhrase);
+  for (const TeachRow* row : taught) {
+    // The conversation no longer waits for an answer to a phrase taught
+    // here: the next phrase would otherwise be taught to it too.
+    if (row->kind == TeachRowKind::unanswered && row->key == pending) s.awaitingAnswer = 0;
+  }
 }
 
 TeachResult WhatToTeach::accept(std::size_t row, std::string_view editedAnswer) {

@@ -140,7 +140,8 @@ class WhatToTeach {
   // does it ("." added), saved at once with storeTaughtRecord. A proposal
   // among them is taken out of «Predlozheniya.txt». Refused, with nothing
   // written: an empty answer, an answer holding "#", no row. On success the
-  // rows leave the list (reload).
+  // rows leave the list (reload); when the conversation was waiting for an
+  // answer to one of them, it waits no more.
   TeachResult answer(const std::vector<std::size_t>& rows, std::string_view answerText);
   // Accepts proposal row as proposed (editedAnswer empty) or with the
   // answer the person changed it to: teaches it and takes it out of
@@ -162,6 +163,7 @@ class WhatToTeach {
  private:
   void readUnanswered(const std::unordered_set<std::string>& skipped);
   void markAnsweredNow();
+  void stopAwaitingTaughtPhrase(const std::vector<const TeachRow*>& taught);
 
   ChatState* state_;
   std::size_t maxRows_;
