@@ -113,9 +113,10 @@ class WhatToTeach {
  public:
   // At most this many rows of unanswered phrases are held.
   static constexpr std::size_t kMaxRows = 2000;
-  // The history read at one opening: its newest this many bytes. An older
-  // part is not read (historyWhole() is then false).
-  static constexpr std::uint64_t kHistoryBytes = std::uint64_t{1} << 30;
+  // The history read at one opening: its newest this many bytes, so that
+  // a history of any size opens within a second. An older part is not read
+  // (historyWhole() is then false).
+  static constexpr std::uint64_t kHistoryBytes = std::uint64_t{256} << 20;
 
   // state must outlive the object; the rows are read at once (reload).
   explicit WhatToTeach(ChatState* state, std::size_t maxRows = kMaxRows,
