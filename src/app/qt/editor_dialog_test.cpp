@@ -200,7 +200,7 @@ class EditorDialogTest : public QObject {
     folder_.reset();
   }
 
-  void menuShowsTheKeysOfTheEditorAndWhy() {
+  void menuShowsTheKeysOfItsViews() {
     start();
     QMap<QString, QString> keys;
     for (QAction* menu : window_->findChild<QMenuBar*>()->actions()) {
@@ -209,8 +209,9 @@ class EditorDialogTest : public QObject {
         if (!item->shortcut().isEmpty()) keys[item->text()] = item->shortcut().toString();
       }
     }
-    QCOMPARE(keys,
-             (QMap<QString, QString>{{"Править базу...", "F4"}, {"Почему такой ответ?", "F3"}}));
+    QCOMPARE(keys, (QMap<QString, QString>{{"Править базу...", "F4"},
+                                           {"Почему такой ответ?", "F3"},
+                                           {"Чему научить?", "F5"}}));
   }
 
   void searchSelectEditAndSaveThenTheBotAnswersSo() {

@@ -41,6 +41,7 @@
 #define IDC_WHY_RECORDS 1151
 #define IDC_WHY_OPEN 1152
 
-// The dialogue's commands that have keys of their own (F4, F3).
+// The dialogue's commands that have keys of their own (F4, F3, F5).
 #define IDM_EDIT_BASE 32791
 #define IDM_WHY 32793
+#define IDM_WHAT_TO_TEACH 32805

@@ -29,6 +29,7 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
 static_assert(IDM_EDIT_BASE == kCommandEditBase, "F4 gives the dialogue's editor command");
 static_assert(IDM_WHY == kCommandWhy, "F3 gives the dialogue's «Почему?» command");
+static_assert(IDM_WHAT_TO_TEACH == kCommandWhatToTeach, "F5 gives «Чему научить?»");
 static_assert(WHEEL_DELTA == kWheelDelta, "a notch of the wheel as the system reports it");
 
 COLORREF colorRef(Rgb colour) {
