@@ -15,13 +15,12 @@ constexpr std::string_view kNotUnderstood = "Не понял..."_cp;
 // kept only until the program closed was not taught.
 constexpr std::string_view kTaught = "Понятно... Запомнил..."_cp;
 
-// The text of a line of the given speaker (" " + prefix + text), or nothing.
+// The text of a line of the given speaker, or nothing. The pane's lines
+// begin with a blank; the history keeps them without it.
 bool spokenBy(std::string_view line, std::string_view prefix, std::string_view* text) {
-  if (line.size() < 1 + prefix.size() || line[0] != ' ' ||
-      line.substr(1, prefix.size()) != prefix) {
-    return false;
-  }
-  *text = line.substr(1 + prefix.size());
+  if (!line.empty() && line[0] == ' ') line.remove_prefix(1);
+  if (line.substr(0, prefix.size()) != prefix) return false;
+  *text = line.substr(prefix.size());
   return true;
 }
 
@@ -77,6 +76,8 @@ void UnansweredCollector::addLine(std::string_view line) {
     // «Понятно... Запомнил...».
     const bool taught = answerAfter_;
     reset();
+    // «Не понял...» is said after a blank of its own.
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (text == kTaught) {
       taughtAfter_ = true;
     } else if (startsWith(text, kNotUnderstood)) {
@@ -92,6 +93,7 @@ void UnansweredCollector::addLine(std::string_view line) {
     if (!counts) return;
     std::string key = unansweredKey(text);
     if (key.empty()) return;
+    if (skipped_ != nullptr && skipped_->contains(key)) return;
     if (const auto found = byKey_.find(key); found != byKey_.end()) {
       rows_[found->second].times += 1;
       return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,9 @@ struct UnansweredRow {
 // has none.
 std::string unansweredKey(std::string_view phrase);
 
-// Folds the lines of conversations, given newest first, into rows. A phrase
+// Folds the lines of conversations, given newest first, into rows: the
+// pane's lines (" " + speaker prefix + text) or the history's (the same
+// without the leading blank). A phrase
 // counts when the bot's next line was «Не понял...» and the person did not
 // teach it («Понятно... Запомнил...» did not follow the next person's line).
 // At most maxRows rows are kept; later (older) phrases with other words
@@ -45,6 +48,9 @@ class UnansweredCollector {
   void addLine(std::string_view line);
   // The lines given from now on are of an older run.
   void olderRun();
+  // Phrases with these keys are left out: they take no row and are not
+  // counted. keys must outlive the collector; nullptr leaves none out.
+  void skipKeys(const std::set<std::string, std::less<>>* keys) { skipped_ = keys; }
   // Newest first.
   const std::vector<UnansweredRow>& rows() const { return rows_; }
 
@@ -52,6 +58,7 @@ class UnansweredCollector {
   void reset();
 
   std::size_t maxRows_;
+  const std::set<std::string, std::less<>>* skipped_ = nullptr;
   std::vector<UnansweredRow> rows_;
   std::map<std::string, std::size_t, std::less<>> byKey_;
   int run_ = 0;
@@ -71,6 +78,8 @@ class HistoryScan {
   // Reads up to bytes more (older) bytes. False once the start is reached.
   bool readMore(std::size_t bytes, UnansweredCollector* collector);
   bool done() const { return position_ == 0 && carry_.empty(); }
+  // How many bytes from the file's start are still to be read.
+  std::uint64_t unread() const { return position_; }
 
  private:
   void giveLine(std::string_view line, UnansweredCollector* collector);
