@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -91,7 +92,12 @@ class TeachView {
 
  private:
   void selectionMoved();
-  void finish(const edit::TeachResult& result);
+  // The selection and marks found again by their rows' ids after the list
+  // was read afresh.
+  void follow(const std::string& selectedId, std::size_t oldSelected);
+  // Runs action on the targets and keeps its words in the status line.
+  edit::TeachResult act(
+      const std::function<edit::TeachResult(const std::vector<std::size_t>&)>& action);
 
   ChatState* state_;
   edit::WhatToTeach list_;
