@@ -19,8 +19,7 @@ namespace {
 
 enum Column { kPhrase, kTimes, kWhen, kMark, kColumnCount };
 
-QPushButton* addButton(QHBoxLayout* row, std::string_view text, const char* name,
-                       QWidget* parent) {
+QPushButton* addButton(QHBoxLayout* row, std::string_view text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(toQt(text), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
@@ -49,8 +48,9 @@ TeachDialog::TeachDialog(ChatState* state, QWidget* parent) : QDialog(parent), v
   rows_->horizontalHeader()->setSectionResizeMode(kWhen, QHeaderView::ResizeToContents);
   rows_->horizontalHeader()->setSectionResizeMode(kMark, QHeaderView::ResizeToContents);
   layout->addWidget(rows_, 1);
-  connect(rows_, &QTableWidget::currentCellChanged, this,
-          [this](int row) { if (!showing_) rowChosen(row); });
+  connect(rows_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (!showing_) rowChosen(row);
+  });
   // The box before a phrase marks it: marked rows are answered as one record.
   connect(rows_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (showing_ || item->column() != kPhrase) return;
@@ -112,11 +112,11 @@ void TeachDialog::showRows() {
     phrase->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     phrase->setCheckState(view_.marked(i) ? Qt::Checked : Qt::Unchecked);
     rows_->setItem(at, kPhrase, phrase);
-    const QString times = row.kind == edit::TeachRowKind::unanswered
-                              ? toQt(edit::timesText(row.times))
-                              : QString();
+    const bool unanswered = row.kind == edit::TeachRowKind::unanswered;
     const std::pair<int, QString> cells[] = {
-        {kTimes, times}, {kWhen, toQt(edit::whenCell(row))}, {kMark, toQt(edit::markCell(row))}};
+        {kTimes, unanswered ? toQt(edit::timesText(row.times)) : QString()},
+        {kWhen, unanswered ? toQt(edit::runsAgoText(row.lastRun)) : QString()},
+        {kMark, toQt(edit::markCell(row))}};
     for (const auto& [column, text] : cells) {
       auto* item = new QTableWidgetItem(text);
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -167,8 +167,7 @@ void TeachDialog::openInEditor() {
 
 bool TeachDialog::mayLeave() {
   if (!view_.leavingAsks()) return true;
-  QMessageBox question(QMessageBox::Question, windowTitle(),
-                       toQt(teach_view_text::kUnsavedAnswer),
+  QMessageBox question(QMessageBox::Question, windowTitle(), toQt(teach_view_text::kUnsavedAnswer),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   question.button(QMessageBox::Yes)->setText(toQt(question_buttons::kYes));
   question.button(QMessageBox::No)->setText(toQt(question_buttons::kNo));

@@ -331,6 +331,10 @@ void ZorvanWindow::openWhatToTeach() {
   EditorDialog editor(&state_, &dialogue_.editHistory(), this);
   editor.startNewRecord(teach.editorRecord()->answer, teach.editorRecord()->questions);
   editor.exec();
+  if (editor.leftForWhatToTeach() && !ended_) {
+    openWhatToTeach();
+    return;
+  }
   focusInput();
 }
 

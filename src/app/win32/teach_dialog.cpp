@@ -85,7 +85,8 @@ class TeachDialog : public DialogBase {
         list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_CHECKBOXES);
     const std::string_view titles[] = {edit::teach_text::kPhraseColumn,
                                        edit::teach_text::kTimesColumn,
-                                       edit::teach_text::kWhenColumn, {}};
+                                       edit::teach_text::kWhenColumn,
+                                       {}};
     for (int i = 0; i < kColumnCount; ++i) {
       std::wstring title = fromCp1251(titles[i]);
       LVCOLUMNW column = {};
@@ -101,8 +102,7 @@ class TeachDialog : public DialogBase {
     GetWindowRect(GetWindow(window_, GW_OWNER), &owner);
     RECT own;
     GetWindowRect(window_, &own);
-    SetWindowPos(window_, nullptr,
-                 (owner.left + owner.right - (own.right - own.left)) / 2,
+    SetWindowPos(window_, nullptr, (owner.left + owner.right - (own.right - own.left)) / 2,
                  (owner.top + owner.bottom - (own.bottom - own.top)) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetFocus(answer_);
@@ -125,11 +125,12 @@ class TeachDialog : public DialogBase {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const edit::TeachRow& row = rows[i];
       const int at = static_cast<int>(i);
+      const bool unanswered = row.kind == edit::TeachRowKind::unanswered;
       std::wstring cells[kColumnCount] = {
           fromCp1251(edit::phraseCell(row)),
-          row.kind == edit::TeachRowKind::unanswered ? fromCp1251(edit::timesText(row.times))
-                                                     : std::wstring(),
-          fromCp1251(edit::whenCell(row)), fromCp1251(edit::markCell(row))};
+          unanswered ? fromCp1251(edit::timesText(row.times)) : std::wstring(),
+          unanswered ? fromCp1251(edit::runsAgoText(row.lastRun)) : std::wstring(),
+          fromCp1251(edit::markCell(row))};
       LVITEMW item = {};
       item.mask = LVIF_TEXT;
       item.iItem = at;
@@ -233,9 +234,9 @@ class TeachDialog : public DialogBase {
   // Asks about an answer typed and not saved; true when the dialog may close.
   bool mayLeave() {
     if (!view_.leavingAsks()) return true;
-    const int button = messageBox(window_, fromCp1251(teach_view_text::kUnsavedAnswer),
-                                  fromCp1251(edit::teach_text::kTitle),
-                                  MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int button =
+        messageBox(window_, fromCp1251(teach_view_text::kUnsavedAnswer),
+                   fromCp1251(edit::teach_text::kTitle), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (button == IDNO) return true;
     if (button != IDYES) return false;
     const bool saved = view_.teach().done;
