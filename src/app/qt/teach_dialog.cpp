@@ -42,6 +42,8 @@ TeachDialog::TeachDialog(ChatState* state, QWidget* parent) : QDialog(parent), v
   rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
   rows_->setSelectionMode(QAbstractItemView::SingleSelection);
   rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the answer line, as in any form.
+  rows_->setTabKeyNavigation(false);
   rows_->verticalHeader()->hide();
   rows_->horizontalHeader()->setSectionResizeMode(kPhrase, QHeaderView::Stretch);
   rows_->horizontalHeader()->setSectionResizeMode(kTimes, QHeaderView::ResizeToContents);
