@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,24 @@ std::string windowTextCp1251(HWND window) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return utf16ToCp1251({reinterpret_cast<const char16_t*>(text.data()), text.size()});
+}
+
+// Over the middle of the owner, kept on the owner's monitor.
+void centreOver(HWND dialog, HWND owner) {
+  RECT outer;
+  RECT own;
+  GetWindowRect(owner, &outer);
+  GetWindowRect(dialog, &own);
+  MONITORINFO monitor = {sizeof(MONITORINFO), {}, {}, 0};
+  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& area = monitor.rcWork;
+  const LONG width = own.right - own.left;
+  const LONG height = own.bottom - own.top;
+  LONG left = (outer.left + outer.right - width) / 2;
+  LONG top = (outer.top + outer.bottom - height) / 2;
+  left = std::max(area.left, std::min(left, area.right - width));
+  top = std::max(area.top, std::min(top, area.bottom - height));
+  SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A list view's check box: state image 2 is checked, 1 not.
@@ -98,13 +117,7 @@ class TeachDialog : public DialogBase {
     }
     fitColumns();
     showRows();
-    RECT owner;
-    GetWindowRect(GetWindow(window_, GW_OWNER), &owner);
-    RECT own;
-    GetWindowRect(window_, &own);
-    SetWindowPos(window_, nullptr, (owner.left + owner.right - (own.right - own.left)) / 2,
-                 (owner.top + owner.bottom - (own.bottom - own.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    centreOver(window_, GetWindow(window_, GW_OWNER));
     SetFocus(answer_);
   }
 
@@ -112,8 +125,8 @@ class TeachDialog : public DialogBase {
     RECT client;
     GetClientRect(list_, &client);
     const int width = std::max(40, static_cast<int>(client.right) - GetSystemMetrics(SM_CXVSCROLL));
-    ListView_SetColumnWidth(list_, kPhrase, width * 52 / 100);
-    ListView_SetColumnWidth(list_, kTimes, width * 12 / 100);
+    ListView_SetColumnWidth(list_, kPhrase, width * 48 / 100);
+    ListView_SetColumnWidth(list_, kTimes, width * 16 / 100);
     ListView_SetColumnWidth(list_, kWhen, width * 18 / 100);
     ListView_SetColumnWidth(list_, kMark, width - width * 82 / 100);
   }
