@@ -2,10 +2,11 @@
 # End-to-end test of «Чему научить?» in zorvan.exe under Wine: a phrase the
 # bot did not understand is declined with an empty line and the window
 # closed; after a restart F5 shows it, with how many times and when, a
-# proposal kept for review beside it; an answer typed and sent with Enter
-# is written to Baza.bzk as teaching writes it, the proposal is accepted,
-# and the bot gives that answer to the phrase. F5 in the editor comes back
-# to the view; a row opened «В редактор» fills a new record's form.
+# proposal kept for review beside it. The proposal is accepted; Space marks
+# and unmarks a row; an answer typed and sent with Enter is written to
+# Baza.bzk as teaching writes it, and the bot gives that answer to the
+# phrase. A row opened «В редактор» fills a new record's form; F5 in the
+# editor comes back to the view.
 # With ZORVAN_SCREENSHOTS set, the view is pictured there as teach-win32.png.
 #
 #   what_to_teach_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
@@ -54,7 +55,16 @@ fi
 probe teach at accept | click_at
 expect_probe "Предложение принято и записано в базу: Мяу.#Как говорит кошка." teach status
 
-# The third row clicked; the answer typed and sent with Enter.
+# Space marks the row selected and unmarks it again.
+probe teach row 0 | click_at
+press "teach list" space
+expect_probe "$(printf '%s\n' "[x] Бздынь. | 1 раз | в этот раз | " \
+  "Сколько пальцев у кошки. | 1 раз | в прошлый раз | ")" teach rows
+press "teach list" space
+expect_probe "$(printf '%s\n' "Бздынь. | 1 раз | в этот раз | " \
+  "Сколько пальцев у кошки. | 1 раз | в прошлый раз | ")" teach rows
+
+# The second row clicked; the answer typed and sent with Enter.
 probe teach row 1 | click_at
 expect_probe "" teach answer
 xdotool key Tab
