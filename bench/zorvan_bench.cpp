@@ -40,6 +40,7 @@
 #include "reply/tokenize.h"
 #include "state/chat_state.h"
 #include "testing/null_platform.h"
+#include "what_to_teach_rows.h"
 
 extern char** environ;
 
@@ -790,6 +791,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   zorvan::bench::registerAll();
   zorvan::bench::registerEditorRows();
+  zorvan::bench::registerWhatToTeachRows();
   zorvan::bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();

@@ -156,6 +156,39 @@ TEST_F(WhatToTeachTest, AnsweringWritesTheRecordTeachingWouldAndTheRowsLeave) {
   }
 }
 
+// The phrase the bot is still waiting to be taught, answered in the view:
+// the next phrase said is a phrase again, not a second answer to it.
+TEST_F(WhatToTeachTest, ThePhraseTheConversationWaitsForIsTaughtOnce) {
+  const struct {
+    const char* name;
+    const char* answered;  // the row answered in the view
+    const char* then;      // said next in the conversation
+    const char* reply;
+    const char* base;  // after both
+  } cases[] = {
+      {"the phrase waited for", "Какого цвета небо.", "привет", " Гомбрик:   Привет!",
+       "!Привет!#Привет\r\n!Синего.#Какого цвета небо."},
+      {"another phrase", "Любишь чай.", "красного", " Гомбрик:  Понятно... Запомнил...",
+       "!Привет!#Привет\r\n!Синего.#Любишь чай.\r\n!Красного.#Какого цвета небо."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("Baza.bzk", cp(kBase));
+    std::filesystem::remove(folder / "Log_Istoriya.txt");
+    start();
+    declined("Любишь чай");
+    say("Какого цвета небо");
+    WhatToTeach list(&state);
+    std::size_t row = 0;
+    while (row < list.rows().size() && utf8(list.rows()[row].phrase) != c.answered) ++row;
+    ASSERT_LT(row, list.rows().size());
+    ASSERT_TRUE(list.answer({row}, cp("синего")).done);
+    EXPECT_EQ(replyTo(c.then), c.reply);
+    EXPECT_EQ(utf8(base()), c.base);
+    stop();
+  }
+}
+
 TEST_F(WhatToTeachTest, RefusedAnswersWriteNothing) {
   writeFile("Baza.bzk", cp(kBase));
   start();

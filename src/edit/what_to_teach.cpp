@@ -57,17 +57,15 @@ std::string joined(const std::vector<std::string_view>& parts, std::string_view 
 
 // The keys of every question variant the base holds: a phrase with one of
 // them was taught since, or asked in a record of the editor's.
-std::set<std::string, std::less<>> questionKeys(const KnowledgeBase& base) {
-  std::set<std::string, std::less<>> keys;
+void addQuestionKeys(const KnowledgeBase& base, std::unordered_set<std::string>* keys) {
   const std::size_t count =
       std::min(base.questions.size(), static_cast<std::size_t>(std::max(base.recordCount, 0)));
   for (std::size_t i = 0; i < count; ++i) {
     for (const std::string_view variant : splitVariants(base.questions[i])) {
       std::string key = unansweredKey(variant);
-      if (!key.empty()) keys.insert(std::move(key));
+      if (!key.empty()) keys->insert(std::move(key));
     }
   }
-  return keys;
 }
 
 std::string sentenceCased(std::string_view text) {
@@ -178,13 +176,16 @@ void WhatToTeach::reload() {
     row.proposal = std::move(*proposal);
     rows_.push_back(std::move(row));
   }
-  std::set<std::string, std::less<>> skipped = loadDismissed(*state_);
-  skipped.merge(questionKeys(*state_));
+  const std::set<std::string, std::less<>> dismissed = loadDismissed(*state_);
+  std::unordered_set<std::string> skipped(dismissed.begin(), dismissed.end());
+  skipped.reserve(dismissed.size() +
+                  static_cast<std::size_t>(std::max(state_->recordCount, 0)) * 2);
+  addQuestionKeys(*state_, &skipped);
   readUnanswered(skipped);
   markAnsweredNow();
 }
 
-void WhatToTeach::readUnanswered(const std::set<std::string, std::less<>>& skipped) {
+void WhatToTeach::readUnanswered(const std::unordered_set<std::string>& skipped) {
   UnansweredCollector collector(maxRows_);
   collector.skipKeys(&skipped);
   collectThisRun(*state_, &collector);
@@ -263,10 +264,22 @@ TeachResult WhatToTeach::answer(const std::vector<std::size_t>& rows, std::strin
     }
   }
   const Stored stored = storeTaughtRecord(state_, record);
+  if (stored != Stored::memoryFull) stopAwaitingTaughtPhrase(chosen);
   reload();
   std::string message(storedText(stored));
   if (stored == Stored::inFile) message += record;
   return {stored != Stored::memoryFull, message};
+}
+
+void WhatToTeach::stopAwaitingTaughtPhrase(const std::vector<const TeachRow*>& taught) {
+  ChatState& s = *state_;
+  if (s.awaitingAnswer != 1 || s.learningMode != 0) return;
+  const std::string pending = unansweredKey(s.lastPhrase);
+  for (const TeachRow* row : taught) {
+    // The conversation no longer waits for an answer to a phrase taught
+    // here: the next phrase would otherwise be taught to it too.
+    if (row->kind == TeachRowKind::unanswered && row->key == pending) s.awaitingAnswer = 0;
+  }
 }
 
 TeachResult WhatToTeach::accept(std::size_t row, std::string_view editedAnswer) {

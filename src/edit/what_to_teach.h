@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "state/chat_state.h"
@@ -112,9 +113,10 @@ class WhatToTeach {
  public:
   // At most this many rows of unanswered phrases are held.
   static constexpr std::size_t kMaxRows = 2000;
-  // The history read at one opening: its newest this many bytes. An older
-  // part is not read (historyWhole() is then false).
-  static constexpr std::uint64_t kHistoryBytes = std::uint64_t{1} << 30;
+  // The history read at one opening: its newest this many bytes, so that
+  // a history of any size opens within a second. An older part is not read
+  // (historyWhole() is then false).
+  static constexpr std::uint64_t kHistoryBytes = std::uint64_t{256} << 20;
 
   // state must outlive the object; the rows are read at once (reload).
   explicit WhatToTeach(ChatState* state, std::size_t maxRows = kMaxRows,
@@ -139,7 +141,8 @@ class WhatToTeach {
   // does it ("." added), saved at once with storeTaughtRecord. A proposal
   // among them is taken out of «Predlozheniya.txt». Refused, with nothing
   // written: an empty answer, an answer holding "#", no row. On success the
-  // rows leave the list (reload).
+  // rows leave the list (reload); when the conversation was waiting for an
+  // answer to one of them, it waits no more.
   TeachResult answer(const std::vector<std::size_t>& rows, std::string_view answerText);
   // Accepts proposal row as proposed (editedAnswer empty) or with the
   // answer the person changed it to: teaches it and takes it out of
@@ -159,8 +162,9 @@ class WhatToTeach {
   std::string editorAnswer(const std::vector<std::size_t>& rows) const;
 
  private:
-  void readUnanswered(const std::set<std::string, std::less<>>& skipped);
+  void readUnanswered(const std::unordered_set<std::string>& skipped);
   void markAnsweredNow();
+  void stopAwaitingTaughtPhrase(const std::vector<const TeachRow*>& taught);
 
   ChatState* state_;
   std::size_t maxRows_;

@@ -19,6 +19,8 @@ constexpr std::string_view kTaught = "Понятно... Запомнил..."_cp;
 // begin with a blank; the history keeps them without it.
 bool spokenBy(std::string_view line, std::string_view prefix, std::string_view* text) {
   if (!line.empty() && line[0] == ' ') line.remove_prefix(1);
+  // Most lines are told apart by their first letter, without a comparison.
+  if (line.empty() || line[0] != prefix[0]) return false;
   if (line.substr(0, prefix.size()) != prefix) return false;
   *text = line.substr(prefix.size());
   return true;
@@ -129,16 +131,19 @@ bool HistoryScan::readMore(std::size_t bytes, UnansweredCollector* collector) {
   }
   const std::uint64_t count = std::min<std::uint64_t>(bytes, position_);
   const std::uint64_t from = position_ - count;
-  std::string piece(static_cast<std::size_t>(count), '\0');
+  // The piece and the carried line after it, in one buffer kept from call
+  // to call: a history of any size is read without a copy of each piece.
+  std::string& piece = piece_;
+  piece.resize(static_cast<std::size_t>(count) + carry_.size());
   if (seekTo(file_, from) != 0 ||
-      std::fread(piece.data(), 1, piece.size(), file_) != piece.size()) {
+      std::fread(piece.data(), 1, static_cast<std::size_t>(count), file_) != count) {
     // A history that cannot be read further ends here.
     position_ = 0;
     carry_.clear();
     return false;
   }
   position_ = from;
-  piece += carry_;
+  std::copy(carry_.begin(), carry_.end(), piece.begin() + static_cast<std::ptrdiff_t>(count));
   // Every line after the first "\n" of the piece is whole; the first may
   // begin in the older bytes not read yet. The file's last line end ends
   // its last line: nothing follows it.

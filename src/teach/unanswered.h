@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace zorvan {
@@ -50,7 +50,7 @@ class UnansweredCollector {
   void olderRun();
   // Phrases with these keys are left out: they take no row and are not
   // counted. keys must outlive the collector; nullptr leaves none out.
-  void skipKeys(const std::set<std::string, std::less<>>* keys) { skipped_ = keys; }
+  void skipKeys(const std::unordered_set<std::string>* keys) { skipped_ = keys; }
   // Newest first.
   const std::vector<UnansweredRow>& rows() const { return rows_; }
 
@@ -58,7 +58,7 @@ class UnansweredCollector {
   void reset();
 
   std::size_t maxRows_;
-  const std::set<std::string, std::less<>>* skipped_ = nullptr;
+  const std::unordered_set<std::string>* skipped_ = nullptr;
   std::vector<UnansweredRow> rows_;
   std::map<std::string, std::size_t, std::less<>> byKey_;
   int run_ = 0;
@@ -88,6 +88,8 @@ class HistoryScan {
   std::uint64_t position_;
   // The end of the oldest line read so far, still without its beginning.
   std::string carry_;
+  // The bytes of the latest piece read, kept for the next.
+  std::string piece_;
   // No line end has been read yet: the file's last bytes come next.
   bool atEnd_ = true;
 };

@@ -8,6 +8,7 @@
 #include "app/tui/key_table.h"
 #include "app/tui/line_keys.h"
 #include "app/tui/screen.h"
+#include "app/tui/teach_controller.h"
 #include "edit/record_rules.h"
 #include "text/cp1251.h"
 
@@ -49,7 +50,7 @@ constexpr std::array<KeyBinding<FormAction>, 13> kFormKeys = {{
     {characterName(kDeleteChar), FormAction::eraseBack},
 }};
 
-enum class ListAction { close, move, open, add, remove, undo };
+enum class ListAction { close, move, open, add, remove, undo, whatToTeach };
 
 struct ListBinding {
   KeyName key;
@@ -57,7 +58,7 @@ struct ListBinding {
   ListMove move = ListMove::up;
 };
 
-constexpr std::array<ListBinding, 13> kListKeys = {{
+constexpr std::array<ListBinding, 14> kListKeys = {{
     {characterName(kEscape), ListAction::close},
     {functionName(kKeyUp), ListAction::move, ListMove::up},
     {functionName(kKeyDown), ListAction::move, ListMove::down},
@@ -71,6 +72,7 @@ constexpr std::array<ListBinding, 13> kListKeys = {{
     {functionName(functionKey(7)), ListAction::add},
     {functionName(functionKey(8)), ListAction::remove},
     {functionName(functionKey(6)), ListAction::undo},
+    {functionName(functionKey(5)), ListAction::whatToTeach},
 }};
 
 std::optional<Reply> replyTo(const KeyEvent& key) { return actionFor<Reply>(kReplyKeys, key); }
@@ -79,7 +81,11 @@ std::optional<Reply> replyTo(const KeyEvent& key) { return actionFor<Reply>(kRep
 
 EditorController::EditorController(EventPump* pump, ChatState* state, edit::EditHistory* history,
                                    const std::string* record)
-    : pump_(pump), session_(state, history), search_(kMaxPhraseBytes) {
+    : pump_(pump),
+      state_(state),
+      history_(history),
+      session_(state, history),
+      search_(kMaxPhraseBytes) {
   if (record != nullptr) session_.selectRecord(*record);
   search_.setText(session_.query());
   message_ = session_.readOnlyText();
@@ -273,7 +279,19 @@ void EditorController::onListKey(const KeyEvent& key) {
     case ListAction::undo:
       if (!refusedAsReadOnly()) message_ = session_.undo().message;
       break;
+    case ListAction::whatToTeach: {
+      TeachController teach(pump_, state_, history_);
+      pump_->runInFront(teach);
+      // What was taught there is in the base now.
+      session_.reload();
+      break;
+    }
   }
+}
+
+void EditorController::openNewRecord(std::string_view answer, std::string_view questions) {
+  openForm(EditorSession::npos);
+  form_.load(answer, questions, false);
 }
 
 void EditorController::openForm(std::size_t row) {

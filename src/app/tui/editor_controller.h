@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "app/common/editor_session.h"
 #include "app/tui/editor_view.h"
@@ -23,6 +24,10 @@ class EditorController : public Controller {
   // state and history must outlive the controller.
   EditorController(EventPump* pump, ChatState* state, edit::EditHistory* history,
                    const std::string* record);
+
+  // Opens the form of a new record holding these fields (Windows-1251;
+  // questions one a line), as F7 opens an empty one.
+  void openNewRecord(std::string_view answer, std::string_view questions);
 
   void draw(CellGrid& grid) override;
   void onKey(const KeyEvent& key) override;
@@ -61,6 +66,9 @@ class EditorController : public Controller {
   void left(Leaving to);
 
   EventPump* pump_;
+  // For «Чему научить?» opened from the list (F5).
+  ChatState* state_;
+  edit::EditHistory* history_;
   EditorSession session_;
   LineEditor search_;
   std::size_t listFirst_ = 0;

@@ -560,4 +560,116 @@ void drawWhyScreen(CellGrid& grid, const WhyScreenView& view) {
   grid.setCursorVisible(false);
 }
 
+namespace {
+
+// The phrase's share of a row `inner` columns wide after the mark box; the
+// rest holds how many times and when, and the row's mark.
+int teachPhraseWidth(int inner) { return inner >= 60 ? inner * 45 / 100 : (inner - 4) * 55 / 100; }
+
+const std::vector<KeyHint>& teachHints(bool proposal) {
+  static const std::wstring teach = screenText(teach_view_text::kTeach);
+  static const std::wstring accept = screenText(teach_view_text::kAccept);
+  static const std::wstring mark = screenText(teach_view_text::kMark);
+  static const std::wstring editor = screenText(teach_view_text::kOpenInEditor);
+  static const std::wstring dismiss = screenText(teach_view_text::kDismiss);
+  static const std::wstring reject = screenText(teach_view_text::kReject);
+  static const std::wstring close = screenText(teach_view_text::kClose);
+  static const std::vector<KeyHint> phraseHints = {
+      {L"Enter", teach}, {L"Пробел", mark}, {L"F4", editor}, {L"F8", dismiss}, {L"Esc", close},
+  };
+  static const std::vector<KeyHint> proposalHints = {
+      {L"Enter", accept}, {L"F8", reject}, {L"F4", editor}, {L"Пробел", mark}, {L"Esc", close},
+  };
+  return proposal ? proposalHints : phraseHints;
+}
+
+}  // namespace
+
+std::string teachMessage(const TeachView& teach) {
+  if (!teach.status().empty()) return teach.status();
+  if (teach.rows().empty()) return teach.emptyText();
+  if (!teach.historyWhole()) return std::string(edit::teach_text::kHistoryNotWhole);
+  return {};
+}
+
+std::size_t teachListRows(const TeachView& teach, int rows, int columns) {
+  const std::optional<ViewLayout> layout = layoutWithMessage(teachMessage(teach), rows, columns);
+  if (!layout) return 1;
+  // The last row of the body is the answer line's.
+  return static_cast<std::size_t>(std::max(layout->bodyRows() - 1, 1));
+}
+
+std::wstring teachRowText(const TeachView& teach, std::size_t row, int columns) {
+  const edit::TeachRow& shown = teach.rows()[row];
+  const int inner = columns - 1;
+  const int phraseWidth = teachPhraseWidth(inner);
+  std::wstring text = teach.marked(row) ? L"[x] " : L"[ ] ";
+  text += clippedCell(screenText(edit::phraseCell(shown)), phraseWidth) + L" ";
+  std::string rest = edit::whenCell(shown);
+  const std::string mark = edit::markCell(shown);
+  if (!mark.empty()) rest += (rest.empty() ? "" : "; ") + mark;
+  text += clippedCell(screenText(rest), std::max(inner - static_cast<int>(text.size()), 0));
+  return text;
+}
+
+void drawTeachScreen(CellGrid& grid, const TeachScreenView& view) {
+  const CellStyle normal = view.normal;
+  grid.clear();
+  const TeachView& teach = *view.teach;
+  const std::string message = teachMessage(teach);
+  const std::optional<ViewLayout> layout = layoutWithMessage(message, grid.rows(), grid.columns());
+  if (!layout) {
+    drawTooSmall(grid, normal);
+    return;
+  }
+  const int inner = layout->columns - 1;
+  putBlank(grid, layout->topRow, 0, layout->columns, normal);
+  putText(grid, layout->topRow, 0, screenText(edit::teach_text::kTitle), inner, normal.withBold());
+  if (!teach.rows().empty()) {
+    // Where the selection is among the rows, at the right of the title.
+    std::wstring place =
+        std::to_wstring(teach.selected() + 1) + L" из " + std::to_wstring(teach.rows().size());
+    if (teach.markedCount() > 0) {
+      place = L"отмечено " + std::to_wstring(teach.markedCount()) + L", " + place;
+    }
+    const int column = std::max(inner - static_cast<int>(place.size()), 0);
+    putText(grid, layout->topRow, column, place, inner - column, normal);
+  }
+  const int phraseWidth = teachPhraseWidth(inner);
+  putText(grid, layout->headerRow, 0,
+          clippedCell(L"    " + screenText(edit::teach_text::kPhraseColumn), 4 + phraseWidth + 1) +
+              screenText(edit::teach_text::kTimesColumn) + L" / " +
+              screenText(edit::teach_text::kWhenColumn),
+          inner, normal.withUnderline());
+  const std::size_t listRows = static_cast<std::size_t>(std::max(layout->bodyRows() - 1, 1));
+  const std::size_t first = std::min(view.listFirst, teach.rows().size());
+  for (std::size_t i = 0; i < listRows && first + i < teach.rows().size(); ++i) {
+    const std::size_t row = first + i;
+    CellStyle style = teach.marked(row) ? normal.withBold() : normal;
+    if (row == teach.selected()) style = style.withReverse();
+    putText(grid, layout->bodyTop + static_cast<int>(i), 0,
+            teachRowText(teach, row, layout->columns), inner, style);
+  }
+  const std::wstring label = screenText(edit::teach_text::kAnswer) + L" ";
+  putText(grid, layout->bodyBottom, 0, label, inner, normal.withBold());
+  const int fieldColumn = static_cast<int>(label.size());
+  const int fieldWidth = std::max(inner - fieldColumn, 1);
+  putBlank(grid, layout->bodyBottom, fieldColumn, fieldWidth, normal.withUnderline());
+  const int cursorColumn = drawField(grid, layout->bodyBottom, fieldColumn, fieldWidth, view.answer,
+                                     normal.withUnderline());
+  drawMessage(grid, *layout, message, normal);
+  const bool proposal = teach.selected() < teach.rows().size() &&
+                        teach.rows()[teach.selected()].kind == edit::TeachRowKind::proposal &&
+                        teach.markedCount() == 0;
+  if (!view.confirm.empty()) {
+    drawQuestionBox(grid, *layout, view.confirm, normal);
+    drawViewHints(grid, *layout, unsavedHints(), normal);
+    grid.setCursorVisible(false);
+    return;
+  }
+  drawViewHints(grid, *layout, teachHints(proposal), normal);
+  grid.moveCursor(layout->bodyBottom, cursorColumn);
+  grid.setCursorVisible(true);
+}
+
 }  // namespace zorvan::tui

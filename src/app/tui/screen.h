@@ -7,6 +7,7 @@
 
 #include "app/common/conversation_view.h"
 #include "app/common/editor_session.h"
+#include "app/common/teach_view.h"
 #include "app/tui/cell_grid.h"
 #include "app/tui/editor_view.h"
 #include "app/tui/key_hints.h"
@@ -104,6 +105,27 @@ std::size_t whyFirstLine(const WhyView& why, std::size_t firstLine, int rows, in
 // Rows of the editor's list on a screen of this size, with this message
 // shown below it.
 std::size_t editorListRows(std::string_view message, int rows, int columns);
+
+// «Чему научить?» over the whole screen: the title and the place of the
+// selection, the rows (a mark box, the phrase, how many times and when,
+// and the row's mark), the answer line, the view's status and its keys.
+struct TeachScreenView {
+  const TeachView* teach = nullptr;
+  LineEditor* answer = nullptr;
+  // The first row of the list shown (see teachListFirst).
+  std::size_t listFirst = 0;
+  // A question waiting for its key (an answer typed but not saved); none
+  // if empty. Windows-1251.
+  std::string_view confirm;
+  CellStyle normal;  // ordinary text
+};
+void drawTeachScreen(CellGrid& grid, const TeachScreenView& view);
+// The message row's text: the status, else what the list lacks.
+std::string teachMessage(const TeachView& teach);
+// Rows of the list on a screen of this size.
+std::size_t teachListRows(const TeachView& teach, int rows, int columns);
+// One row of the list as it is drawn, `columns` wide.
+std::wstring teachRowText(const TeachView& teach, std::size_t row, int columns);
 
 // True when a screen of this size takes the layout.
 bool screenFits(int rows, int columns);

@@ -15,6 +15,7 @@
 #include "app/tui/line_keys.h"
 #include "app/tui/path_prompt.h"
 #include "app/tui/screen.h"
+#include "app/tui/teach_controller.h"
 #include "app/tui/why_controller.h"
 #include "dialogue/menu.h"
 #include "text/cp1251.h"
@@ -40,6 +41,7 @@ enum class ConversationAction {
   openMenu,
   editor,
   why,
+  whatToTeach,
   say,
   quit,
   recallOlder,
@@ -50,12 +52,13 @@ enum class ConversationAction {
   end,
 };
 
-constexpr std::array<KeyBinding<ConversationAction>, 14> kConversationKeys = {{
+constexpr std::array<KeyBinding<ConversationAction>, 15> kConversationKeys = {{
     {functionName(functionKey(9)), ConversationAction::openMenu},
     {functionName(functionKey(10)), ConversationAction::openMenu},
     // The editor's keys, as the menu shows them.
     {functionName(functionKey(4)), ConversationAction::editor},
     {functionName(functionKey(3)), ConversationAction::why},
+    {functionName(functionKey(5)), ConversationAction::whatToTeach},
     {characterName(U'\r'), ConversationAction::say},
     {characterName(U'\n'), ConversationAction::say},
     {functionName(kKeyEnter), ConversationAction::say},
@@ -215,6 +218,9 @@ void TerminalWindow::onConversationKey(const KeyEvent& key) {
       case ConversationAction::why:
         runCommand(kCommandWhy);
         return;
+      case ConversationAction::whatToTeach:
+        runCommand(kCommandWhatToTeach);
+        return;
       case ConversationAction::say:
         // Sent as typed: the dialogue reads the line back as for any phrase.
         recall_.remember(input_.text());
@@ -290,6 +296,9 @@ void TerminalWindow::runCommand(int command) {
   } else if (command == kCommandWhy) {
     WhyController why(&pump_, editable_, editHistory_);
     pump_.runInFront(why);
+  } else if (command == kCommandWhatToTeach) {
+    TeachController teach(&pump_, editable_, editHistory_);
+    pump_.runInFront(teach);
   } else {
     dialog_->onCommand(command);
   }
