@@ -887,7 +887,8 @@ class EditorDialogTest : public QObject {
     bool shown = false;
     press(Qt::Key_F5, [&](QWidget* modal) {
       QCOMPARE(modal->windowTitle(), QString("Чему научить?"));
-      QCOMPARE(teachRows(modal), QStringList{"Сколько пальцев у кошки. | 1 раз | в прошлый раз | "});
+      QCOMPARE(teachRows(modal),
+               QStringList{"Сколько пальцев у кошки. | 1 раз | в прошлый раз | "});
       auto* answer = control<QLineEdit>(modal, kTeachAnswerName);
       QVERIFY(answer->hasFocus());
       click(modal, kTeachTeachName);  // nothing typed yet
