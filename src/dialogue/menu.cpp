@@ -44,6 +44,15 @@ const std::vector<MenuItem>& menuBar() {
            {kReorder, kCommandReorder, {}},
            {kLearningMode, kCommandLearningMode, {}},
            {kUnderstandSimilar, kCommandUnderstandSimilar, {}, true},
+           {kSureAnswersOnly, kCommandSureAnswersOnly, {}, true},
+           {kLearnInTalk,
+            0,
+            {
+                {kLearnAtOnceItem, kCommandLearnAtOnce, {}, true},
+                {kLearnWithReviewItem, kCommandLearnWithReview, {}, true},
+                {kLearnNeverItem, kCommandLearnNever, {}, true},
+            }},
+           {kRussianTime, kCommandRussianTime, {}, true},
        }},
       {"", kCommandEmptyItem, {}},
       {kEditor,
@@ -52,6 +61,7 @@ const std::vector<MenuItem>& menuBar() {
            {kForget, kCommandForget, {}},
            {kEditBase, kCommandEditBase, {}},
            {kWhy, kCommandWhy, {}},
+           {kWhatToTeach, kCommandWhatToTeach, {}},
        }},
   };
   return kMenuBar;

@@ -319,16 +319,47 @@ TEST_F(EditorSessionTest, WhyNamesTheRecordsTheEditorCanOpen) {
   }
 }
 
-TEST(EditorMenu, TheEditorAndWhyAreTheLastItemsOfTheEditorMenuWithTheirKeys) {
-  const MenuItem& editor = menuBar().back();
-  ASSERT_EQ(editor.items.size(), 3u);
-  EXPECT_EQ(editor.items[0].command, kCommandForget);
-  EXPECT_EQ(utf8(editor.items[1].text), "Править базу...");
-  EXPECT_EQ(editor.items[1].command, kCommandEditBase);
-  EXPECT_EQ(menuShortcut(editor.items[1].command), "F4");
-  EXPECT_EQ(utf8(editor.items[2].text), "Почему такой ответ?");
-  EXPECT_EQ(editor.items[2].command, kCommandWhy);
-  EXPECT_EQ(menuShortcut(editor.items[2].command), "F3");
+// The items of the two menus, where each stands, the key it shows and
+// whether it carries a check mark; «Учиться в разговоре» is a submenu of
+// three states.
+TEST(EditorMenu, TheMenusHoldEachItemWithItsKeyAndMark) {
+  struct Case {
+    std::vector<std::size_t> path;  // from the bar down
+    const char* text;
+    int command;
+    bool checkable;
+    const char* key;
+  };
+  static const Case kCases[] = {
+      {{0, 4}, "Понимать похожие слова", kCommandUnderstandSimilar, true, ""},
+      {{0, 5}, "Отвечать только уверенно", kCommandSureAnswersOnly, true, ""},
+      {{0, 6}, "Учиться в разговоре", 0, false, ""},
+      {{0, 6, 0}, "сразу", kCommandLearnAtOnce, true, ""},
+      {{0, 6, 1}, "с проверкой", kCommandLearnWithReview, true, ""},
+      {{0, 6, 2}, "нет", kCommandLearnNever, true, ""},
+      {{0, 7}, "Время по-русски", kCommandRussianTime, true, ""},
+      {{2, 0}, "Отменить (запомнил)", kCommandForget, false, ""},
+      {{2, 1}, "Править базу...", kCommandEditBase, false, "F4"},
+      {{2, 2}, "Почему такой ответ?", kCommandWhy, false, "F3"},
+      {{2, 3}, "Чему научить?", kCommandWhatToTeach, false, "F5"},
+  };
+  EXPECT_EQ(menuBar()[0].items.size(), 8u);
+  EXPECT_EQ(menuBar()[0].items[6].items.size(), 3u);
+  EXPECT_EQ(menuBar().back().items.size(), 4u);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<MenuItem>* items = &menuBar();
+    const MenuItem* item = nullptr;
+    for (std::size_t at : c.path) {
+      ASSERT_LT(at, items->size());
+      item = &(*items)[at];
+      items = &item->items;
+    }
+    EXPECT_EQ(utf8(item->text), c.text);
+    EXPECT_EQ(item->command, c.command);
+    EXPECT_EQ(item->checkable, c.checkable);
+    EXPECT_EQ(menuShortcut(item->command), c.key);
+  }
 }
 
 }  // namespace

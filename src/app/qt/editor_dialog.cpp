@@ -148,7 +148,7 @@ void EditorDialog::buildControls() {
   layout->addLayout(buttons);
   connect(save_, &QPushButton::clicked, this, &EditorDialog::save);
   connect(delete_, &QPushButton::clicked, this, &EditorDialog::removeSelected);
-  connect(add_, &QPushButton::clicked, this, &EditorDialog::startNewRecord);
+  connect(add_, &QPushButton::clicked, this, [this] { startNewRecord(); });
   connect(undo_, &QPushButton::clicked, this, &EditorDialog::undo);
   connect(close_, &QPushButton::clicked, this, [this] { close(); });
 
@@ -203,6 +203,11 @@ void EditorDialog::closeEvent(QCloseEvent* event) {
 void EditorDialog::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cancel)) {
     close();
+    return;
+  }
+  if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+    leftForWhatToTeach_ = true;
+    if (!close()) leftForWhatToTeach_ = false;
     return;
   }
   QDialog::keyPressEvent(event);
@@ -406,6 +411,13 @@ void EditorDialog::startNewRecord() {
   showRows(true);
   showMessage({});
   answer_->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorDialog::startNewRecord(std::string_view answer, std::string_view questions) {
+  startNewRecord();
+  if (!adding_) return;
+  answer_->setText(toQt(answer));
+  questions_->setPlainText(toQt(questions));
 }
 
 void EditorDialog::undo() {

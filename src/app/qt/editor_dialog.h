@@ -61,6 +61,13 @@ class EditorDialog : public QDialog {
 
   const EditorSession& session() const { return session_; }
 
+  // Opens the form of a new record holding these fields (Windows-1251;
+  // questions one a line), as «Добавить» does with the form empty.
+  void startNewRecord(std::string_view answer, std::string_view questions);
+  // Whether the editor was closed by F5, for the window to open
+  // «Чему научить?» in its place.
+  bool leftForWhatToTeach() const { return leftForWhatToTeach_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The close box, Закрыть and Esc ask about unsaved typing first; reject()
@@ -112,6 +119,7 @@ class EditorDialog : public QDialog {
   RecordTableModel* model_ = nullptr;
   // The form holds a new record, not the selected one: saving adds it.
   bool adding_ = false;
+  bool leftForWhatToTeach_ = false;
   // The list's selection is being set from the session, not by the person.
   bool showing_ = false;
   // The record chosen in the list while the form held unsaved typing, until

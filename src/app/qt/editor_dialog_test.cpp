@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -35,6 +36,7 @@
 #include "app/qt/pane_lines.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
+#include "app/qt/teach_dialog.h"
 #include "app/qt/why_dialog.h"
 #include "app/qt/zorvan_window.h"
 #include "edit/record_rules.h"
@@ -200,7 +202,7 @@ class EditorDialogTest : public QObject {
     folder_.reset();
   }
 
-  void menuShowsTheKeysOfTheEditorAndWhy() {
+  void menuShowsTheKeysOfItsViews() {
     start();
     QMap<QString, QString> keys;
     for (QAction* menu : window_->findChild<QMenuBar*>()->actions()) {
@@ -209,8 +211,9 @@ class EditorDialogTest : public QObject {
         if (!item->shortcut().isEmpty()) keys[item->text()] = item->shortcut().toString();
       }
     }
-    QCOMPARE(keys,
-             (QMap<QString, QString>{{"Править базу...", "F4"}, {"Почему такой ответ?", "F3"}}));
+    QCOMPARE(keys, (QMap<QString, QString>{{"Править базу...", "F4"},
+                                           {"Почему такой ответ?", "F3"},
+                                           {"Чему научить?", "F5"}}));
   }
 
   void searchSelectEditAndSaveThenTheBotAnswersSo() {
@@ -846,6 +849,132 @@ class EditorDialogTest : public QObject {
     say("хорошо");
     QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Понятно... Запомнил..."));
     QVERIFY(fileBytes("Baza.bzk").endsWith(cp("\r\n!Хорошо.#Привед медвед.")));
+  }
+
+  // «Чему научить?»: each row as it is shown, its cells joined by " | ",
+  // a marked row with "[x] " before it.
+  static QStringList teachRows(QWidget* dialog) {
+    auto* table = control<QTableWidget>(dialog, kTeachRowsName);
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < table->columnCount(); ++column) {
+        cells << table->item(row, column)->text();
+      }
+      const bool marked = table->item(row, 0)->checkState() == Qt::Checked;
+      rows << (marked ? "[x] " : "") + cells.join(" | ");
+    }
+    return rows;
+  }
+  static QString teachStatus(QWidget* dialog) {
+    return control<QLabel>(dialog, kTeachStatusName)->text();
+  }
+
+  // A phrase declined at «Не понял...» is there after a restart; answered
+  // in «Чему научить?», it is taught as teaching would write it and the bot
+  // gives the answer to it from then on.
+  void aDeclinedPhraseIsTaughtFromWhatToTeachAfterARestart() {
+    start();
+    say("сколько пальцев у кошки");
+    QVERIFY(lastPaneLine().startsWith(" Гомбрик:   Не понял"));
+    QTest::keyClick(input(), Qt::Key_Return);  // nothing taught
+    window_->close();
+    window_.reset();
+    const QByteArray base = fileBytes("Baza.bzk");
+    QCOMPARE(base, cp(kBase));
+
+    start();
+    bool shown = false;
+    press(Qt::Key_F5, [&](QWidget* modal) {
+      QCOMPARE(modal->windowTitle(), QString("Чему научить?"));
+      QCOMPARE(teachRows(modal),
+               QStringList{"Сколько пальцев у кошки. | 1 раз | в прошлый раз | "});
+      auto* answer = control<QLineEdit>(modal, kTeachAnswerName);
+      QVERIFY(answer->hasFocus());
+      click(modal, kTeachTeachName);  // nothing typed yet
+      QCOMPARE(teachStatus(modal), QString("Сначала напишите ответ."));
+      type(answer, "десять\n");  // Enter teaches
+      QVERIFY2(teachStatus(modal).startsWith("Записано в базу: "), qPrintable(teachStatus(modal)));
+      QCOMPARE(teachRows(modal), QStringList{});
+      QCOMPARE(answer->text(), QString());
+      shown = true;
+      click(modal, kTeachCloseName);
+    });
+    QVERIFY(shown);
+    QCOMPARE(fileBytes("Baza.bzk"), base + cp("\r\n!Десять.#Сколько пальцев у кошки."));
+    say("сколько пальцев у кошки");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Десять."));
+  }
+
+  // A proposal kept for review: accepted, it goes into the base as
+  // proposed; rejected, it leaves the list and the base as they were.
+  void proposalsAreAcceptedOrRejected() {
+    QFile proposals(path("Predlozheniya.txt"));
+    QVERIFY(proposals.open(QIODevice::WriteOnly));
+    proposals.write(cp("Мурр!#Ты любишь кошек.\nГав.#Ты любишь собак.\n"));
+    proposals.close();
+    start();
+    const QByteArray base = fileBytes("Baza.bzk");
+    press(Qt::Key_F5, [&](QWidget* modal) {
+      QCOMPARE(teachRows(modal), (QStringList{"Ты любишь собак. — Гав. |  |  | предложено",
+                                              "Ты любишь кошек. — Мурр! |  |  | предложено"}));
+      auto* answer = control<QLineEdit>(modal, kTeachAnswerName);
+      // The proposed answer, to change or to accept as it is.
+      QCOMPARE(answer->text(), QString("Гав."));
+      QVERIFY(control<QPushButton>(modal, kTeachAcceptName)->isEnabled());
+      click(modal, kTeachRejectName);
+      QCOMPARE(teachStatus(modal), QString("Предложение отклонено: Гав.#Ты любишь собак."));
+      QCOMPARE(teachRows(modal), QStringList{"Ты любишь кошек. — Мурр! |  |  | предложено"});
+      click(modal, kTeachAcceptName);
+      QCOMPARE(teachStatus(modal),
+               QString("Предложение принято и записано в базу: Мурр!#Ты любишь кошек."));
+      QCOMPARE(teachRows(modal), QStringList{});
+      click(modal, kTeachCloseName);
+    });
+    QCOMPARE(fileBytes("Baza.bzk"), base + cp("\r\n!Мурр!#Ты любишь кошек."));
+    QCOMPARE(fileBytes("Predlozheniya.txt"), QByteArray());
+  }
+
+  // Marked rows go to the editor as one new record, one question a line;
+  // F5 in the editor comes back to «Чему научить?».
+  void markedRowsOpenInTheEditorAndF5ComesBack() {
+    start();
+    say("сколько пальцев у кошки");
+    QTest::keyClick(input(), Qt::Key_Return);
+    say("какого цвета небо");
+    QTest::keyClick(input(), Qt::Key_Return);
+    say("любишь ли ты чай");
+    QTest::keyClick(input(), Qt::Key_Return);
+    int teachOpened = 0;
+    bool editorOpened = false;
+    press(Qt::Key_F5, [&](QWidget* modal) {
+      if (qobject_cast<EditorDialog*>(modal) != nullptr) {
+        editorOpened = true;
+        QCOMPARE(control<QLineEdit>(modal, kEditorAnswerName)->text(), QString());
+        QCOMPARE(control<QPlainTextEdit>(modal, kEditorQuestionsName)->toPlainText(),
+                 QString("Любишь ли ты чай.\nСколько пальцев у кошки."));
+        // The new record's typing is asked about (Нет drops it) first.
+        QTest::keyClick(modal, Qt::Key_F5);
+        return;
+      }
+      if (qobject_cast<QMessageBox*>(modal) != nullptr) {
+        static_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
+        return;
+      }
+      ++teachOpened;
+      QCOMPARE(teachRows(modal).size(), 3);
+      if (teachOpened == 1) {
+        auto* table = control<QTableWidget>(modal, kTeachRowsName);
+        table->item(0, 0)->setCheckState(Qt::Checked);
+        table->item(2, 0)->setCheckState(Qt::Checked);
+        QCOMPARE(teachRows(modal)[0].left(4), QString("[x] "));
+        click(modal, kTeachEditorName);
+      } else {
+        click(modal, kTeachCloseName);
+      }
+    });
+    QVERIFY(editorOpened);
+    QCOMPARE(teachOpened, 2);
   }
 };
 

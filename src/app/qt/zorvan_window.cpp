@@ -34,6 +34,7 @@
 #include "app/qt/pane_lines.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/static_text.h"
+#include "app/qt/teach_dialog.h"
 #include "app/qt/why_dialog.h"
 #include "core/pane.h"
 #include "dialogue/menu.h"
@@ -297,6 +298,8 @@ void ZorvanWindow::runCommand(int commandId) {
     openEditor({});
   } else if (commandId == kCommandWhy) {
     openWhy();
+  } else if (commandId == kCommandWhatToTeach) {
+    openWhatToTeach();
   } else {
     dialogue_.onCommand(commandId);
   }
@@ -311,6 +314,27 @@ void ZorvanWindow::openEditor(const std::string& record) {
   EditorDialog editor(&state_, &dialogue_.editHistory(), this);
   if (!record.empty()) editor.selectRecord(record);
   editor.exec();
+  if (editor.leftForWhatToTeach() && !ended_) {
+    openWhatToTeach();
+    return;
+  }
+  focusInput();
+}
+
+void ZorvanWindow::openWhatToTeach() {
+  TeachDialog teach(&state_, this);
+  const bool open = teach.exec() == QDialog::Accepted && !ended_ && teach.editorRecord();
+  if (!open) {
+    focusInput();
+    return;
+  }
+  EditorDialog editor(&state_, &dialogue_.editHistory(), this);
+  editor.startNewRecord(teach.editorRecord()->answer, teach.editorRecord()->questions);
+  editor.exec();
+  if (editor.leftForWhatToTeach() && !ended_) {
+    openWhatToTeach();
+    return;
+  }
   focusInput();
 }
 

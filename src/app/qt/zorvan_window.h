@@ -108,6 +108,7 @@ class ZorvanWindow : public QDialog, public Platform {
   // on a record it names. Neither changes the conversation.
   void openEditor(const std::string& record);
   void openWhy();
+  void openWhatToTeach();
   // The input box's placeholder: what Enter does with the next phrase while
   // the box is empty (how to begin, an answer to be taught). Changes nothing
   // that the dialogue reads back.

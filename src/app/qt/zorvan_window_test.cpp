@@ -999,6 +999,31 @@ class ZorvanWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes("started.txt").trimmed(), folder_->path().toUtf8(), 10000);
   }
 
+  // «Учиться в разговоре» is a submenu of three states: the state chosen
+  // carries the check mark and the other two do not.
+  void learningInTalkShowsOneStateChecked() {
+    start();
+    QMap<QString, QAction*> states;
+    QList<QAction*> control =
+        actionNamed(window_->findChild<QMenuBar*>()->actions(), "Управление")->menu()->actions();
+    QAction* submenu = actionNamed(control, "Учиться в разговоре");
+    QVERIFY(submenu != nullptr && submenu->menu() != nullptr);
+    for (QAction* action : submenu->menu()->actions()) states[action->text()] = action;
+    QCOMPARE(states.keys(), (QStringList{"нет", "с проверкой", "сразу"}));
+    // A folder without the setting: «сразу».
+    for (auto it = states.begin(); it != states.end(); ++it) {
+      QVERIFY(it.value()->isCheckable());
+      QCOMPARE(it.value()->isChecked(), it.key() == "сразу");
+    }
+    for (const QString& chosen : QStringList{"с проверкой", "нет", "сразу", "нет"}) {
+      choose({"Управление", "Учиться в разговоре", chosen});
+      for (auto it = states.begin(); it != states.end(); ++it) {
+        QVERIFY2(it.value()->isChecked() == (it.key() == chosen),
+                 qPrintable(chosen + " chosen, " + it.key() + " shown so"));
+      }
+    }
+  }
+
   // The check mark of «Понимать похожие слова» shows what "Nastroyki.ini"
   // keeps: a switch the file cannot keep (a folder in its place) leaves the
   // mark as it was, and the status line says why.

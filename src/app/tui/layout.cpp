@@ -103,14 +103,18 @@ std::vector<MenuBox> dropDownBoxes(const MenuNavigator& menu, const std::vector<
     int textColumns = 0;
     for (const MenuItem& item : items) textColumns = std::max(textColumns, menuItemColumns(item));
     MenuBox box;
-    box.height = static_cast<int>(items.size()) + 2;
+    // Below the bar, and at least one item between the borders.
+    const int roomRows = std::max(rows - 1, 3);
+    box.height = std::min(static_cast<int>(items.size()) + 2, roomRows);
     box.width = std::min(textColumns + 4, columns);
+    const auto shownItems = static_cast<std::size_t>(box.itemRows());
+    if (levels[depth] >= shownItems) box.firstItem = levels[depth] + 1 - shownItems;
     if (depth == 0) {
       box.top = 1;
       box.left = slots[menu.barIndex()].column - 1;
     } else {
       const MenuBox& parent = boxes.back();
-      box.top = parent.top + static_cast<int>(levels[depth - 1]);
+      box.top = parent.top + static_cast<int>(levels[depth - 1] - parent.firstItem);
       box.left = parent.left + parent.width - 1;
     }
     box.left = std::max(0, std::min(box.left, columns - box.width));
@@ -137,7 +141,7 @@ MenuHit hitMenu(const MenuNavigator& menu, const std::vector<MenuItem>& bar, int
     } else {
       hit.place = MenuHit::Place::item;
       hit.depth = depth;
-      hit.index = static_cast<std::size_t>(row - box.top - 1);
+      hit.index = box.firstItem + static_cast<std::size_t>(row - box.top - 1);
     }
     return hit;
   }

@@ -49,12 +49,22 @@ struct BarSlot {
 };
 std::vector<BarSlot> menuBarSlots(const std::vector<MenuItem>& bar);
 
-// A dropped-down menu: its frame and the columns its item texts may use.
+// A dropped-down menu: its frame and the columns its item texts may use. A
+// menu taller than the screen shows a window of its items, firstItem on the
+// row under the top border; the rest scroll into view with the highlight.
 struct MenuBox {
   int top = 0;
   int left = 0;
   int height = 0;  // the frame included
   int width = 0;   // the frame included
+  std::size_t firstItem = 0;
+
+  int itemRows() const { return height - 2; }
+  // Whether items are hidden above the window, or below it.
+  bool moreAbove() const { return firstItem > 0; }
+  bool moreBelow(std::size_t itemCount) const {
+    return firstItem + static_cast<std::size_t>(itemRows()) < itemCount;
+  }
 };
 
 // Text shown for a menu item; an item that opens a submenu gets an arrow,
@@ -64,7 +74,9 @@ int menuItemColumns(const MenuItem& item);
 
 // The boxes of the menus the navigator has dropped down, outermost first,
 // each kept inside the screen: a submenu opens to the right of its item, or
-// as far right as the screen allows. rows is the height they may use.
+// as far right as the screen allows. rows is the height they may use; a menu
+// with more items than fit below the bar scrolls, its highlighted item
+// always in view.
 std::vector<MenuBox> dropDownBoxes(const MenuNavigator& menu, const std::vector<MenuItem>& bar,
                                    int rows, int columns);
 

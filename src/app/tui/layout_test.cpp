@@ -78,7 +78,7 @@ TEST(Layout, BarItemsFollowEachOtherWithTheEmptyItemAsAGap) {
 // Whatever is dropped down, on any terminal the layout fits, every menu box
 // lies inside the screen and is wide enough for its items where it can be.
 TEST(Layout, MenuBoxesStayOnScreen) {
-  const std::string paths[] = {"", "N", "NU", "R", "X", "D"};
+  const std::string paths[] = {"", "N", "NU", "R", "X", "D", "U", "UU", "UUN", "UUNU", "LU"};
   for (int rows = kMinRows; rows <= 30; rows += 3) {
     for (int columns = kMinColumns; columns <= 130; columns += 5) {
       for (const std::string& keys : paths) {
@@ -106,9 +106,23 @@ TEST(Layout, MenuBoxesStayOnScreen) {
             }
           }
         }
+        for (std::size_t depth = 0; depth < boxes.size(); ++depth) {
+          // At least one item shows, the highlighted one among those shown,
+          // and no row of the box is left empty.
+          const MenuBox& box = boxes[depth];
+          const std::size_t lit = menu.openLevels()[depth];
+          EXPECT_GE(box.itemRows(), 1);
+          EXPECT_LE(box.firstItem, lit);
+          EXPECT_LT(lit, box.firstItem + static_cast<std::size_t>(box.itemRows()));
+          EXPECT_LE(box.firstItem + static_cast<std::size_t>(box.itemRows()),
+                    menu.levelItems(depth).size());
+        }
         if (boxes.size() == 2) {
-          // The submenu's first item sits on the row of the item that opened it.
-          EXPECT_EQ(boxes[1].top + 1, boxes[0].top + 1 + static_cast<int>(menu.openLevels()[0]));
+          // The submenu's first item sits on the row of the item that opened
+          // it, or as low as the screen allows.
+          const int itemRow =
+              boxes[0].top + 1 + static_cast<int>(menu.openLevels()[0] - boxes[0].firstItem);
+          EXPECT_EQ(boxes[1].top + 1, std::min(itemRow, rows - boxes[1].height + 1));
         }
       }
     }
@@ -157,6 +171,26 @@ TEST(Layout, ClicksLandOnWhatIsDrawnThere) {
           .place,
       Place::frame);
   EXPECT_EQ(hitMenu(menu, menuBar(), rows, columns, 15, 70).place, Place::outside);
+}
+
+// On a screen too low for «Управление», a click lands on the item drawn on
+// that row of the scrolled box, not on the one that would be there unscrolled.
+TEST(Layout, ClicksOnAScrolledMenuLandOnTheItemShown) {
+  const int rows = kMinRows - 1;  // the menus end above the hint line
+  const int columns = kMinColumns;
+  MenuNavigator menu(menuBar());
+  menu.open();
+  menu.press(MenuKey::up);  // round to the last item
+  const std::vector<MenuBox> boxes = dropDownBoxes(menu, menuBar(), rows, columns);
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::size_t count = menu.levelItems(0).size();
+  ASSERT_LT(static_cast<std::size_t>(boxes[0].itemRows()), count);
+  for (int i = 0; i < boxes[0].itemRows(); ++i) {
+    SCOPED_TRACE(i);
+    const MenuHit hit = hitMenu(menu, menuBar(), rows, columns, boxes[0].top + 1 + i, 3);
+    EXPECT_EQ(hit.place, MenuHit::Place::item);
+    EXPECT_EQ(hit.index, count - static_cast<std::size_t>(boxes[0].itemRows() - i));
+  }
 }
 
 }  // namespace

@@ -72,11 +72,19 @@ TEST(MenuNavigator, ReachesEveryCommand) {
       {"DDN", kCommandReorder},
       {"DDDN", kCommandLearningMode},
       {"DDDDN", kCommandUnderstandSimilar},
-      {"UN", kCommandUnderstandSimilar},
-      {"UUN", kCommandLearningMode},
-      {"DDDDDDN", kCommandLastPhrase},  // Down wraps to the first item
+      {"DDDDDN", kCommandSureAnswersOnly},
+      {"DDDDDDN", 0},  // «Учиться в разговоре» drops its submenu down
+      {"DDDDDDNN", kCommandLearnAtOnce},
+      {"DDDDDDNDN", kCommandLearnWithReview},
+      {"DDDDDDRUN", kCommandLearnNever},
+      {"UN", kCommandRussianTime},
+      {"UUUN", kCommandSureAnswersOnly},
+      {"UUUUN", kCommandUnderstandSimilar},
+      {"DDDDDDDDDN", kCommandLastPhrase},  // Down wraps to the first item
       {"RN", kCommandInsertTime},
-      {"LN", kCommandForget},   // Left from the first menu wraps to the last, over the gap
+      {"LN", kCommandForget},  // Left from the first menu wraps to the last, over the gap
+      {"LUN", kCommandWhatToTeach},
+      {"LUUN", kCommandWhy},
       {"NRN", kCommandForget},  // Right on a command item of a submenu goes to the next menu
       {"NLRRN", kCommandForget},
       {"XRDN", kCommandForget},  // on the bar alone, Down drops the menu down

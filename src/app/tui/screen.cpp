@@ -23,6 +23,8 @@ std::wstring wideFromUtf8(std::string_view utf8) {
 constexpr std::wstring_view kInputMark = L"> ";
 constexpr wchar_t kSubmenuArrow = L'►';
 constexpr wchar_t kCheckMark = L'√';
+constexpr wchar_t kMoreAbove = L'▲';
+constexpr wchar_t kMoreBelow = L'▼';
 
 // Writes text at row, column, cut at maxColumns and at the screen's edge.
 void putText(CellGrid& grid, int row, int column, std::wstring_view text, int maxColumns,
@@ -124,7 +126,15 @@ void drawDropDowns(CellGrid& grid, const ScreenLayout& layout, const MenuNavigat
     const std::vector<MenuItem>& items = menu.levelItems(depth);
     drawFrame(grid, box.top, box.left, box.height, box.width, normal);
     const int inner = box.width - 2;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::size_t end =
+        std::min(items.size(), box.firstItem + static_cast<std::size_t>(box.itemRows()));
+    // Arrows on the frame say that more items scroll into view.
+    if (box.moreAbove() && box.width > 4)
+      putText(grid, box.top, box.left + box.width - 3, std::wstring(1, kMoreAbove), 1, normal);
+    if (box.moreBelow(items.size()) && box.width > 4)
+      putText(grid, box.top + box.height - 1, box.left + box.width - 3, std::wstring(1, kMoreBelow),
+              1, normal);
+    for (std::size_t i = box.firstItem; i < end; ++i) {
       const bool lit = levels[depth] == i;
       std::wstring text = L" " + screenText(items[i].text);
       std::wstring line(static_cast<std::size_t>(std::max(inner, 0)), L' ');
@@ -140,7 +150,7 @@ void drawDropDowns(CellGrid& grid, const ScreenLayout& layout, const MenuNavigat
       if (items[i].checkable && state != nullptr && menuItemChecked(*state, items[i].command) &&
           !line.empty())
         line[0] = kCheckMark;
-      putText(grid, box.top + 1 + static_cast<int>(i), box.left + 1, line, inner,
+      putText(grid, box.top + 1 + static_cast<int>(i - box.firstItem), box.left + 1, line, inner,
               lit ? normal.withReverse() : normal);
     }
   }

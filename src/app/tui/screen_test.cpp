@@ -222,16 +222,16 @@ TEST_F(ScreenTest, TheMenuOpenWithItsSecondItemSelected) {
       {kLarge,
        {
            "  Управление     Редактор",
-           "┌────────────────────────┐───────── Гомбрик ───────────────────────────────────┐",
-           "│ Вставить команду     ► │                                                     │",
-           "│ Последняя фраза        │                                                     │",
-           "│ Упорядочить базу       │                                                     │",
-           "│ Режим обучения         │                                                     │",
-           "│ Понимать похожие слова │                                                     │",
-           "└────────────────────────┘                                                     │",
-           "│                                                                              │",
-           "│                                                                              │",
-           "│                                                                              │",
+           "┌──────────────────────────┐─────── Гомбрик ───────────────────────────────────┐",
+           "│ Вставить команду       ► │                                                   │",
+           "│ Последняя фраза          │                                                   │",
+           "│ Упорядочить базу         │                                                   │",
+           "│ Режим обучения           │                                                   │",
+           "│ Понимать похожие слова   │                                                   │",
+           "│ Отвечать только уверенно │                                                   │",
+           "│ Учиться в разговоре    ► │                                                   │",
+           "│ Время по-русски          │                                                   │",
+           "└──────────────────────────┘                                                   │",
            "│                                                                              │",
            "│                                                                              │",
            "│                                                                              │",
@@ -249,14 +249,15 @@ TEST_F(ScreenTest, TheMenuOpenWithItsSecondItemSelected) {
       {kSmall,
        {
            "  Управление     Редактор",
-           "┌────────────────────────┐─────────────┐",
-           "│ Вставить команду     ► │             │",
-           "│ Последняя фраза        │             │",
-           "│ Упорядочить базу       │             │",
-           "│ Режим обучения         │             │",
-           "│ Понимать похожие слова │─────────────┘",
-           "└────────────────────────┘",
-           ">",
+           // Too tall for the screen: the items below scroll into view.
+           "┌──────────────────────────┐───────────┐",
+           "│ Вставить команду       ► │           │",
+           "│ Последняя фраза          │           │",
+           "│ Упорядочить базу         │           │",
+           "│ Режим обучения           │           │",
+           "│ Понимать похожие слова   │───────────┘",
+           "│ Отвечать только уверенно │",
+           "└────────────────────────▼─┘",
            "Enter выбрать  Esc назад  ↑↓ пункт",
        }},
   };
@@ -280,6 +281,64 @@ TEST_F(ScreenTest, TheMenuOpenWithItsSecondItemSelected) {
     EXPECT_TRUE(reversed(grid, 3, 0, 1, false)) << "the frame";
     EXPECT_FALSE(grid.cursorVisible());
   }
+}
+
+// A menu taller than the screen follows its highlight: Up from the first
+// item wraps to the last, which scrolls the box, arrows on the frame showing
+// where more items are; a submenu opens beside its item where it is shown.
+TEST_F(ScreenTest, ATallMenuScrollsWithItsHighlight) {
+  ScriptedTerminal terminal(kSmall.rows, kSmall.columns);
+  terminal.press(functionKey(9));
+  terminal.press(kKeyUp);
+  terminal.look();
+  terminal.press(kKeyUp);
+  terminal.pressCharacter(U'\r');
+  terminal.look();
+  terminal.pressCharacter(kEscape);
+  terminal.press(kKeyDown);
+  terminal.press(kKeyDown);
+  terminal.look();
+  run(&terminal);
+  ASSERT_EQ(terminal.looks().size(), 3u);
+  expectScreen(terminal.looks()[0], {
+                                        "  Управление     Редактор",
+                                        "┌────────────────────────▲─┐───────────┐",
+                                        "│ Упорядочить базу         │           │",
+                                        "│ Режим обучения           │           │",
+                                        "│ Понимать похожие слова   │           │",
+                                        "│ Отвечать только уверенно │           │",
+                                        "│ Учиться в разговоре    ► │───────────┘",
+                                        "│ Время по-русски          │",
+                                        "└──────────────────────────┘",
+                                        "Enter выбрать  Esc назад  ↑↓ пункт",
+                                    });
+  EXPECT_TRUE(reversed(terminal.looks()[0], 7, 1, 27, true)) << "the last item, lit";
+  // One up, the window moves with it; the submenu keeps to the screen.
+  expectScreen(terminal.looks()[1], {
+                                        "  Управление     Редактор",
+                                        "┌────────────────────────▲─┐───────────┐",
+                                        "│ Последняя фраза          │           │",
+                                        "│ Упорядочить базу         │           │",
+                                        "│ Режим обучения         ┌─────────────┐",
+                                        "│ Понимать похожие слова │√сразу       │",
+                                        "│ Отвечать только уверенн│ с проверкой │",
+                                        "│ Учиться в разговоре    │ нет         │",
+                                        "└────────────────────────└─────────────┘",
+                                        "Enter выбрать  Esc назад  ↑↓ пункт",
+                                    });
+  // Down past the last item wraps to the first: the box is back at its top.
+  expectScreen(terminal.looks()[2], {
+                                        "  Управление     Редактор",
+                                        "┌──────────────────────────┐───────────┐",
+                                        "│ Вставить команду       ► │           │",
+                                        "│ Последняя фраза          │           │",
+                                        "│ Упорядочить базу         │           │",
+                                        "│ Режим обучения           │           │",
+                                        "│ Понимать похожие слова   │───────────┘",
+                                        "│ Отвечать только уверенно │",
+                                        "└────────────────────────▼─┘",
+                                        "Enter выбрать  Esc назад  ↑↓ пункт",
+                                    });
 }
 
 TEST_F(ScreenTest, WhyAfterAReply) {

@@ -117,7 +117,11 @@ class EditorDialog : public DialogBase {
                std::string_view record)
       : instance_(instance), session_(state, history), record_(record) {}
 
-  void run(HWND owner) { runModal(instance_, IDD_EDITOR, owner); }
+  // True when the editor was left with F5 for «Чему научить?».
+  bool run(HWND owner) { return runModal(instance_, IDD_EDITOR, owner) == IDM_WHAT_TO_TEACH; }
+
+  // The form opens on a new record holding these fields.
+  void startWith(const NewRecordFields& fields) { newRecord_ = fields; }
 
  private:
   INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -202,6 +206,11 @@ class EditorDialog : public DialogBase {
     showRows();
     showForm();
     SetFocus(search_);
+    if (newRecord_) {
+      startNewRecord();
+      setText(answer_, newRecord_->answer);
+      setText(questions_, newRecord_->questions);
+    }
   }
 
   void fitColumns() {
@@ -250,6 +259,9 @@ class EditorDialog : public DialogBase {
         // Закрыть, Esc and the close box; the program's own end (a signal,
         // the end of the session) never comes here and asks nothing.
         if (mayLeaveForm()) EndDialog(window_, IDCANCEL);
+        return;
+      case IDM_WHAT_TO_TEACH:  // F5: «Чему научить?» in the editor's place
+        if (mayLeaveForm()) EndDialog(window_, IDM_WHAT_TO_TEACH);
         return;
       default:
         return;  // IDOK (Enter) does nothing: saving is a button of its own
@@ -527,6 +539,7 @@ class EditorDialog : public DialogBase {
   HINSTANCE instance_;
   EditorSession session_;
   std::string record_;
+  std::optional<NewRecordFields> newRecord_;
   std::unique_ptr<DialogKeys> keys_;
   HWND search_ = nullptr;
   HWND count_ = nullptr;
@@ -603,13 +616,14 @@ class WhyDialog : public DialogBase {
 
 }  // namespace
 
-void showEditor(HINSTANCE instance, HWND owner, ChatState* state, edit::EditHistory* history,
-                std::string_view record) {
+bool showEditor(HINSTANCE instance, HWND owner, ChatState* state, edit::EditHistory* history,
+                std::string_view record, const std::optional<NewRecordFields>& newRecord) {
   INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   // The session holds the whole base: on the heap, as the dialogue's state.
   auto dialog = std::make_unique<EditorDialog>(instance, state, history, record);
-  dialog->run(owner);
+  if (newRecord) dialog->startWith(*newRecord);
+  return dialog->run(owner);
 }
 
 std::optional<std::string> showWhy(HINSTANCE instance, HWND owner, ChatState* state) {

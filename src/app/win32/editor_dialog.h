@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/teach_view.h"
 #include "edit/edit_history.h"
 #include "state/chat_state.h"
 
@@ -22,9 +23,11 @@ namespace zorvan::win32 {
 // the base at once. record: the text of a record to show selected, or
 // empty for the first one. state must be the window's own; the conversation
 // (pane, status line, input box) is left as it was. history is the run's
-// undo list, kept by the window across openings of the editor.
-void showEditor(HINSTANCE instance, HWND owner, ChatState* state, edit::EditHistory* history,
-                std::string_view record);
+// undo list, kept by the window across openings of the editor. newRecord:
+// the form opens on a new record holding these fields. True when the
+// editor was left with F5, for the window to open «Чему научить?».
+bool showEditor(HINSTANCE instance, HWND owner, ChatState* state, edit::EditHistory* history,
+                std::string_view record, const std::optional<NewRecordFields>& newRecord = {});
 
 // Shows «Почему такой ответ?» over owner until it is closed. Changes
 // nothing; gives the text of the record chosen with «Открыть в редакторе»,

@@ -96,7 +96,7 @@
 namespace {
 
 // The program's dialogs, told apart by a control that only one has.
-enum class Kind { main, editor, why, msgbox };
+enum class Kind { main, editor, why, teach, msgbox };
 
 bool hasChild(HWND window, int id) { return GetDlgItem(window, id) != nullptr; }
 
@@ -107,6 +107,7 @@ bool isKind(HWND window, Kind kind) {
   const bool main = hasChild(window, 1002) && hasChild(window, 1000);
   const bool editor = hasChild(window, 1103);
   const bool why = hasChild(window, 1151);
+  const bool teach = hasChild(window, 1160);
   switch (kind) {
     case Kind::main:
       return main;
@@ -114,8 +115,10 @@ bool isKind(HWND window, Kind kind) {
       return editor;
     case Kind::why:
       return why;
+    case Kind::teach:
+      return teach;
     case Kind::msgbox:
-      return !main && !editor && !why && IsWindowVisible(window);
+      return !main && !editor && !why && !teach && IsWindowVisible(window);
   }
   return false;
 }
@@ -624,6 +627,63 @@ int editorCommand(int argc, wchar_t** argv) {
   return 0;
 }
 
+// «Чему научить?»: its list (1160), answer line (1162), status (1163) and
+// buttons.
+constexpr NamedControl kTeachControls[] = {
+    {L"list", 1160},    {L"answer", 1162}, {L"teach", 1164},  {L"editor", 1165},
+    {L"dismiss", 1166}, {L"accept", 1167}, {L"reject", 1168}, {L"close", IDCANCEL}};
+
+int teachCommand(int argc, wchar_t** argv) {
+  HWND teach = findDialog(Kind::teach);
+  if (teach == nullptr || argc < 3) return 1;
+  const std::wstring what = argv[2];
+  HWND list = GetDlgItem(teach, 1160);
+  if (what == L"answer") {
+    print(textOf(GetDlgItem(teach, 1162)));
+  } else if (what == L"status") {
+    print(textOf(GetDlgItem(teach, 1163)));
+  } else if (what == L"rows") {
+    // Each row as shown: a check mark for a marked one, then its cells
+    // joined by " | ".
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    std::string text;
+    for (int row = 0; row < static_cast<int>(count); ++row) {
+      DWORD_PTR state = 0;
+      SendMessageTimeoutW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK,
+                          SMTO_ABORTIFHUNG, 5000, &state);
+      text += (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? "[x] " : "";
+      for (int column = 0; column < 4; ++column) {
+        std::string cell = listCell(list, row, column);
+        cell.resize(std::strlen(cell.c_str()));
+        text += (column > 0 ? " | " : "") + cell;
+      }
+      text += "\n";
+    }
+    print(text);
+  } else if (what == L"row" && argc == 4) {
+    POINT centre;
+    if (!listRowCentre(list, _wtoi(argv[3]), &centre)) return 1;
+    print(std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n");
+  } else if (what == L"at" && argc == 4) {
+    const std::wstring name = argv[3];
+    for (const auto& control : kTeachControls) {
+      if (name != control.name) continue;
+      RECT r;
+      GetWindowRect(GetDlgItem(teach, control.id), &r);
+      print(std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+            "\n");
+      return 0;
+    }
+    return 2;
+  } else if (what == L"window") {
+    print(rectangleOf(teach));
+  } else {
+    return 2;
+  }
+  return 0;
+}
+
 int whyCommand(int argc, wchar_t** argv) {
   HWND why = findDialog(Kind::why);
   if (why == nullptr || argc < 3) return 1;
@@ -671,9 +731,9 @@ bool menuHoldsKeyboard(HWND window) {
 // one by its class and id, or another window by its class.
 std::string describe(HWND window) {
   if (window == nullptr) return "none";
-  for (const auto& [kind, name] :
-       {std::pair{Kind::main, "main"}, std::pair{Kind::editor, "editor"},
-        std::pair{Kind::why, "why"}, std::pair{Kind::msgbox, "msgbox"}}) {
+  for (const auto& [kind, name] : {std::pair{Kind::main, "main"}, std::pair{Kind::editor, "editor"},
+                                   std::pair{Kind::why, "why"}, std::pair{Kind::teach, "teach"},
+                                   std::pair{Kind::msgbox, "msgbox"}}) {
     if (isKind(window, kind)) return name;
   }
   wchar_t className[64] = {};
@@ -712,6 +772,11 @@ int focusedCommand(int argc, wchar_t** argv) {
     }
   } else if (window == L"why") {
     kind = Kind::why;
+  } else if (window == L"teach") {
+    kind = Kind::teach;
+    for (const auto& named : kTeachControls) {
+      if (controlName == named.name) control = named.id;
+    }
   } else if (window == L"msgbox") {
     kind = Kind::msgbox;
   } else if (window == L"menu") {
@@ -755,6 +820,8 @@ int wmain(int argc, wchar_t** argv) {
         kind = Kind::editor;
       else if (name == L"why")
         kind = Kind::why;
+      else if (name == L"teach")
+        kind = Kind::teach;
       else if (name == L"msgbox")
         kind = Kind::msgbox;
       else if (name != L"main")
@@ -783,6 +850,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (what == L"editor") return editorCommand(argc, argv);
+  if (what == L"teach") return teachCommand(argc, argv);
   if (what == L"popups") {
     int count = 0;
     EnumWindows(

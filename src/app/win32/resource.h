@@ -7,6 +7,7 @@
 #define IDD_ZORVAN 102
 #define IDD_EDITOR 103
 #define IDD_WHY 104
+#define IDD_TEACH 105
 #define IDR_ZORVAN_KEYS 110
 #define IDR_EDITOR_KEYS 111
 #define IDI_ZORVAN 128
@@ -41,6 +42,18 @@
 #define IDC_WHY_RECORDS 1151
 #define IDC_WHY_OPEN 1152
 
-// The dialogue's commands that have keys of their own (F4, F3).
+// «Чему научить?».
+#define IDC_TEACH_LIST 1160
+#define IDC_TEACH_ANSWER_LABEL 1161
+#define IDC_TEACH_ANSWER 1162
+#define IDC_TEACH_STATUS 1163
+#define IDC_TEACH_TEACH 1164
+#define IDC_TEACH_EDITOR 1165
+#define IDC_TEACH_DISMISS 1166
+#define IDC_TEACH_ACCEPT 1167
+#define IDC_TEACH_REJECT 1168
+
+// The dialogue's commands that have keys of their own (F4, F3, F5).
 #define IDM_EDIT_BASE 32791
 #define IDM_WHY 32793
+#define IDM_WHAT_TO_TEACH 32805

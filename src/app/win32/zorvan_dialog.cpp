@@ -15,6 +15,7 @@
 #include "app/win32/editor_dialog.h"
 #include "app/win32/message_box.h"
 #include "app/win32/resource.h"
+#include "app/win32/teach_dialog.h"
 #include "app/win32/wide_text.h"
 #include "core/pane.h"
 #include "core/program_folder.h"
@@ -29,6 +30,7 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 static_assert(IDC_SAY == kCommandSay, "the hidden button is the dialogue's command 1001");
 static_assert(IDM_EDIT_BASE == kCommandEditBase, "F4 gives the dialogue's editor command");
 static_assert(IDM_WHY == kCommandWhy, "F3 gives the dialogue's «Почему?» command");
+static_assert(IDM_WHAT_TO_TEACH == kCommandWhatToTeach, "F5 gives «Чему научить?»");
 static_assert(WHEEL_DELTA == kWheelDelta, "a notch of the wheel as the system reports it");
 
 COLORREF colorRef(Rgb colour) {
@@ -341,13 +343,20 @@ void ZorvanDialog::onCommand(int id, int notification) {
   // The editor and «Почему?» are this window's own views over the
   // conversation, which goes on as it was once they close.
   if (id == kCommandEditBase) {
-    showEditor(instance_, window_, &state_, &dialogue_.editHistory(), {});
+    if (showEditor(instance_, window_, &state_, &dialogue_.editHistory(), {})) openWhatToTeach();
+    SetFocus(input_);
+    return;
+  }
+  if (id == kCommandWhatToTeach) {
+    openWhatToTeach();
     SetFocus(input_);
     return;
   }
   if (id == kCommandWhy) {
     if (const std::optional<std::string> record = showWhy(instance_, window_, &state_)) {
-      showEditor(instance_, window_, &state_, &dialogue_.editHistory(), *record);
+      if (showEditor(instance_, window_, &state_, &dialogue_.editHistory(), *record)) {
+        openWhatToTeach();
+      }
     }
     SetFocus(input_);
     return;
@@ -714,5 +723,13 @@ FileChoice ZorvanDialog::chooseFileToLaunch() {
 }
 
 std::time_t ZorvanDialog::now() { return std::time(nullptr); }
+
+void ZorvanDialog::openWhatToTeach() {
+  const std::optional<NewRecordFields> fields = showWhatToTeach(instance_, window_, &state_);
+  if (!fields) return;
+  if (showEditor(instance_, window_, &state_, &dialogue_.editHistory(), {}, fields)) {
+    openWhatToTeach();
+  }
+}
 
 }  // namespace zorvan::win32

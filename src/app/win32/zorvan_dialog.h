@@ -100,6 +100,8 @@ class ZorvanDialog : public Platform, public DialogBase {
   // The input box's cue banner: what Enter does with the next phrase while
   // the box is empty. Changes nothing that the dialogue reads back.
   void showTeachingHint();
+  // «Чему научить?», and the editor on a new record when it asks for one.
+  void openWhatToTeach();
   // The status line's tooltip, which shows a text the line ends with "..."
   // whole; and whether the line's text is that wide now.
   void addStatusTip();

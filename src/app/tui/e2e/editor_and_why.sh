@@ -262,6 +262,7 @@ press Left  # round to «Редактор»
 wait_for "Отменить (запомнил)"
 screen | grep -qE '│ Править базу\.\.\. +F4 │' || fail "the menu does not show F4"
 screen | grep -qE '│ Почему такой ответ\? +F3 │' || fail "the menu does not show F3"
+screen | grep -qE '│ Чему научить\? +F5 │' || fail "the menu does not show F5"
 press Down Enter
 wait_for "Найти:"
 press Escape

@@ -61,7 +61,7 @@ $long_record"
   wait_for "Вставить команду"
   click 4 3  # «Вставить команду» drops its submenu down
   wait_for "Вставит время"
-  click 26 3  # its first item, to the right of the menu
+  click 28 3  # its first item, to the right of the menu
   wait_for "> _TIME_"
   wait_for_gone "Вставит время"
 

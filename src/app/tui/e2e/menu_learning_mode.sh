@@ -27,14 +27,13 @@ wait_for "Ответ №1:  Хорошо."
 file_holds Baza.bzk "!$(cp1251 'Добрый день.#Здравствуй.')" ||
   fail "the reply was not taught as an answer to the question"
 
-# Off again: Up from the first item wraps round to the last item; the one
-# above it is "Режим обучения". The status line alone says so, and what was
-# typed and not sent stays in the input line.
+# Off again: the fourth item is "Режим обучения". The status line alone
+# says so, and what was typed and not sent stays in the input line.
 type_text "набр"
 wait_for "> набр"
 press F9
 wait_for "Вставить команду"
-press Up Up Enter
+press Down Down Down Enter
 wait_for_gone "Гомбрик (Режим обучения)"
 wait_for "─ Гомбрик ─"
 wait_for_title "Гомбрик"

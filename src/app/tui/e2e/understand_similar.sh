@@ -22,7 +22,7 @@ wait_for_times() {
   done
 }
 
-# Opens "Управление" and waits for its last item with its mark ("√" or none).
+# Opens "Управление" and waits for the item with its mark ("√" or none).
 open_control_menu() {
   press F9
   wait_for "Вставить команду"
@@ -39,9 +39,9 @@ wait_for_times "$answer" 1
 say "жираф)"
 wait_for_times "$answer" 2
 
-# Off: Up from the first item wraps round to the last one.
+# Off: the fifth item.
 open_control_menu "│√"
-press Up Enter
+press Down Down Down Down Enter
 wait_for_gone "Вставить команду"
 say "жирафу"
 wait_for_times "$not_understood" 2
@@ -55,7 +55,7 @@ expect_file Nastroyki.ini "$work/settings-off"
 # The next run keeps it off; switched on again, the phrase is understood.
 start_program
 open_control_menu "│ "
-press Up Enter
+press Down Down Down Down Enter
 wait_for_gone "Вставить команду"
 say "жирафу"
 wait_for_times "$answer" 1
@@ -70,7 +70,7 @@ start_program
 rm "$folder/Nastroyki.ini"
 mkdir "$folder/Nastroyki.ini"
 open_control_menu "│√"
-press Up Enter
+press Down Down Down Down Enter
 wait_for_gone "Вставить команду"
 wait_for "Не могу записать файл Nastroyki.ini"
 open_control_menu "│√"
