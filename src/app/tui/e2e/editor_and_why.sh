@@ -125,7 +125,7 @@ expect_base "$giraffe1
 $hello
 $hour"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: удаление записи «Пятнистый, как леопард.»."
 wait_for "2 из 4"
 expect_base "$giraffe1
 $edited
@@ -210,7 +210,7 @@ $hello
 $hour
 !Мяу. Мур.#кот"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: изменение записи «Мяу.»."
 expect_base "$base_with_cat"
 press F7
 wait_for "Новая запись"
@@ -315,7 +315,7 @@ $edited
 $hello
 $hour"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: удаление записи «Мяу-мяу!»."
 expect_base "$giraffe1
 $edited
 $hello
@@ -419,7 +419,7 @@ press F8
 type_text "x"
 wait_for "Найти: x"
 screen | grep -qF "Вопросы (по одному в строке):" && fail "a read-only base opened a new record"
-screen | grep -qF "Правка отменена" && fail "a read-only base undid a change"
+screen | grep -qF "Отменено:" && fail "a read-only base undid a change"
 wait_for "Только просмотр: Файл базы сохранён в другой кодировке"
 press Escape
 wait_for_gone "Найти:"
