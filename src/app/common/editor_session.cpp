@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/normalise.h"
 #include "base/record_text.h"
 #include "reply/answer.h"
 #include "text/cp1251.h"
+#include "text/latin_case.h"
 
 namespace zorvan {
 
@@ -32,6 +34,21 @@ std::string withHint(std::string_view confirmation, const edit::RecordDraft& dra
   std::string message(confirmation);
   if (const std::string hint = edit::draftHint(draft); !hint.empty()) message += " " + hint;
   return message;
+}
+
+// The words of a search or of a record's text (split at blanks and "#") as
+// matching holds them, Latin letters lowered as matching compares them.
+std::vector<std::string> searchWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ' && text[i] != '#') continue;
+    std::string word = slotWord(text.substr(start, i - start));
+    for (char& c : word) c = foldLatin(c);
+    if (!word.empty()) words.push_back(std::move(word));
+    start = i + 1;
+  }
+  return words;
 }
 
 }  // namespace
@@ -95,10 +112,58 @@ bool EditorSession::searchFor(std::string_view query, bool formKept) {
   return selected_ != before;
 }
 
-void EditorSession::refilter() { shown_ = editor_.find(query_); }
+void EditorSession::refilter() {
+  shown_ = editor_.find(query_);
+  byLikeness_.assign(recordCount(), false);
+  findAlike();
+}
+
+void EditorSession::findAlike() {
+  std::vector<edit::ComparedWord> queryWords;
+  for (const std::string& word : searchWords(query_)) {
+    edit::ComparedWord compared = edit::comparedWord(word);
+    if (!compared.form.empty()) queryWords.push_back(std::move(compared));
+  }
+  if (queryWords.empty()) return;
+  const std::vector<std::string>& records = editor_.records();
+  if (comparedWords_.size() != records.size()) {
+    comparedWords_.reserve(records.size());
+    for (const std::string& record : records) {
+      std::vector<edit::ComparedWord>& words = comparedWords_.emplace_back();
+      for (const std::string& word : searchWords(record)) words.push_back(edit::comparedWord(word));
+    }
+  }
+  std::vector<bool> found(records.size(), false);
+  for (const std::size_t row : shown_) found[row] = true;
+  bool added = false;
+  for (std::size_t row = 0; row < records.size(); ++row) {
+    if (found[row]) continue;
+    const std::vector<edit::ComparedWord>& words = comparedWords_[row];
+    const bool like =
+        std::all_of(queryWords.begin(), queryWords.end(), [&](const edit::ComparedWord& q) {
+          return std::any_of(words.begin(), words.end(),
+                             [&](const edit::ComparedWord& w) { return edit::alike(q, w); });
+        });
+    if (!like) continue;
+    byLikeness_[row] = true;
+    shown_.push_back(row);
+    added = true;
+  }
+  if (added) std::sort(shown_.begin(), shown_.end());
+}
+
+bool EditorSession::foundByLikeness(std::size_t row) const {
+  return row < byLikeness_.size() && byLikeness_[row];
+}
+
+std::string EditorSession::listAnswerCell(std::size_t row) const {
+  if (!foundByLikeness(row)) return answerCell(row);
+  return std::string(editor_text::kFoundByLikeness) + answerCell(row);
+}
 
 void EditorSession::indexSets() {
   const std::vector<std::string>& records = editor_.records();
+  comparedWords_.clear();  // worked out again by the next search that needs them
   std::unordered_map<std::string_view, std::size_t> sizes;
   sizes.reserve(records.size());
   for (const std::string& record : records) {
@@ -288,7 +353,6 @@ edit::EditResult EditorSession::undo() {
       before < recordCount() ? editor_.records()[before] : std::string();
   edit::EditResult result = editor_.undo();
   if (result.saved) {
-    result.message = editor_text::kUndone;
     selectAfterChange({}, before == npos ? 0 : before);
   } else {
     follow(selectedText);
