@@ -82,6 +82,16 @@ wait_for "4 из 4"
 expect_bottom_line "Esc Закрыть  Enter Править  F8 Удалить  F7 Новая запись  F6 Отменить правку"
 screen | grep -qE '^ +1 из 2 Жёлтый и длинный\. +жираф / какой жираф' ||
   fail "no row of the first giraffe with its set"
+# Another form of a word finds its records by likeness, each row marked.
+type_text "жирафы"
+wait_for "Найти: жирафы"
+wait_for "(похоже) Пятнистый."
+screen | grep -qE '^ +1 из 2 \(похоже\) Жёлтый и длинный\. +жираф / какой жираф' ||
+  fail "no row found by likeness, marked"
+screen | grep -qE '^ +2 из 2 \(похоже\) Пятнистый\. +жираф / какой жираф' ||
+  fail "no second row found by likeness, marked"
+press C-u
+wait_for "4 из 4"
 type_text "жираф"
 wait_for "2 из 4"
 wait_for_gone "Привет!"
