@@ -121,10 +121,12 @@ std::string likeWordsText(const std::vector<WhyAnswer::LikeWord>& words) {
   return text;
 }
 
-// The second look at the phrase the bot did not understand, taken now
-// without a reply: the record it would give, and the words that led to it.
-void takeSecondLook(ChatState* state, const std::vector<std::string>& counted, WhyAnswer* why) {
-  const std::optional<int> record = findNearMissRecord(state, state);
+// The second look at the phrase the bot did not understand, taken now from
+// its scores, without a reply: the record it would give, and the words that
+// led to it.
+void takeSecondLook(ChatState* state, const std::vector<LikeScore>& scores,
+                    const std::vector<std::string>& counted, WhyAnswer* why) {
+  const std::optional<int> record = pickNearMiss(*state, scores);
   if (!record) return;
   why->secondLook = scored(*state, *record, counted, true);
   why->secondLookWords = likeWordsIn(*state, why->secondLook, counted);
@@ -202,7 +204,7 @@ WhyAnswer explainLastReply(ChatState* state) {
     std::sort(best.begin(), best.end(), better);
     for (WhyRecord& record : best) record.text = recordTextAt(s, record.record);
     why.understandSimilar = s.understandSimilar;
-    takeSecondLook(state, counted, &why);
+    takeSecondLook(state, scores, counted, &why);
   }
   return why;
 }

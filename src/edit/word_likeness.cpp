@@ -23,14 +23,25 @@ Likeness typoKind(std::string_view a, std::string_view b) {
 }  // namespace
 
 ComparedWord comparedWord(std::string_view word) {
-  ComparedWord compared{lookalikeForm(word), {}};
+  ComparedWord compared = comparedWordLater(word);
   compared.stem = russianStem(compared.form);
+  compared.stemKnown = true;
   return compared;
 }
 
-bool alike(const ComparedWord& a, const ComparedWord& b) {
-  if (a.form.empty() || b.form.empty()) return false;
-  return a.form == b.form || a.stem == b.stem || withinOneTypo(a.form, b.form);
+ComparedWord comparedWordLater(std::string_view word) { return {lookalikeForm(word), {}, false}; }
+
+bool alike(const ComparedWord& a, ComparedWord* b) {
+  if (a.form.empty() || b->form.empty()) return false;
+  if (a.form == b->form || withinOneTypo(a.form, b->form)) return true;
+  // A stem is the beginning of its form: b's stem can be a's only when b's
+  // form begins with a's stem, and most words are told apart here unstemmed.
+  if (!b->form.starts_with(a.stem)) return false;
+  if (!b->stemKnown) {
+    b->stem = russianStem(b->form);
+    b->stemKnown = true;
+  }
+  return b->stem == a.stem;
 }
 
 Likeness likenessOf(std::string_view a, std::string_view b) {

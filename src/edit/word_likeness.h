@@ -27,16 +27,21 @@ enum class Likeness {
 Likeness likenessOf(std::string_view a, std::string_view b);
 
 // A word made ready for comparing many times: its lookalike form and the
-// form's stem.
+// form's stem. The stem of a word compared only as the other word of alike
+// is worked out when alike first needs it (stemKnown).
 struct ComparedWord {
   std::string form;
   std::string stem;
+  bool stemKnown = false;
 };
+// With its stem.
 ComparedWord comparedWord(std::string_view word);
+// With its stem left for alike.
+ComparedWord comparedWordLater(std::string_view word);
 
-// Whether the second look takes one word for the other (likenessOf is not
-// none), from their ComparedWords.
-bool alike(const ComparedWord& a, const ComparedWord& b);
+// Whether the second look takes word a (stem known) for word b, as
+// likenessOf would tell (not none); works out b's stem when it must.
+bool alike(const ComparedWord& a, ComparedWord* b);
 
 // Why the words are alike, for a person: "другая форма слова", "опечатка:
 // пропущена буква" and the like (Windows-1251); empty for none and same.

@@ -39,8 +39,11 @@ TEST(WordLikeness, KindAndReasonOfEachPair) {
     const std::string b = utf8ToCp1251(c.baseWord);
     EXPECT_EQ(likenessOf(a, b), c.likeness);
     EXPECT_EQ(likenessReason(likenessOf(a, b)), utf8ToCp1251(c.reason));
-    // The quick comparison takes the same pairs.
-    EXPECT_EQ(alike(comparedWord(a), comparedWord(b)), c.likeness != Likeness::none);
+    // The quick comparison takes the same pairs, with b's stem known or not.
+    ComparedWord stemmed = comparedWord(b);
+    ComparedWord later = comparedWordLater(b);
+    EXPECT_EQ(alike(comparedWord(a), &stemmed), c.likeness != Likeness::none);
+    EXPECT_EQ(alike(comparedWord(a), &later), c.likeness != Likeness::none);
   }
 }
 

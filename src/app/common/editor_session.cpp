@@ -126,11 +126,27 @@ void EditorSession::findAlike() {
   }
   if (queryWords.empty()) return;
   const std::vector<std::string>& records = editor_.records();
-  if (comparedWords_.size() != records.size()) {
-    comparedWords_.reserve(records.size());
-    for (const std::string& record : records) {
-      std::vector<edit::ComparedWord>& words = comparedWords_.emplace_back();
-      for (const std::string& word : searchWords(record)) words.push_back(edit::comparedWord(word));
+  if (!wordsReady_) {
+    // Records share most of their words: each distinct word is stemmed once.
+    std::unordered_map<std::string, std::uint32_t> places;
+    distinctWords_.clear();
+    recordWords_.assign(records.size(), {});
+    for (std::size_t row = 0; row < records.size(); ++row) {
+      for (std::string& word : searchWords(records[row])) {
+        const auto [place, added] =
+            places.try_emplace(std::move(word), static_cast<std::uint32_t>(distinctWords_.size()));
+        if (added) distinctWords_.push_back(edit::comparedWordLater(place->first));
+        recordWords_[row].push_back(place->second);
+      }
+    }
+    wordsReady_ = true;
+  }
+  // Per word of the search, which distinct words are like it.
+  std::vector<std::vector<bool>> like(queryWords.size());
+  for (std::size_t q = 0; q < queryWords.size(); ++q) {
+    like[q].resize(distinctWords_.size());
+    for (std::size_t d = 0; d < distinctWords_.size(); ++d) {
+      like[q][d] = edit::alike(queryWords[q], &distinctWords_[d]);
     }
   }
   std::vector<bool> found(records.size(), false);
@@ -138,13 +154,11 @@ void EditorSession::findAlike() {
   bool added = false;
   for (std::size_t row = 0; row < records.size(); ++row) {
     if (found[row]) continue;
-    const std::vector<edit::ComparedWord>& words = comparedWords_[row];
-    const bool like =
-        std::all_of(queryWords.begin(), queryWords.end(), [&](const edit::ComparedWord& q) {
-          return std::any_of(words.begin(), words.end(),
-                             [&](const edit::ComparedWord& w) { return edit::alike(q, w); });
-        });
-    if (!like) continue;
+    const std::vector<std::uint32_t>& words = recordWords_[row];
+    const bool alike = std::all_of(like.begin(), like.end(), [&](const std::vector<bool>& q) {
+      return std::any_of(words.begin(), words.end(), [&](std::uint32_t d) { return q[d]; });
+    });
+    if (!alike) continue;
     byLikeness_[row] = true;
     shown_.push_back(row);
     added = true;
@@ -163,7 +177,7 @@ std::string EditorSession::listAnswerCell(std::size_t row) const {
 
 void EditorSession::indexSets() {
   const std::vector<std::string>& records = editor_.records();
-  comparedWords_.clear();  // worked out again by the next search that needs them
+  wordsReady_ = false;  // worked out again by the next search that needs them
   std::unordered_map<std::string_view, std::size_t> sizes;
   sizes.reserve(records.size());
   for (const std::string& record : records) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -253,11 +254,14 @@ class EditorSession {
   edit::KnowledgeEditor editor_;
   std::string query_;
   std::vector<std::size_t> shown_;
-  // Per row, whether findAlike added it; and each record's words made ready
-  // for comparing, worked out when a search first needs them after the
-  // list was read.
+  // Per row, whether findAlike added it. The records' distinct words made
+  // ready for comparing, and per record the places of its words among
+  // them: worked out when a search first needs them after the list was
+  // read (wordsReady_).
   std::vector<bool> byLikeness_;
-  std::vector<std::vector<edit::ComparedWord>> comparedWords_;
+  std::vector<edit::ComparedWord> distinctWords_;
+  std::vector<std::vector<std::uint32_t>> recordWords_;
+  bool wordsReady_ = false;
   std::vector<QuestionSet> sets_;
   std::size_t selected_ = npos;
   // The form: its record's text as opened (or as last saved), where that
