@@ -6,8 +6,9 @@
 # own), and beside them:
 #   - the starter files "Baza.bzk" and "Iskluchenie.txt", copied only where
 #     no such file exists yet, so what a person taught is never overwritten;
-#   - the settings file "Nastroyki.ini", only into a new folder (one without
-#     "Baza.bzk" before): an old folder given a new program keeps its ways;
+#   - the settings file "Nastroyki.ini" and the forbidden-word list
+#     "Zapret.txt", only into a new folder (one without "Baza.bzk" before):
+#     an old folder given a new program keeps its ways;
 #   - "zorvan.png", the icon, and "zorvan.desktop", a desktop entry that
 #     starts the program of this folder.
 # When the prefix is /usr or /usr/local, the desktop entry and the icon are
@@ -60,6 +61,10 @@ install(CODE [[
   if(NOT EXISTS "${base}" AND NOT IS_SYMLINK "${base}" AND NOT EXISTS "${settings}"
      AND NOT IS_SYMLINK "${settings}")
     file(INSTALL DESTINATION "${zorvan_folder}" TYPE FILE FILES "${zorvan_starter_dir}/Nastroyki.ini")
+    set(forbidden "$ENV{DESTDIR}${zorvan_folder}/Zapret.txt")
+    if(NOT EXISTS "${forbidden}" AND NOT IS_SYMLINK "${forbidden}")
+      file(INSTALL DESTINATION "${zorvan_folder}" TYPE FILE FILES "${zorvan_starter_dir}/Zapret.txt")
+    endif()
   endif()
   foreach(name Baza.bzk Iskluchenie.txt)
     set(installed "$ENV{DESTDIR}${zorvan_folder}/${name}")

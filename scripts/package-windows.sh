@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds zorvan-windows-x64.zip: a folder "Zorvan" holding zorvan.exe (one
 # statically linked program), the starter knowledge base Baza.bzk, the stop
-# words Iskluchenie.txt, the settings Nastroyki.ini (the second look on) and
-# the Russian guide as Rukovodstvo.html (its Windows section first).
+# words Iskluchenie.txt, the settings Nastroyki.ini (the second look on), the
+# forbidden-word list Zapret.txt and the Russian guide as Rukovodstvo.html (its Windows section first).
 #
 #   bash scripts/package-windows.sh [output.zip]
 #
@@ -22,7 +22,7 @@ folder="$work/Zorvan"
 mkdir -p "$folder"
 cp build/windows/src/app/win32/zorvan.exe "$folder/"
 cp build/windows/starter-data/Baza.bzk build/windows/starter-data/Iskluchenie.txt \
-  build/windows/starter-data/Nastroyki.ini "$folder/"
+  build/windows/starter-data/Nastroyki.ini build/windows/starter-data/Zapret.txt "$folder/"
 
 # The guide as a web page, which Windows opens in the browser.
 /usr/bin/python3 - "$root/docs/guide-ru.md" "$folder/Rukovodstvo.html" << 'PY'

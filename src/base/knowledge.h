@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/forbidden_words.h"
 #include "base/near_miss_index.h"
 #include "base/word_index.h"
 
@@ -48,6 +49,9 @@ struct KnowledgeBase {
   // Stop words, as read (not normalised).
   std::vector<std::string> stopWords;
   int stopWordCount = 0;
+
+  // Words no answer may hold ("Zapret.txt"); empty when the folder has no list.
+  ForbiddenWords forbiddenWords;
 
   // What the variants' words are like, for the second look at a phrase (see
   // reply/near_miss.h): built from variantWords when first needed and

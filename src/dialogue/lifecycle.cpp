@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/forbidden_words.h"
 #include "base/knowledge_base.h"
 #include "base/reorder.h"
 #include "base/stop_words.h"
@@ -49,6 +50,7 @@ void startUp(ChatState* state, std::string_view programFolder) {
   }
   const std::size_t recordsNotHeld = loadKnowledgeBase(state, *state);
   loadStopWords(state, *state);
+  loadForbiddenWords(&state->forbiddenWords, *state);
   state->initialRecordCount = state->recordCount;
   loadLearningCursor(state, *state);
   // The second look's index is built by the first phrase it looks at, not

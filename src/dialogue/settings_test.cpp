@@ -128,5 +128,79 @@ TEST_F(SettingsTest, TheFontSizeAndTheSwitchKeepEachOther) {
   EXPECT_TRUE(state.statusText.empty());
 }
 
+// The switches and «Учиться в разговоре» are read each from its own line;
+// a folder without the file, or a line that says nothing sensible, has the
+// design's behaviour.
+TEST_F(SettingsTest, EachSettingIsReadFromItsOwnLine) {
+  const struct {
+    const char* file;
+    int sure, russianTime, learn;
+  } reads[] = {
+      {"<none>", 0, 0, kLearnAtOnce},
+      {"OtvechatUverenno=1\r\nVremyaPoRusski=1\r\nUchitsyaVRazgovore=1\r\n", 1, 1,
+       kLearnWithReview},
+      {"UchitsyaVRazgovore=2", 0, 0, kLearnNever},
+      {"UchitsyaVRazgovore=7\r\n", 0, 0, kLearnAtOnce},
+      {"UchitsyaVRazgovore=\r\n", 0, 0, kLearnAtOnce},
+      {"UchitsyaVRazgovore=нет\r\n", 0, 0, kLearnAtOnce},
+      {"OtvechatUverenno=1\r\nOtvechatUverenno=0\r\n", 0, 0, kLearnAtOnce},
+      {"  VremyaPoRusski=1\r\nPonimatPohozhie=1", 0, 1, kLearnAtOnce},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove_all(folder / "Nastroyki.ini");
+    if (std::string(c.file) != "<none>") writeFile("Nastroyki.ini", cp(c.file));
+    start();
+    EXPECT_EQ(state.sureAnswersOnly, c.sure);
+    EXPECT_EQ(state.russianTime, c.russianTime);
+    EXPECT_EQ(state.learnInTalk, c.learn);
+    stop();
+  }
+}
+
+// Each menu command keeps its setting and the others as the file has them;
+// the check marks follow, the three states of «Учиться в разговоре» one at
+// a time.
+TEST_F(SettingsTest, TheMenuCommandsKeepTheirSettingAndTheOthers) {
+  writeFile("Nastroyki.ini", "Masshtab=125\r\n");
+  start();
+  command(kCommandSureAnswersOnly);
+  command(kCommandLearnWithReview);
+  command(kCommandRussianTime);
+  EXPECT_EQ(readFile("Nastroyki.ini"),
+            "Masshtab=125\r\nOtvechatUverenno=1\r\nUchitsyaVRazgovore=1\r\nVremyaPoRusski=1\r\n");
+  const struct {
+    int command;
+    bool checked;
+  } marks[] = {{kCommandSureAnswersOnly, true}, {kCommandRussianTime, true},
+               {kCommandLearnAtOnce, false},    {kCommandLearnWithReview, true},
+               {kCommandLearnNever, false},     {kCommandUnderstandSimilar, false}};
+  for (const auto& m : marks) EXPECT_EQ(menuItemChecked(state, m.command), m.checked) << m.command;
+  command(kCommandLearnNever);
+  command(kCommandSureAnswersOnly);
+  restart();
+  EXPECT_EQ(state.learnInTalk, kLearnNever);
+  EXPECT_EQ(state.sureAnswersOnly, 0);
+  EXPECT_EQ(state.russianTime, 1);
+  EXPECT_EQ(loadZoom(state), 125);
+  EXPECT_TRUE(menuItemChecked(state, kCommandLearnNever));
+  EXPECT_FALSE(menuItemChecked(state, kCommandLearnWithReview));
+
+  // A file that cannot be written: the setting stays, and the status line
+  // says what stays.
+  std::filesystem::remove_all(folder / "Nastroyki.ini");
+  std::filesystem::create_directory(folder / "Nastroyki.ini");
+  command(kCommandLearnAtOnce);
+  EXPECT_EQ(state.learnInTalk, kLearnNever);
+  EXPECT_EQ(testing::utf8(platform.statusLine),
+            " Не могу записать файл Nastroyki.ini, поэтому оставляю как было: «Учиться в "
+            "разговоре» нет.");
+  command(kCommandSureAnswersOnly);
+  EXPECT_EQ(state.sureAnswersOnly, 0);
+  EXPECT_EQ(testing::utf8(platform.statusLine),
+            " Не могу записать файл Nastroyki.ini, поэтому оставляю как было: «Отвечать только "
+            "уверенно» выключено.");
+}
+
 }  // namespace
 }  // namespace zorvan

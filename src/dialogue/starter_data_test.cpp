@@ -1,7 +1,7 @@
 // The starter files installed beside the program on first install: the
-// knowledge base "Baza.bzk" and the stop words "Iskluchenie.txt", as built
-// into ZORVAN_DATA_DIR. Checked byte by byte, through the real loaders, and
-// in conversation: a new user's first phrases must get sensible answers.
+// knowledge base "Baza.bzk", the stop words "Iskluchenie.txt" and the
+// forbidden words "Zapret.txt", as built into ZORVAN_DATA_DIR. Checked byte by byte, through the
+// real loaders, and in conversation: a new user's first phrases must get sensible answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/forbidden_words.h"
 #include "base/normalise.h"
 #include "core/capitalise.h"
 #include "dialogue/menu.h"
@@ -116,7 +117,7 @@ std::vector<std::string> matchWords(std::string_view variant) {
 }
 
 TEST(StarterDataTest, FilesAreWindows1251WithCrLfBetweenLines) {
-  for (const char* name : {"Baza.bzk", "Iskluchenie.txt"}) {
+  for (const char* name : {"Baza.bzk", "Iskluchenie.txt", "Zapret.txt"}) {
     SCOPED_TRACE(name);
     const std::string bytes = readDataFile(name);
     ASSERT_FALSE(bytes.empty()) << "missing or empty in " << kDataDir;
@@ -249,6 +250,7 @@ class StarterConversationTest : public testing::ProgramFolderTest {
   void startWithStarterFiles() {
     writeFile("Baza.bzk", readDataFile("Baza.bzk"));
     writeFile("Iskluchenie.txt", readDataFile("Iskluchenie.txt"));
+    writeFile("Zapret.txt", readDataFile("Zapret.txt"));
     start();
   }
 
@@ -301,6 +303,28 @@ TEST_F(StarterConversationTest, TheBaseAndTheStopWordsLoadWhole) {
     EXPECT_EQ(state.answers[i], records[i].answer);
     EXPECT_EQ(state.questions[i], records[i].questionPart);
     EXPECT_EQ(state.variantCounts[i], static_cast<int>(records[i].variants.size()));
+  }
+}
+
+TEST_F(StarterConversationTest, TheForbiddenWordsCatchObscenitiesAndNoStarterAnswer) {
+  startWithStarterFiles();
+  EXPECT_EQ(state.forbiddenWords.entries.size(), crlfLines(readDataFile("Zapret.txt")).size())
+      << "every line is an entry the list holds";
+  for (const Record& record : records) {
+    EXPECT_EQ(utf8(forbiddenWordIn(state.forbiddenWords, record.answer)), "")
+        << utf8(record.answer);
+  }
+  static const char* const kCaught[] = {"Хуй",    "нахуя", "пиздец", "Ёбаный",  "заебал",
+                                        "блядь",  "бля",   "сука",   "мудак",   "пидорас",
+                                        "Залупа", "шлюха", "гандон", "охуенно", "ебать"};
+  for (const char* word : kCaught) {
+    EXPECT_EQ(utf8(forbiddenWordIn(state.forbiddenWords, cp(word))), word);
+  }
+  static const char* const kLeftAlone[] = {
+      "сукно", "сук",     "мудрый", "херувим", "Херсон",     "страхуйся",   "себе",
+      "тебе",  "ребёнок", "небо",   "блямба",  "оскорблять", "употреблять", "рубля"};
+  for (const char* word : kLeftAlone) {
+    EXPECT_EQ(utf8(forbiddenWordIn(state.forbiddenWords, cp(word))), "");
   }
 }
 

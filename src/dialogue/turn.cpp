@@ -63,7 +63,8 @@ void processTurn(ChatState* state, Platform* platform) {
   appendPersonLine(state, s.inputText);
   s.inputText.clear();
   platform->refresh(s);
-  s.awaitingAnswer = replyToPhrase(state, state, state, s, platform) ? 1 : 0;
+  s.awaitingAnswer =
+      replyToPhrase(state, state, state, s, platform, s.learnInTalk != kLearnNever) ? 1 : 0;
   writeLog(s, s);
   platform->focusInput();
 }

@@ -195,6 +195,8 @@ EditResult KnowledgeEditor::replace(const std::string& before, std::size_t row,
                                     const RecordDraft& draft, bool meantAsDirective) {
   const DraftCheck check = checkDraft(draft, meantAsDirective);
   if (!check.ok()) return {false, check.message};
+  const DraftCheck forbidden = checkForbiddenWords(draft, state_->forbiddenWords);
+  if (!forbidden.ok()) return {false, forbidden.message};
   const std::string after = recordTextOf(draft);
   if (after == before) return {true, {}};
   return save({before, after, row}, false);
@@ -214,6 +216,8 @@ EditResult KnowledgeEditor::remove(std::size_t row) { return remove(records_[row
 EditResult KnowledgeEditor::add(const RecordDraft& draft, bool meantAsDirective) {
   const DraftCheck check = checkDraft(draft, meantAsDirective);
   if (!check.ok()) return {false, check.message};
+  const DraftCheck forbidden = checkForbiddenWords(draft, state_->forbiddenWords);
+  if (!forbidden.ok()) return {false, forbidden.message};
   if (records_.size() >= static_cast<std::size_t>(kMaxRecords)) {
     return {false, std::to_string(kMaxRecords) +
                        std::string(" записей — столько бот помнит, больше добавить нельзя."_cp)};

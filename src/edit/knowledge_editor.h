@@ -95,7 +95,8 @@ class KnowledgeEditor {
   // from at random. Just row when no other record asks the same.
   std::vector<std::size_t> sameQuestion(std::size_t row) const;
 
-  // Changes, each saved at once. meantAsDirective: see checkDraft. A
+  // Changes, each saved at once. meantAsDirective: see checkDraft; an
+  // answer holding a forbidden word is refused too (checkForbiddenWords). A
   // record is named by its text as it was seen (before), found in the file
   // under the lock nearest to row: a change never lands on another record
   // that took its row. When the file no longer holds before, nothing is

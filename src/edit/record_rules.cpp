@@ -237,6 +237,15 @@ std::string draftHint(const RecordDraft& draft) {
   return hint;
 }
 
+DraftCheck checkForbiddenWords(const RecordDraft& draft, const ForbiddenWords& list) {
+  const std::string word = forbiddenWordIn(list, draft.answer);
+  if (word.empty()) return {};
+  return refused(DraftFault::forbiddenWord,
+                 std::string("В ответе слово "_cp) + quoted(word) +
+                     std::string(" из списка запретных слов (Zapret.txt): такой ответ бот "
+                                 "никогда не скажет. Уберите это слово."_cp));
+}
+
 std::string notInCodePageMessage() {
   return std::string(
       "В тексте есть знаки, которых нет в кодировке Windows-1251: база не может их "

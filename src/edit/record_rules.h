@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/forbidden_words.h"
+
 namespace zorvan::edit {
 
 // One record in Windows-1251: its answer and its question variants.
@@ -48,6 +50,8 @@ enum class DraftFault {
   questionsTooLong,
   unmeantDirective,
   notDirective,
+  // The answer holds a word of the forbidden list ("Zapret.txt").
+  forbiddenWord,
 };
 
 struct DraftCheck {
@@ -68,6 +72,11 @@ struct DraftCheck {
 // them take at most kMaxQuestionBytes, so a record the bot taught (an answer
 // of up to kMaxPhraseBytes and its question) can always be changed.
 DraftCheck checkDraft(const RecordDraft& draft, bool meantAsDirective);
+
+// Checks the draft's answer against the forbidden list: the bot would never
+// say it, so it is refused, the word named. Questions may hold such words:
+// they are what people say, not what the bot says.
+DraftCheck checkForbiddenWords(const RecordDraft& draft, const ForbiddenWords& list);
 
 // What a draft that may be stored still does worse than the person likely
 // meant, in Windows-1251, for saying after it is saved; empty when nothing.

@@ -8,6 +8,7 @@
 #include "base/lookalike.h"
 #include "base/russian_stem.h"
 #include "base/stop_words.h"
+#include "edit/never_heard.h"
 #include "edit/record_rules.h"
 #include "reply/near_miss.h"
 #include "text/cp1251.h"
@@ -75,6 +76,7 @@ void describeRecord(const WhyRecord& record, std::vector<std::string>* lines) {
                      std::string(" слов вопроса «"_cp) + draft.variants[record.variant] +
                      std::string("»"_cp));
   }
+  if (!record.heard.empty()) lines->push_back("  " + record.heard);
 }
 
 // For each phrase word, the word of record it is most alike (the kinds in
@@ -206,6 +208,12 @@ WhyAnswer explainLastReply(ChatState* state) {
     why.understandSimilar = s.understandSimilar;
     takeSecondLook(state, scores, counted, &why);
   }
+  // A record named here may be one the bot never gives.
+  const auto tellHeard = [&](WhyRecord& record) {
+    if (record.record >= 0) record.heard = heardText(checkHeard(state, record.record));
+  };
+  tellHeard(why.given);
+  for (WhyRecord& record : why.nearest) tellHeard(record);
   return why;
 }
 

@@ -20,6 +20,9 @@ struct WhyRecord {
   // The variant that scored best (the first of them), and its word count.
   int variant = 0;
   int words = 0;
+  // Who answers the record's questions instead, when another record's set
+  // always does (see never_heard.h); empty when the record is given.
+  std::string heard = {};
 };
 
 struct WhyAnswer {

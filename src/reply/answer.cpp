@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "base/stop_words.h"
 #include "core/pane.h"
 #include "core/time_text.h"
 #include "reply/matcher.h"
@@ -16,6 +19,8 @@ namespace {
 
 constexpr std::string_view kNotUnderstood =
     " Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."_cp;
+// The offer to be taught would be untrue when nothing said is taught.
+constexpr std::string_view kNotUnderstoodOnly = " Не понял..."_cp;
 constexpr std::string_view kFarewell = " Пока... (Закрытие через 3 секунды)"_cp;
 constexpr std::string_view kLaunching = "Запускаю..."_cp;
 constexpr std::string_view kCannotLaunch = "Я не могу запустить "_cp;
@@ -42,12 +47,74 @@ bool isRootName(std::string_view folder) {
   return folder.empty() || (folder.size() == 2 && isLatinLetter(folder[0]) && folder[1] == ':');
 }
 
+// Which record findBestRecord's rule picks among the places' scores, the
+// records whose answer holds a forbidden word left out: the highest score, a
+// complete variant before an incomplete one, then the lowest record.
+template <typename Scores>
+std::optional<int> bestAllowedPlace(const KnowledgeBase& base, const Scores& scores,
+                                    bool atLeastHalf) {
+  int top = 0;
+  bool topComplete = false;
+  int winner = -1;
+  std::unordered_map<int, bool> barred;
+  for (const auto& [place, score] : scores) {
+    const int record = recordOf(place);
+    const int words = base.variantWordCounts[record][variantOf(place)];
+    if (score <= 0 || (atLeastHalf && score * 2 < words)) continue;
+    const bool complete = score == words;
+    const bool better = score > top || (score == top && complete && !topComplete) ||
+                        (score == top && complete == topComplete && record < winner);
+    if (!better) continue;
+    const auto known = barred.try_emplace(record, false);
+    if (known.second) known.first->second = holdsForbiddenAnswer(base, record);
+    if (known.first->second) continue;
+    top = score;
+    topComplete = complete;
+    winner = record;
+  }
+  if (winner < 0) return std::nullopt;
+  return winner;
+}
+
+// findBestRecord's answer as if the records whose answer holds a forbidden
+// word were not in the base. Scored afresh from the word index, apart from
+// matchCounts, which keep findBestRecord's scores: this runs only when the
+// record found first may not be said.
+std::optional<int> bestAllowedRecord(KnowledgeBase* base, const MatcherState& matcher) {
+  base->variantWords.updatePlaces();
+  const WordIndex& index = base->variantWords;
+  std::unordered_map<Place, int> scores;
+  for (int j = 0; j < matcher.inputWordCount; ++j) {
+    const std::string& word = matcher.inputWords[j];
+    if (isStopWord(*base, word)) continue;
+    const WordId key = index.findKey(word);
+    if (key == kNoWord) continue;
+    for (const Posting posting : index.postingsOf(key)) {
+      if (recordOf(placeIn(posting)) >= base->recordCount) continue;
+      scores[placeIn(posting)] += timesOf(posting);
+    }
+  }
+  return bestAllowedPlace(*base, scores, false);
+}
+
+// The same for the second look: its scores, only variants scoring at least
+// half their words taking part.
+std::optional<int> nearMissAllowedRecord(KnowledgeBase* base, MatcherState* matcher) {
+  std::vector<std::pair<Place, int>> scores;
+  for (const LikeScore& like : scoreLikeVariants(base, matcher)) {
+    scores.emplace_back(like.place, like.score);
+  }
+  return bestAllowedPlace(*base, scores, true);
+}
+
 int pickAmongSameQuestion(const KnowledgeBase& base, MatcherState* matcher, Platform* platform,
                           int bestRecord) {
   matcher->candidates.clear();
   const std::string& question = base.questions[bestRecord];
   for (int i = 0; i < base.recordCount; ++i) {
-    if (base.questions[i] == question) matcher->candidates.push_back(i);
+    if (base.questions[i] == question && !holdsForbiddenAnswer(base, i)) {
+      matcher->candidates.push_back(i);
+    }
   }
   const int n = static_cast<int>(matcher->candidates.size());
   return matcher->candidates[pickCandidateNumber(platform->now(), n) - 1];
@@ -55,12 +122,19 @@ int pickAmongSameQuestion(const KnowledgeBase& base, MatcherState* matcher, Plat
 
 }  // namespace
 
+bool holdsForbiddenAnswer(const KnowledgeBase& base, int record) {
+  return !base.forbiddenWords.empty() &&
+         !forbiddenWordIn(base.forbiddenWords, base.answers[record]).empty();
+}
+
 std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
                                        ReplyKind* kind) {
   ReplyKind found = ReplyKind::matched;
   std::optional<int> best = findBestRecord(base, matcher);
+  if (best && holdsForbiddenAnswer(*base, *best)) best = bestAllowedRecord(base, *matcher);
   if (!best && matcher->understandSimilar == 1) {
     best = findNearMissRecord(base, matcher);
+    if (best && holdsForbiddenAnswer(*base, *best)) best = nearMissAllowedRecord(base, matcher);
     found = ReplyKind::similar;
   }
   if (kind != nullptr) *kind = best ? found : ReplyKind::notUnderstood;
@@ -68,16 +142,16 @@ std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matche
 }
 
 bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matcher,
-                   const DataFolder& folder, Platform* platform) {
+                   const DataFolder& folder, Platform* platform, bool mayBeTaught) {
   Controls& c = *controls;
   MatcherState& m = *matcher;
   const std::optional<int> best = findAnsweringRecord(base, matcher, &m.lastReplyKind);
   m.lastReplyBest = -1;
   m.lastReplyGiven = -1;
   if (!best) {
-    c.statusText = kNotUnderstood;
+    c.statusText = mayBeTaught ? kNotUnderstood : kNotUnderstoodOnly;
     sayStatusLine(controls, platform, true);
-    return true;
+    return mayBeTaught;
   }
   const int picked = pickAmongSameQuestion(*base, matcher, platform, *best);
   const std::string answer = base->answers[picked];

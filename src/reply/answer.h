@@ -18,15 +18,23 @@ namespace zorvan {
 // equals the best record's and says its answer, or carries out its directive
 // ("_TIME_", "_EXIT_", "_PYT_": the program folder, "_ZAPYSK_" +
 // path), and returns false. Adds one bot line to the pane and refreshes
-// exactly once on every path.
+// exactly once on every path. When mayBeTaught is false (the person let
+// nothing said in the conversation be taught), no match is told by
+// «Не понял...» alone, with no offer to be taught, and returns false.
 bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matcher,
-                   const DataFolder& folder, Platform* platform);
+                   const DataFolder& folder, Platform* platform, bool mayBeTaught = true);
 
 // The record replyToPhrase answers from: findBestRecord's, or, when that
-// finds nothing and understandSimilar is 1, findNearMissRecord's. kind, when
+// finds nothing and understandSimilar is 1, findNearMissRecord's; records
+// whose answer holds a forbidden word left out of both. kind, when
 // given, is set to which of them found it, or to notUnderstood.
 std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
                                        ReplyKind* kind = nullptr);
+
+// Whether the answer of record holds a word of the base's forbidden list
+// ("Zapret.txt"). Such an answer is never given: replyToPhrase and
+// findAnsweringRecord answer as if the record were not in the base.
+bool holdsForbiddenAnswer(const KnowledgeBase& base, int record);
 
 // Whether replyToPhrase carries out answer instead of saying it: "_TIME_",
 // "_EXIT_" or "_PYT_" (Latin case ignored), or "_ZAPYSK_" and a path.

@@ -19,6 +19,9 @@ namespace {
 constexpr std::string_view kLearningOn =
     "Включен режим обучения. Теперь я буду задавать вопросы."_cp;
 constexpr std::string_view kLearningOff = "Режим обучения выключен."_cp;
+constexpr std::string_view kLearningNotAllowed =
+    "Режим обучения не включаю: учиться в разговоре мне сейчас не разрешено (Управление — "
+    "Учиться в разговоре)."_cp;
 constexpr std::string_view kNoMoreQuestions = "Больше вопросов не имею. Спасибо."_cp;
 constexpr std::string_view kSkipped = "Пропустил..."_cp;
 constexpr std::string_view kQuestionPrefix = "Вопрос:  "_cp;
@@ -80,6 +83,12 @@ void toggleLearningMode(ChatState* state, Platform* platform) {
 
 void toggleLearningModeFromMenu(ChatState* state, Platform* platform) {
   const bool switchingOff = state->learningMode == 1;
+  if (!switchingOff && state->learnInTalk == kLearnNever) {
+    // Every reply of the walk would be thrown away.
+    sayBot(state, platform, kLearningNotAllowed);
+    platform->focusInput();
+    return;
+  }
   toggleLearningMode(state, platform);
   // Switching on is said in the pane (and a walk that ends at once says so
   // there too); switching off would otherwise change only the caption.
@@ -142,10 +151,17 @@ void learningTurn(ChatState* state, Platform* platform) {
   if (s.commandInserted != 1) capitalisePhrase(&s.inputText);
   s.commandInserted = 0;
   s.awaitingAnswer = 1;
-  if (teachAnswer(state, platform) == TeachOutcome::refused) {
+  const TeachOutcome outcome = teachAnswer(state, platform);
+  if (outcome == TeachOutcome::refused) {
     // The same question stays open for a reply the base can hold, and the
     // status line keeps the reason; outside learning mode nothing is awaited.
     s.awaitingAnswer = 0;
+    return;
+  }
+  if (outcome == TeachOutcome::notTaught) {
+    // Learning in the conversation was switched off during the walk: asking
+    // more questions whose answers are not kept would waste the person's time.
+    toggleLearningMode(state, platform);
     return;
   }
   platform->refresh(s);

@@ -17,7 +17,9 @@ void toggleLearningMode(ChatState* state, Platform* platform);
 
 // The menu's switch: toggleLearningMode, and when it switched the mode off,
 // the status line alone says so (" Режим обучения выключен."); the pane,
-// the log and the input box stay as they are.
+// the log and the input box stay as they are. While nothing said in the
+// conversation may be taught (kLearnNever), the mode is not switched on: the
+// bot says why instead.
 void toggleLearningModeFromMenu(ChatState* state, Platform* platform);
 
 // Asks about the next record of the walk that represents its question group,
@@ -25,8 +27,10 @@ void toggleLearningModeFromMenu(ChatState* state, Platform* platform);
 void askNextQuestion(ChatState* state, Platform* platform);
 
 // A turn while learning mode is on: an empty phrase skips the question,
-// anything else is taught as an answer to it; then the next question. A
-// reply holding "#" is refused and the same question stays open.
+// anything else is taught as an answer to it (or kept as a proposal, as
+// teachAnswer decides); then the next question. A reply holding "#" or a
+// forbidden word is refused and the same question stays open. When
+// teachAnswer keeps nothing (kLearnNever), the mode is switched off.
 void learningTurn(ChatState* state, Platform* platform);
 
 // The cursor held by the text of "par.ini": after white space, an optional

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/forbidden_words.h"
 #include "base/knowledge_base.h"
 #include "core/pane.h"
+#include "teach/proposals.h"
 #include "text/file_lock.h"
 #include "text/text_file.h"
 
@@ -16,6 +18,17 @@ constexpr std::string_view kNotSaved =
 constexpr std::string_view kRefusedHash =
     "Знак \"#\" в ответе я запомнить не могу: он разделяет вопросы в базе. Напиши ответ "
     "без него или отправь пустую строку."_cp;
+constexpr std::string_view kForbiddenBefore = "Слово «"_cp;
+constexpr std::string_view kForbiddenAfter =
+    "» я в ответах не говорю: оно в списке запретных слов (Zapret.txt). Напиши ответ без него "
+    "или отправь пустую строку."_cp;
+constexpr std::string_view kProposed =
+    "Понятно... Передам на проверку: запомню, если ответ примут в «Чему научить?»."_cp;
+constexpr std::string_view kProposalNotSaved =
+    "Понятно... Но передать ответ на проверку не получилось: он не сохранён."_cp;
+constexpr std::string_view kNotLearning =
+    "Этого я не запомню: учиться в разговоре мне сейчас не разрешено (Управление — Учиться в "
+    "разговоре)."_cp;
 constexpr std::string_view kMemoryFull =
     "Моя память заполнена, больше ничего запомнить не могу..."_cp;
 // Appends "\n!" + record to "Baza.bzk", holding the base's lock when it can
@@ -35,7 +48,24 @@ bool appendToBase(const ChatState& state, std::string_view record) {
   return appendTextFile(path, line, lock.held() ? AppendKind::wholeOrNone : AppendKind::oneWrite);
 }
 
+// «с проверкой»: the answer waits in the proposals file for the person to
+// accept or reject; the base and the tables are left as they are.
+TeachOutcome proposeAnswer(ChatState* state, Platform* platform) {
+  ChatState& s = *state;
+  const bool kept = addProposal(s, Proposal{s.inputText, s.lastPhrase});
+  appendPersonLine(state, s.inputText);
+  s.inputText.clear();
+  sayBot(state, platform, kept ? kProposed : kProposalNotSaved);
+  s.awaitingAnswer = 0;
+  platform->focusInput();
+  return TeachOutcome::proposed;
+}
+
 }  // namespace
+
+std::string forbiddenAnswerText(std::string_view word) {
+  return std::string(kForbiddenBefore).append(word).append(kForbiddenAfter);
+}
 
 std::string_view refusedAnswerText() { return kRefusedHash; }
 
@@ -65,7 +95,16 @@ Stored storeTaughtRecord(ChatState* state, std::string record) {
 
 TeachOutcome teachAnswer(ChatState* state, Platform* platform) {
   ChatState& s = *state;
-  if (s.recordCount >= kMaxRecords) {
+  if (s.learnInTalk == kLearnNever) {
+    // Not even a record the person asks for with "." is taught.
+    appendPersonLine(state, s.inputText);
+    s.inputText.clear();
+    sayBot(state, platform, kNotLearning);
+    s.awaitingAnswer = 0;
+    platform->focusInput();
+    return TeachOutcome::notTaught;
+  }
+  if (s.recordCount >= kMaxRecords && s.learnInTalk != kLearnWithReview) {
     // Saying "Запомнил" here would report a failure as success.
     appendPersonLine(state, s.inputText);
     s.inputText.clear();
@@ -84,6 +123,15 @@ TeachOutcome teachAnswer(ChatState* state, Platform* platform) {
     platform->focusInput();
     return TeachOutcome::refused;
   }
+  const std::string forbidden = forbiddenWordIn(s.forbiddenWords, s.inputText);
+  if (!forbidden.empty()) {
+    appendPersonLine(state, s.inputText);
+    s.inputText.clear();
+    sayBot(state, platform, forbiddenAnswerText(forbidden));
+    platform->focusInput();
+    return TeachOutcome::refused;
+  }
+  if (s.learnInTalk == kLearnWithReview) return proposeAnswer(state, platform);
   const bool saved = storeTaughtRecord(state, s.inputText + "#" + s.lastPhrase) == Stored::inFile;
 
   appendPersonLine(state, s.inputText);

@@ -1,6 +1,7 @@
 // Teaching: the person's phrase becomes the answer to lastPhrase.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/platform.h"
@@ -12,7 +13,9 @@ namespace zorvan {
 enum class TeachOutcome {
   taught,      // remembered, in the file too unless the bot said otherwise
   memoryFull,  // nothing taught; the bot no longer waits for an answer
-  refused,     // the answer holds "#"; the bot still waits for an answer
+  refused,     // the answer holds "#" or a forbidden word; the bot still waits
+  proposed,    // kept as a proposal for review («с проверкой»), not taught
+  notTaught,   // learning in the conversation is off («нет»); nothing kept
 };
 
 // Appends the record inputText + "#" + lastPhrase to "Baza.bzk" and to the
@@ -31,6 +34,15 @@ enum class TeachOutcome {
 // would not come back whole. The person's line and the bot's reason are
 // shown, awaitingAnswer stays 1 and lastPhrase as it was, so the next phrase
 // is taught to the same question; nothing is written and no flag changes.
+// An answer holding a word of the forbidden list ("Zapret.txt") is refused
+// the same way, the bot naming the word.
+//
+// Who may teach (learnInTalk) decides the rest. With kLearnWithReview the
+// answer is not taught but kept as a proposal ("Predlozheniya.txt", the
+// same record form) and the bot says so; nothing in memory or in
+// "Baza.bzk" changes and no flag of teaching is set. With kLearnNever
+// nothing is kept at all, whatever the answer: the bot says it does not
+// learn now and awaitingAnswer becomes 0.
 // Precondition: inputText is not empty.
 TeachOutcome teachAnswer(ChatState* state, Platform* platform);
 
@@ -50,5 +62,8 @@ Stored storeTaughtRecord(ChatState* state, std::string record);
 
 // The bot's words when an answer holding "#" is refused.
 std::string_view refusedAnswerText();
+
+// The bot's words when an answer holding the forbidden word is refused.
+std::string forbiddenAnswerText(std::string_view word);
 
 }  // namespace zorvan

@@ -4,6 +4,7 @@
 
 #include "base/normalise.h"
 #include "base/record_text.h"
+#include "edit/never_heard.h"
 #include "reply/answer.h"
 #include "text/cp1251.h"
 #include "text/latin_case.h"
@@ -54,7 +55,7 @@ std::vector<std::string> searchWords(std::string_view text) {
 }  // namespace
 
 EditorSession::EditorSession(ChatState* state, edit::EditHistory* history)
-    : editor_(state, history) {
+    : state_(state), editor_(state, history) {
   editor_.open();
   indexSets();
   refilter();
@@ -276,8 +277,9 @@ FormResult EditorSession::saveForm(std::string_view answer, std::string_view que
   conflict_ = edit::Conflict::none;
   if (formNew_) {
     const edit::EditResult added = add(answer, questions, directive);
-    if (added.saved) openForm(selected_);
-    return {added.saved, added.message, edit::Conflict::none, false, {}};
+    if (!added.saved) return {false, added.message, edit::Conflict::none, false, {}};
+    openForm(selected_);
+    return afterSave(added.message);
   }
   const std::string selectedText =
       selected_ < recordCount() ? editor_.records()[selected_] : std::string();
@@ -287,7 +289,7 @@ FormResult EditorSession::saveForm(std::string_view answer, std::string_view que
   if (result.saved) {
     selectAfterChange(edit::recordTextOf(draft), near);
     openForm(selected_);
-    return {true, withHint(editor_text::kSaved, draft), edit::Conflict::none, false, {}};
+    return afterSave(withHint(editor_text::kSaved, draft));
   }
   follow(selectedText);
   if (result.conflict != edit::Conflict::none) return formConflict();
@@ -316,6 +318,47 @@ FormResult EditorSession::resolveConflict(Answer answer, std::string_view answer
   selected_ = row;
   if (selectedShownIndex() == npos) setQuery({});
   return {false, {}, edit::Conflict::none, true, {}};
+}
+
+FormResult EditorSession::afterSave(std::string message) {
+  FormResult form{true, std::move(message), edit::Conflict::none, false, {}};
+  joinFrom_.clear();
+  joinDraft_.reset();
+  if (formNew_) return form;
+  const edit::HeardCheck check = edit::checkHeard(state_, formText_);
+  if (check.lost.empty()) return form;
+  form.message += " " + edit::heardText(check);
+  joinDraft_ = edit::joinedDraft(edit::draftOf(formText_), check);
+  if (joinDraft_) {
+    joinFrom_ = formText_;
+    form.joinOffer = edit::joinOfferText(check);
+  }
+  return form;
+}
+
+FormResult EditorSession::joinSet(Answer answer) {
+  const std::optional<edit::RecordDraft> draft = std::move(joinDraft_);
+  const std::string from = std::move(joinFrom_);
+  joinDraft_.reset();
+  joinFrom_.clear();
+  if (answer != Answer::yes || !draft) return {};
+  const std::size_t near = formRow_ == npos ? 0 : formRow_;
+  const edit::EditResult result =
+      editor_.replace(from, near, *draft, isDirectiveAnswer(draft->answer));
+  if (!result.saved) {
+    reload();
+    return {false, result.message, edit::Conflict::none, false, {}};
+  }
+  formNew_ = false;
+  formText_ = from;
+  selectAfterChange(edit::recordTextOf(*draft), near);
+  openForm(selected_);
+  return {true,
+          std::string("Запись поставлена в набор: ответ на этот вопрос бот выбирает из них "
+                      "случайно."_cp),
+          edit::Conflict::none,
+          false,
+          {}};
 }
 
 void EditorSession::selectAfterChange(std::string_view text, std::size_t row) {

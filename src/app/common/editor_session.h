@@ -76,6 +76,11 @@ struct FormResult {
   bool refill = false;
   // For a changed record, its text in the base now.
   std::string current;
+  // After a save, when another record always answers every question of the
+  // saved one: the offer to put it into that record's set, for the front
+  // end to ask with Да / Нет and hand the answer to joinSet. The message
+  // then says who answers instead.
+  std::string joinOffer = {};
 };
 
 // The person's answer to a question of the editor.
@@ -207,6 +212,11 @@ class EditorSession {
   // the typing.
   FormResult resolveConflict(Answer answer, std::string_view answerText, std::string_view questions,
                              bool directive);
+  // The answer to a save's joinOffer: Да gives the saved record the
+  // question text of the set that answers it, saved as any change is (and
+  // taken back by undo); Нет leaves it as saved. The form follows the
+  // record.
+  FormResult joinSet(Answer answer);
 
   // The record the form's fields make: questions are split at line breaks
   // (CR LF, LF or CR), trimmed of blanks at their ends, and blank lines are
@@ -250,7 +260,11 @@ class EditorSession {
   std::size_t nearestRow(const std::string& text, std::size_t near) const;
   // The question about the form's record, not found in the base by its text.
   FormResult formConflict();
+  // A saved form's result, told when its record is never given and offered
+  // the set that answers instead.
+  FormResult afterSave(std::string message);
 
+  ChatState* state_;
   edit::KnowledgeEditor editor_;
   std::string query_;
   std::vector<std::size_t> shown_;
@@ -274,6 +288,10 @@ class EditorSession {
   std::vector<std::string> formRelated_;
   edit::Conflict conflict_ = edit::Conflict::none;
   std::string conflictText_;
+  // The record a save's joinOffer is about, as saved, and its draft in the
+  // set it was offered.
+  std::string joinFrom_;
+  std::optional<edit::RecordDraft> joinDraft_;
 };
 
 // «Почему такой ответ?» as a front end shows it: the lines of the

@@ -361,7 +361,23 @@ bool EditorDialog::saveForm() {
   if (result.saved || result.refill) adding_ = false;
   // A refused draft stays in the form for the person to put right.
   showRows(result.saved || result.refill);
+  if (result.saved && !result.joinOffer.empty()) offerJoin(result);
   return result.saved;
+}
+
+void EditorDialog::offerJoin(const FormResult& saved) {
+  QMessageBox question(QMessageBox::Question, windowTitle(),
+                       toQt(saved.message + "\n\n" + saved.joinOffer),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.button(QMessageBox::Yes)->setText(toQt(question_buttons::kYes));
+  question.button(QMessageBox::No)->setText(toQt(question_buttons::kNo));
+  question.setDefaultButton(QMessageBox::Yes);
+  question.setEscapeButton(QMessageBox::No);
+  const Answer answer = question.exec() == QMessageBox::Yes ? Answer::yes : Answer::no;
+  const FormResult joined = session_.joinSet(answer);
+  if (answer != Answer::yes) return;
+  showMessage(joined.message);
+  showRows(true);
 }
 
 Answer EditorDialog::askAboutConflict(const std::string& text) {

@@ -93,6 +93,9 @@ class EditorDialog : public QDialog {
   // Asks what to do with typing whose record another copy of the program
   // changed or removed (the question text is the session's).
   Answer askAboutConflict(const std::string& text);
+  // A saved record another set always answers: the person is offered that
+  // set (Да / Нет), and the form follows the record.
+  void offerJoin(const FormResult& saved);
   // The form shows the selected record, or nothing.
   void fillForm();
   void enableActions();

@@ -223,6 +223,21 @@ class ZorvanWindowTest : public QObject {
     QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Хорошо."));
   }
 
+  void forbiddenWordIsRefusedInTeaching() {
+    writeFile("Zapret.txt", "!бля\r\n!хуй*");
+    start();
+    say("что нового");
+    say("Ничего, бля");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Слово «бля» я в ответах не говорю: оно в списке "
+                                     "запретных слов (Zapret.txt). Напиши ответ без него или "
+                                     "отправь пустую строку."));
+    QVERIFY(status()->text().startsWith(" Слово «бля» я в ответах не говорю"));
+    QVERIFY(!fileBytes("Baza.bzk").contains(cp("бля")));
+    say("ничего");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:  Понятно... Запомнил..."));
+    QVERIFY(fileBytes("Baza.bzk").endsWith(cp("\r\n!Ничего.#Что нового.")));
+  }
+
   void inputBecomesWindows1251AndIsLimited() {
     start();
     say("что нового");

@@ -100,6 +100,7 @@ void EditorController::draw(CellGrid& grid) {
   view.confirm = confirm_;
   view.confirmUnsaved = leaving_ != Leaving::none;
   view.confirmConflict = resolving_;
+  view.confirmJoin = joining_;
   view.normal = pump_->normal();
   const EditorScroll scroll = keptInView(view, grid.rows(), grid.columns());
   listFirst_ = view.listFirst = scroll.listFirst;
@@ -149,6 +150,15 @@ void EditorController::onQuestionKey(const KeyEvent& key) {
   // Pasted text answers only a removal; the other questions take it as any
   // other key.
   const std::optional<Reply> reply = pump_->pasting() ? std::nullopt : keyReply;
+  if (joining_) {
+    joining_ = false;
+    // Enter or д joins; any other key leaves the record as saved.
+    const Answer answer = reply == Reply::yes || reply == Reply::enter ? Answer::yes : Answer::no;
+    const FormResult joined = session_.joinSet(answer);
+    if (answer == Answer::yes) message_ = joined.message;
+    left(std::exchange(joiningFor_, Leaving::none));
+    return;
+  }
   if (resolving_) {
     resolving_ = false;
     // Only the letters write or drop anything; Enter, Esc, pasted text and
@@ -360,6 +370,13 @@ bool EditorController::formSaved(const FormResult& result, Leaving to) {
     formFirst_ = 0;
   }
   if (result.saved) inForm_ = false;
+  if (result.saved && !result.joinOffer.empty()) {
+    // The person goes on once the offer is answered.
+    confirm_ = result.joinOffer;
+    joining_ = true;
+    joiningFor_ = to;
+    return false;
+  }
   return result.saved;
 }
 

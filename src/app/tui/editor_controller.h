@@ -77,6 +77,11 @@ class EditorController : public Controller {
   // copy of the program changed or removed, and where the person was going.
   bool resolving_ = false;
   Leaving resolvingFor_ = Leaving::none;
+  // Set while the question is whether to put the record just saved into
+  // the set that always answers its question, and where the person was
+  // going when it was saved.
+  bool joining_ = false;
+  Leaving joiningFor_ = Leaving::none;
   // Text pasted into the search line is searched for once the paste ends,
   // not once a character.
   bool searchPending_ = false;

@@ -277,6 +277,14 @@ const std::vector<KeyHint>& unsavedHints() {
   return hints;
 }
 
+const std::vector<KeyHint>& joinHints() {
+  static const std::vector<KeyHint> hints = {
+      {L"Enter/д", L"Да"},
+      {L"Esc/н", L"Нет"},
+  };
+  return hints;
+}
+
 const std::vector<KeyHint>& conflictHints() {
   static const std::vector<KeyHint> hints = {
       {L"д", L"Да"},

@@ -163,6 +163,8 @@ const std::vector<KeyHint>& conflictHints();
 // The question asked before the form is left with typing not saved: save,
 // drop the typing, or stay in the form.
 const std::vector<KeyHint>& unsavedHints();
+// The hints under the offer to join a set: Да or Нет.
+const std::vector<KeyHint>& joinHints();
 const std::vector<KeyHint>& whyHints();
 
 }  // namespace zorvan::tui

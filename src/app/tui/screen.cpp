@@ -448,6 +448,7 @@ void drawEditorScreen(CellGrid& grid, const EditorScreenView& view) {
     drawViewHints(grid, *layout,
                   view.confirmConflict  ? conflictHints()
                   : view.confirmUnsaved ? unsavedHints()
+                  : view.confirmJoin    ? joinHints()
                                         : confirmHints(),
                   normal);
     cursor.reset();

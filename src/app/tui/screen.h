@@ -69,6 +69,9 @@ struct EditorScreenView {
   // The question is what to do with typing whose record another copy of
   // the program changed or removed.
   bool confirmConflict = false;
+  // The question is whether to put a saved record into the set that always
+  // answers its question (Да / Нет).
+  bool confirmJoin = false;
   CellStyle normal;  // ordinary text
 };
 void drawEditorScreen(CellGrid& grid, const EditorScreenView& view);

@@ -467,7 +467,24 @@ class EditorDialog : public DialogBase {
     showRows();
     if (refill) showForm();
     showButtons();
+    if (result.saved && !result.joinOffer.empty()) offerJoin(result);
     return result.saved;
+  }
+
+  // A saved record another set always answers: the person is offered that
+  // set, and the form follows the record.
+  void offerJoin(const FormResult& saved) {
+    const std::wstring question = fromCp1251(saved.message + "\n\n" + saved.joinOffer);
+    const std::wstring caption = fromCp1251(editor_text::kTitle);
+    const Answer answer =
+        messageBox(window_, question, caption, MB_YESNO | MB_ICONQUESTION) == IDYES ? Answer::yes
+                                                                                    : Answer::no;
+    const FormResult joined = session_.joinSet(answer);
+    if (answer != Answer::yes) return;
+    showMessage(joined.message);
+    showRows();
+    showForm();
+    showButtons();
   }
 
   // What to do with typing whose record another copy changed or removed;
