@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/editor_session.h"
 #include "base_generator.h"
 #include "dialogue/lifecycle.h"
 #include "edit/knowledge_editor.h"
@@ -111,6 +112,42 @@ void searchKeystrokesOfALongLine(benchmark::State& run) {
   benchmark::DoNotOptimize(shown);
 }
 
+// The session's search on 19000 records, each keystroke adding the rows
+// found by likeness: every prefix of the base's first words typed in turn,
+// the records' words already made ready by an earlier search.
+void sessionSearchKeystrokes(benchmark::State& run) {
+  EditorSession session(&largeEditorFolder().state);
+  std::vector<std::string> typed;
+  for (const std::string& word : editorFolder().base.vocabulary) {
+    for (std::size_t n = 1; n <= word.size() && typed.size() < 200; ++n) {
+      typed.push_back(word.substr(0, n));
+    }
+    if (typed.size() >= 200) break;
+  }
+  session.setQuery(typed.back());
+  std::size_t next = 0;
+  std::size_t shown = 0;
+  for (auto _ : run) {
+    session.setQuery(typed[next]);
+    shown += session.shown().size();
+    next = (next + 1) % typed.size();
+  }
+  benchmark::DoNotOptimize(shown);
+  run.counters["records"] = static_cast<double>(session.recordCount());
+}
+
+// The first search after the list was read again (as after every change):
+// the reading, and the records' words made ready for the likeness search.
+void sessionSearchAfterReading(benchmark::State& run, bool searching) {
+  EditorSession session(&largeEditorFolder().state);
+  const std::string word = editorFolder().base.vocabulary.at(0);
+  for (auto _ : run) {
+    session.reload();
+    session.setQuery(searching ? word : std::string());
+    benchmark::DoNotOptimize(session.shown().size());
+  }
+}
+
 void opens(benchmark::State& run) {
   ChatState* state = &editorFolder().state;
   for (auto _ : run) {
@@ -199,6 +236,21 @@ void registerEditorRows() {
       ->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark("editor/19000/search_keystroke_long_line",
                                searchKeystrokesOfALongLine)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("editor/19000/session_search_keystroke_with_likeness",
+                               sessionSearchKeystrokes)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("editor/19000/reread_then_blank_search",
+                               [](benchmark::State& run) { sessionSearchAfterReading(run, false); })
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("editor/19000/reread_then_word_search_with_likeness",
+                               [](benchmark::State& run) { sessionSearchAfterReading(run, true); })
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(3)
       ->ReportAggregatesOnly(true);

@@ -44,7 +44,8 @@ check_history() {
   if [ "$(printf '%s\n' "$text" | grep -c '^Гомбрик:  ')" -lt 3 ]; then
     echo "FAIL: fewer than three answers"; failed=1
   fi
-  if ! printf '%s\n' "$text" | grep -qE '^Гомбрик:   [A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}$'; then
+  # A new folder's settings have the time in Russian words.
+  if ! printf '%s\n' "$text" | grep -qE '^Гомбрик:   [а-я]+, [0-9]{1,2} [а-я]+ [0-9]{4} г\., [0-9]{2}:[0-9]{2}$'; then
     echo "FAIL: no time told"; failed=1
   fi
   for name in Baza.bzk Iskluchenie.txt; do

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "reply/random_pick.h"
@@ -114,6 +115,40 @@ TEST_F(AnswerTest, Directives) {
   EXPECT_EQ(lastPaneLine(), " Гомбрик:  Я не могу запустить , так как не нашел его по адресу ");
   EXPECT_EQ(platform.calls.back(), "focus");
   EXPECT_FALSE(platform.dialogEnded);
+}
+
+TEST_F(AnswerTest, TimeInRussianOnlyWhenTheSettingsSaySo) {
+#ifdef _WIN32
+  _putenv_s("TZ", "UTC");
+  _tzset();
+#else
+  setenv("TZ", "UTC", 1);
+  tzset();
+#endif
+  struct Case {
+    const char* settings;  // "Nastroyki.ini", or nullptr for none
+    const char* said;
+  };
+  const Case cases[] = {
+      {nullptr, " Гомбрик:   Thu Dec 17 20:26:00 2026\n"},
+      {"PonimatPohozhie=1\r\n", " Гомбрик:   Thu Dec 17 20:26:00 2026\n"},
+      {"VremyaPoRusski=0\r\n", " Гомбрик:   Thu Dec 17 20:26:00 2026\n"},
+      {"VremyaPoRusski=1\r\n", " Гомбрик:   четверг, 17 декабря 2026 г., 20:26\n"},
+      {"PonimatPohozhie=1\r\nVremyaPoRusski=1\r\n",
+       " Гомбрик:   четверг, 17 декабря 2026 г., 20:26\n"},
+      {"VremyaPoRusski=1\r\nVremyaPoRusski=0\r\n", " Гомбрик:   Thu Dec 17 20:26:00 2026\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings == nullptr ? "<none>" : c.settings);
+    std::filesystem::remove(folder / "Nastroyki.ini");
+    if (c.settings != nullptr) writeFile("Nastroyki.ini", c.settings);
+    load("!_TIME_#Который час?");
+    platform.clock = 1797539160;
+    say("который час?");
+    const std::string pane = paneUtf8();
+    EXPECT_EQ(pane.substr(pane.rfind("\n", pane.size() - 2) + 1), c.said);
+    EXPECT_EQ(state.awaitingAnswer, 0);
+  }
 }
 
 TEST(LaunchFromAnswer, SplitsThePathIntoFolderAndFile) {

@@ -50,6 +50,7 @@ TEST_F(ForgettingUndoTest, UndoRestoresTheFileAndTheAnswer) {
     EXPECT_EQ(testing::utf8(editor.newestChangeText()), "забывание записи «Здравствуй.»");
     const edit::EditResult undone = editor.undo();
     EXPECT_TRUE(undone.saved) << testing::utf8(undone.message);
+    EXPECT_EQ(testing::utf8(undone.message), "Отменено: забывание записи «Здравствуй.».");
     EXPECT_FALSE(editor.canUndo());
   }
   EXPECT_EQ(readFile("Baza.bzk"), taught);
@@ -77,6 +78,7 @@ TEST_F(ForgettingUndoTest, AnotherCopysChangeIsKeptAndTheRecordReturnsToItsRow) 
   writeFile("Baza.bzk", sorted + cp("\r\n!Мяу.#Кошка."));
   const edit::EditResult undone = undoInEditor();
   EXPECT_TRUE(undone.saved) << testing::utf8(undone.message);
+  EXPECT_EQ(testing::utf8(undone.message), "Отменено: забывание записи «Здравствуй.».");
   EXPECT_EQ(readFile("Baza.bzk"), sorted + cp("\r\n!Здравствуй.#Привет.\r\n!Мяу.#Кошка."));
 }
 

@@ -467,5 +467,19 @@ TEST_F(StarterConversationTest, AnUnknownPhraseStillAsksToBeTaught) {
   EXPECT_EQ(lastPaneLine(), " Гомбрик:   Вот это да.");
 }
 
+TEST_F(StarterConversationTest, ANewFolderUnderstandsSimilarWordsAndTellsTheTimeInRussian) {
+  EXPECT_EQ(readDataFile("Nastroyki.ini"), "PonimatPohozhie=1\r\nVremyaPoRusski=1\r\n");
+  writeFile("Nastroyki.ini", readDataFile("Nastroyki.ini"));
+  startWithStarterFiles();
+  EXPECT_EQ(state.understandSimilar, 1);
+  EXPECT_EQ(state.russianTime, 1);
+  EXPECT_TRUE(menuItemChecked(state, kCommandRussianTime));
+  say("который час?");
+  static const std::regex russianTime(
+      " Гомбрик:   (понедельник|вторник|среда|четверг|пятница|суббота|воскресенье), "
+      "([1-9]|[12][0-9]|3[01]) [^ ]+ \\d{4} г\\., \\d\\d:\\d\\d");
+  EXPECT_TRUE(std::regex_match(lastPaneLine(), russianTime)) << lastPaneLine();
+}
+
 }  // namespace
 }  // namespace zorvan

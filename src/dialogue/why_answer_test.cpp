@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,75 @@ TEST_F(WhyAnswerTest, AfterAMissShowsTheNearestRecords) {
   EXPECT_EQ(taught.kind, ReplyKind::notUnderstood);
   ASSERT_EQ(taught.nearest.size(), 2u);
   EXPECT_EQ(utf8(taught.nearest[0].text), "Не знаю.#Жирафа видел?");
+}
+
+TEST_F(WhyAnswerTest, AfterTheSecondLookNamesTheBaseWordAndHowItIsLike) {
+  state.understandSimilar = 1;
+  struct Case {
+    const char* phrase;
+    const char* matched;  // the line "Совпали: ..."
+  } cases[] = {
+      {"жирафа?", "Совпали: жирафа (похоже на «жираф»: другая форма слова)"},
+      {"жыраф", "Совпали: жыраф (похоже на «жираф»: опечатка: другая буква)"},
+      {"жирраф", "Совпали: жирраф (похоже на «жираф»: опечатка: лишняя буква)"},
+      {"ижраф", "Совпали: ижраф (похоже на «жираф»: опечатка: переставлены соседние буквы)"},
+      {"жираф)))",
+       "Совпали: жираф))) (похоже на «жираф»: то же слово без смайлика и знаков в "
+       "конце)"},
+      {"превет", "Совпали: превет (похоже на «привет»: опечатка: другая буква)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    say(c.phrase);
+    const WhyAnswer why = explainLastReply(&state);
+    ASSERT_EQ(why.kind, ReplyKind::similar);
+    const std::vector<std::string> lines = utf8All(whyLines(why));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.matched), lines.end())
+        << ::testing::PrintToString(lines);
+  }
+}
+
+TEST_F(WhyAnswerTest, AfterAMissSaysWhatTheSecondLookWouldHaveGiven) {
+  const std::string wouldHave =
+      "С включённым «Понимать похожие слова» (меню «Управление») я бы понял эту фразу: ответила "
+      "бы запись:";
+  say("жирафа?");
+  ASSERT_EQ(state.awaitingAnswer, 1);
+  const std::string pane = state.displayText;
+  WhyAnswer why = explainLastReply(&state);
+  ASSERT_EQ(why.kind, ReplyKind::notUnderstood);
+  EXPECT_EQ(why.secondLook.record, 2);
+  std::vector<std::string> lines = utf8All(whyLines(why));
+  auto said = std::find(lines.begin(), lines.end(), wouldHave);
+  ASSERT_NE(said, lines.end()) << ::testing::PrintToString(lines);
+  ASSERT_GE(lines.end() - said, 4);
+  EXPECT_EQ(said[1], "  Ответ: Жираф — животное.");
+  EXPECT_EQ(said[2], "  Вопросы: жираф");
+  EXPECT_EQ(lines.back(), "  Похожие слова: жирафа (похоже на «жираф»: другая форма слова)");
+  // Looking changed nothing: the bot still waits to be taught that phrase.
+  EXPECT_EQ(state.understandSimilar, 0);
+  EXPECT_EQ(state.awaitingAnswer, 1);
+  EXPECT_EQ(state.displayText, pane);
+  say("");
+
+  // A phrase the second look does not understand either: no such line.
+  say("бегемот");
+  lines = utf8All(whyLines(explainLastReply(&state)));
+  EXPECT_EQ(
+      std::find_if(lines.begin(), lines.end(),
+                   [](const std::string& line) { return line.find("бы понял") != line.npos; }),
+      lines.end())
+      << ::testing::PrintToString(lines);
+  say("");
+
+  // With the switch on since, the note says the phrase is understood now.
+  say("жирафа?");
+  state.understandSimilar = 1;
+  lines = utf8All(whyLines(explainLastReply(&state)));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "По похожим словам эту фразу я теперь понимаю: ответила бы запись:"),
+            lines.end())
+      << ::testing::PrintToString(lines);
 }
 
 TEST_F(WhyAnswerTest, FollowsItsRecordThroughTheEditorsChanges) {

@@ -55,6 +55,11 @@ std::string quotedAnswer(std::string_view answer) {
   return std::string("«"_cp) + shown + std::string("»"_cp);
 }
 
+// What a successful undo says: "Отменено: добавление записи «…»."
+std::string undoneText(std::string_view what) {
+  return std::string("Отменено: "_cp) + std::string(what) + ".";
+}
+
 }  // namespace
 
 bool relatedRecord(std::string_view text, std::string_view other) {
@@ -249,7 +254,7 @@ EditResult KnowledgeEditor::undo() {
       // holding it: it can be forgotten again.
       state_->baseReordered = 0;
       state_->lastTeachingForgotten = 0;
-      return {true, {}};
+      return {true, undoneText(what)};
     }
     if (restored != BaseFault::changedMeanwhile) {
       return {false, std::string("Не удалось отменить "_cp) + what + ": " +
@@ -259,6 +264,7 @@ EditResult KnowledgeEditor::undo() {
   EditResult result = save({change.after, change.before, change.row}, true);
   if (result.saved) {
     history_->dropNewest();
+    result.message = undoneText(what);
     return result;
   }
   if (result.conflict != Conflict::none) {

@@ -113,7 +113,8 @@ class KnowledgeEditor {
   // that cannot be taken back now (the base busy, a full disk) stays on the
   // list and the message names it; one whose record another copy changed
   // or removed since cannot be taken back at all: it leaves the list, and
-  // the message says so, so the next undo never skips one silently.
+  // the message says so, so the next undo never skips one silently. Taken
+  // back, the message names it: "Отменено: удаление записи «…»."
   bool canUndo() const { return !history_->empty(); }
   EditResult undo();
   // "изменение записи «…»" and the like: what undo would take back.

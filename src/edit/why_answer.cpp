@@ -1,6 +1,7 @@
 #include "edit/why_answer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "base/knowledge_base.h"
@@ -78,6 +79,61 @@ void describeRecord(const WhyRecord& record, std::vector<std::string>* lines) {
   if (!record.heard.empty()) lines->push_back("  " + record.heard);
 }
 
+// For each phrase word, the word of record it is most alike (the kinds in
+// Likeness's order), looking at the variant that scored first; words alike
+// to none are left out.
+std::vector<WhyAnswer::LikeWord> likeWordsIn(const ChatState& s, const WhyRecord& record,
+                                             const std::vector<std::string>& words) {
+  std::vector<WhyAnswer::LikeWord> like;
+  const WordIndex::Record variants = s.variantWords[record.record];
+  for (const std::string& word : words) {
+    WhyAnswer::LikeWord best{word, {}, Likeness::none};
+    for (int k = 0; k < s.variantCounts[record.record]; ++k) {
+      // The variant that scored first, then the others in their order.
+      const int v = k == 0 ? record.variant : (k <= record.variant ? k - 1 : k);
+      const WordIndex::Variant variant = variants[v];
+      const int wordCount = s.variantWordCounts[record.record][v];
+      for (int w = 0; w < wordCount && w < static_cast<int>(variant.size()); ++w) {
+        const std::string_view baseWord = variant[w];
+        const Likeness likeness = likenessOf(word, baseWord);
+        if (likeness == Likeness::none) continue;
+        if (best.likeness == Likeness::none || likeness < best.likeness) {
+          best.baseWord = baseWord;
+          best.likeness = likeness;
+        }
+      }
+    }
+    if (best.likeness != Likeness::none) like.push_back(std::move(best));
+  }
+  return like;
+}
+
+// "жирафа (похоже на «жираф»: другая форма слова), прифет (...)".
+std::string likeWordsText(const std::vector<WhyAnswer::LikeWord>& words) {
+  std::string text;
+  for (const WhyAnswer::LikeWord& word : words) {
+    if (!text.empty()) text += ", ";
+    text += word.phraseWord;
+    const std::string_view reason = likenessReason(word.likeness);
+    if (!reason.empty()) {
+      text += std::string(" (похоже на «"_cp) + word.baseWord + std::string("»: "_cp) +
+              std::string(reason) + ")";
+    }
+  }
+  return text;
+}
+
+// The second look at the phrase the bot did not understand, taken now from
+// its scores, without a reply: the record it would give, and the words that
+// led to it.
+void takeSecondLook(ChatState* state, const std::vector<LikeScore>& scores,
+                    const std::vector<std::string>& counted, WhyAnswer* why) {
+  const std::optional<int> record = pickNearMiss(*state, scores);
+  if (!record) return;
+  why->secondLook = scored(*state, *record, counted, true);
+  why->secondLookWords = likeWordsIn(*state, why->secondLook, counted);
+}
+
 }  // namespace
 
 WhyAnswer explainLastReply(ChatState* state) {
@@ -110,6 +166,7 @@ WhyAnswer explainLastReply(ChatState* state) {
         }
         if (found) why.matchedWords.push_back(word);
       }
+      if (similar) why.likeWords = likeWordsIn(s, why.chosen, why.matchedWords);
       for (int i = 0; i < s.recordCount; ++i) {
         if (i != given && s.questions[i] == s.questions[chosen]) {
           why.sameQuestion.push_back(scored(s, i, counted, similar));
@@ -148,6 +205,8 @@ WhyAnswer explainLastReply(ChatState* state) {
     }
     std::sort(best.begin(), best.end(), better);
     for (WhyRecord& record : best) record.text = recordTextAt(s, record.record);
+    why.understandSimilar = s.understandSimilar;
+    takeSecondLook(state, scores, counted, &why);
   }
   // A record named here may be one the bot never gives.
   const auto tellHeard = [&](WhyRecord& record) {
@@ -177,9 +236,20 @@ std::vector<std::string> whyLines(const WhyAnswer& why) {
       lines.emplace_back("Ближе всего (по похожим словам):"_cp);
       for (const WhyRecord& record : why.nearest) describeRecord(record, &lines);
     }
+    if (why.secondLook.record >= 0) {
+      lines.emplace_back(
+          why.understandSimilar == 1
+              ? "По похожим словам эту фразу я теперь понимаю: ответила бы запись:"_cp
+              : "С включённым «Понимать похожие слова» (меню «Управление») я бы "
+                "понял эту фразу: ответила бы запись:"_cp);
+      describeRecord(why.secondLook, &lines);
+      lines.push_back(std::string("  Похожие слова: "_cp) + likeWordsText(why.secondLookWords));
+    }
     return lines;
   }
-  lines.push_back(std::string("Совпали: "_cp) + joined(why.matchedWords, " "));
+  lines.push_back(std::string("Совпали: "_cp) + (why.kind == ReplyKind::similar
+                                                     ? likeWordsText(why.likeWords)
+                                                     : joined(why.matchedWords, " ")));
   if (why.kind == ReplyKind::similar) {
     lines.emplace_back("Точных совпадений не было; запись найдена по похожим словам."_cp);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/word_likeness.h"
 #include "state/chat_state.h"
 
 namespace zorvan::edit {
@@ -39,6 +40,22 @@ struct WhyAnswer {
   std::vector<WhyRecord> sameQuestion;
   // After «Не понял...»: the records that came nearest, best first.
   std::vector<WhyRecord> nearest;
+
+  // A phrase word the second look took for a word of the base, and how
+  // they are alike.
+  struct LikeWord {
+    std::string phraseWord;
+    std::string baseWord;
+    Likeness likeness = Likeness::none;
+  };
+  // After the second look: matchedWords, each with the word of the given
+  // record it was taken for.
+  std::vector<LikeWord> likeWords;
+  // After «Не понял...»: the record the second look gives the phrase now
+  // (record -1: none), its like words, and whether the second look is on.
+  WhyRecord secondLook;
+  std::vector<LikeWord> secondLookWords;
+  int understandSimilar = 0;
 };
 
 // The explanation of the latest reply (lastReply... of the state).

@@ -159,7 +159,8 @@ bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matche
   m.lastReplyGiven = picked;
 
   if (equalsIgnoringLatinCase(answer, "_TIME_")) {
-    c.statusText.assign(" ").append(ctimeText(platform->now()));
+    const std::time_t now = platform->now();
+    c.statusText.assign(" ").append(m.russianTime == 1 ? russianTimeText(now) : ctimeText(now));
     sayStatusLine(controls, platform, false);  // the time text ends in its own line feed
   } else if (equalsIgnoringLatinCase(answer, "_EXIT_")) {
     c.statusText = kFarewell;

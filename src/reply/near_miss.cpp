@@ -49,13 +49,17 @@ std::vector<LikeScore> scoreLikeVariants(KnowledgeBase* base, MatcherState* matc
 }
 
 std::optional<int> findNearMissRecord(KnowledgeBase* base, MatcherState* matcher) {
+  return pickNearMiss(*base, scoreLikeVariants(base, matcher));
+}
+
+std::optional<int> pickNearMiss(const KnowledgeBase& base, const std::vector<LikeScore>& scores) {
   // The highest score, a complete variant before an incomplete one, then the
   // lowest place (hence record), among the variants scoring at least half.
   int top = 0;
   bool topComplete = false;
   Place winner = 0;
-  for (const auto [place, score] : scoreLikeVariants(base, matcher)) {
-    const int words = base->variantWordCounts[recordOf(place)][variantOf(place)];
+  for (const auto [place, score] : scores) {
+    const int words = base.variantWordCounts[recordOf(place)][variantOf(place)];
     if (score * 2 < words) continue;
     const bool complete = score == words;
     const bool better = score > top || (score == top && complete && !topComplete) ||

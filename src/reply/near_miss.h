@@ -36,4 +36,7 @@ struct LikeScore {
 // findNearMissRecord.
 std::vector<LikeScore> scoreLikeVariants(KnowledgeBase* base, MatcherState* matcher);
 
+// findNearMissRecord's choice among scores that scoreLikeVariants gave.
+std::optional<int> pickNearMiss(const KnowledgeBase& base, const std::vector<LikeScore>& scores);
+
 }  // namespace zorvan

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/normalise.h"
 #include "base/record_text.h"
 #include "edit/never_heard.h"
 #include "reply/answer.h"
 #include "text/cp1251.h"
+#include "text/latin_case.h"
 
 namespace zorvan {
 
@@ -33,6 +35,21 @@ std::string withHint(std::string_view confirmation, const edit::RecordDraft& dra
   std::string message(confirmation);
   if (const std::string hint = edit::draftHint(draft); !hint.empty()) message += " " + hint;
   return message;
+}
+
+// The words of a search or of a record's text (split at blanks and "#") as
+// matching holds them, Latin letters lowered as matching compares them.
+std::vector<std::string> searchWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ' && text[i] != '#') continue;
+    std::string word = slotWord(text.substr(start, i - start));
+    for (char& c : word) c = foldLatin(c);
+    if (!word.empty()) words.push_back(std::move(word));
+    start = i + 1;
+  }
+  return words;
 }
 
 }  // namespace
@@ -96,10 +113,72 @@ bool EditorSession::searchFor(std::string_view query, bool formKept) {
   return selected_ != before;
 }
 
-void EditorSession::refilter() { shown_ = editor_.find(query_); }
+void EditorSession::refilter() {
+  shown_ = editor_.find(query_);
+  byLikeness_.assign(recordCount(), false);
+  findAlike();
+}
+
+void EditorSession::findAlike() {
+  std::vector<edit::ComparedWord> queryWords;
+  for (const std::string& word : searchWords(query_)) {
+    edit::ComparedWord compared = edit::comparedWord(word);
+    if (!compared.form.empty()) queryWords.push_back(std::move(compared));
+  }
+  if (queryWords.empty()) return;
+  const std::vector<std::string>& records = editor_.records();
+  if (!wordsReady_) {
+    // Records share most of their words: each distinct word is stemmed once.
+    std::unordered_map<std::string, std::uint32_t> places;
+    distinctWords_.clear();
+    recordWords_.assign(records.size(), {});
+    for (std::size_t row = 0; row < records.size(); ++row) {
+      for (std::string& word : searchWords(records[row])) {
+        const auto [place, added] =
+            places.try_emplace(std::move(word), static_cast<std::uint32_t>(distinctWords_.size()));
+        if (added) distinctWords_.push_back(edit::comparedWordLater(place->first));
+        recordWords_[row].push_back(place->second);
+      }
+    }
+    wordsReady_ = true;
+  }
+  // Per word of the search, which distinct words are like it.
+  std::vector<std::vector<bool>> like(queryWords.size());
+  for (std::size_t q = 0; q < queryWords.size(); ++q) {
+    like[q].resize(distinctWords_.size());
+    for (std::size_t d = 0; d < distinctWords_.size(); ++d) {
+      like[q][d] = edit::alike(queryWords[q], &distinctWords_[d]);
+    }
+  }
+  std::vector<bool> found(records.size(), false);
+  for (const std::size_t row : shown_) found[row] = true;
+  bool added = false;
+  for (std::size_t row = 0; row < records.size(); ++row) {
+    if (found[row]) continue;
+    const std::vector<std::uint32_t>& words = recordWords_[row];
+    const bool alike = std::all_of(like.begin(), like.end(), [&](const std::vector<bool>& q) {
+      return std::any_of(words.begin(), words.end(), [&](std::uint32_t d) { return q[d]; });
+    });
+    if (!alike) continue;
+    byLikeness_[row] = true;
+    shown_.push_back(row);
+    added = true;
+  }
+  if (added) std::sort(shown_.begin(), shown_.end());
+}
+
+bool EditorSession::foundByLikeness(std::size_t row) const {
+  return row < byLikeness_.size() && byLikeness_[row];
+}
+
+std::string EditorSession::listAnswerCell(std::size_t row) const {
+  if (!foundByLikeness(row)) return answerCell(row);
+  return std::string(editor_text::kFoundByLikeness) + answerCell(row);
+}
 
 void EditorSession::indexSets() {
   const std::vector<std::string>& records = editor_.records();
+  wordsReady_ = false;  // worked out again by the next search that needs them
   std::unordered_map<std::string_view, std::size_t> sizes;
   sizes.reserve(records.size());
   for (const std::string& record : records) {
@@ -331,7 +410,6 @@ edit::EditResult EditorSession::undo() {
       before < recordCount() ? editor_.records()[before] : std::string();
   edit::EditResult result = editor_.undo();
   if (result.saved) {
-    result.message = editor_text::kUndone;
     selectAfterChange({}, before == npos ? 0 : before);
   } else {
     follow(selectedText);

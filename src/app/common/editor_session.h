@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "edit/edit_history.h"
 #include "edit/knowledge_editor.h"
 #include "edit/why_answer.h"
+#include "edit/word_likeness.h"
 #include "state/chat_state.h"
 #include "text/cp1251.h"
 
@@ -42,7 +44,8 @@ inline constexpr std::string_view kClose = "Закрыть"_cp;
 inline constexpr std::string_view kSaved = "Сохранено в базе."_cp;
 inline constexpr std::string_view kDeleted = "Запись удалена из базы."_cp;
 inline constexpr std::string_view kAdded = "Запись добавлена в базу."_cp;
-inline constexpr std::string_view kUndone = "Правка отменена."_cp;
+// Before the answer of a row the search found only by likeness.
+inline constexpr std::string_view kFoundByLikeness = "(похоже) "_cp;
 inline constexpr std::string_view kNothingToUndo =
     "Отменять нечего: в этот раз базу не правили."_cp;
 inline constexpr std::string_view kReadOnly = "Только просмотр: "_cp;
@@ -137,7 +140,11 @@ class EditorSession {
   // "Только просмотр: " and the reason, or empty.
   std::string readOnlyText() const;
 
-  // The search line: the rows shown are those it finds, in the file's order.
+  // The search line: the rows shown are those it finds, in the file's order:
+  // the records holding all its words or its text, and those
+  // found by likeness, where every word of the search is like a word of the
+  // record as the bot's second look takes words (edit/word_likeness.h:
+  // another form, one typo, smileys and "ё" aside).
   void setQuery(std::string_view query);
   // The search line as the person changes it: setQuery, and a selected
   // record the search now hides gives way to the first row shown, or to
@@ -157,6 +164,11 @@ class EditorSession {
   std::string questionsCell(std::size_t row) const;
   std::string setCell(std::size_t row) const;
   QuestionSet questionSet(std::size_t row) const;
+  // Whether the search shows row only because it is found by likeness.
+  bool foundByLikeness(std::size_t row) const;
+  // The answer cell as the list shows it: after editor_text::kFoundByLikeness
+  // for a row found by likeness.
+  std::string listAnswerCell(std::size_t row) const;
 
   // Cells and fields of a row past the end (npos: nothing selected) are
   // empty, and changes to one do nothing.
@@ -238,6 +250,8 @@ class EditorSession {
 
  private:
   void refilter();
+  // Adds to shown_ the rows found by likeness alone.
+  void findAlike();
   void indexSets();
   void selectAfterChange(std::string_view text, std::size_t row);
   // After the list was read again: the selection and the form found by
@@ -254,6 +268,14 @@ class EditorSession {
   edit::KnowledgeEditor editor_;
   std::string query_;
   std::vector<std::size_t> shown_;
+  // Per row, whether findAlike added it. The records' distinct words made
+  // ready for comparing, and per record the places of its words among
+  // them: worked out when a search first needs them after the list was
+  // read (wordsReady_).
+  std::vector<bool> byLikeness_;
+  std::vector<edit::ComparedWord> distinctWords_;
+  std::vector<std::vector<std::uint32_t>> recordWords_;
+  bool wordsReady_ = false;
   std::vector<QuestionSet> sets_;
   std::size_t selected_ = npos;
   // The form: its record's text as opened (or as last saved), where that

@@ -73,6 +73,53 @@ TEST_F(EditorSessionTest, ShowsRowsCellsAndTheRandomSets) {
   EXPECT_EQ(answersShown(session), (std::vector<std::string>{"Пятнистый."}));
 }
 
+TEST_F(EditorSessionTest, SearchFindsByLikenessTooAndMarksThoseRows) {
+  EditorSession session(&state);
+  struct Case {
+    const char* query;
+    std::vector<std::string> cells;  // the answer cells of the rows shown
+  } cases[] = {
+      {"", {"Жёлтый и длинный.", "Пятнистый.", "Привет!", "_TIME_"}},
+      {"жираф", {"Жёлтый и длинный.", "Пятнистый."}},
+      {"ятнист", {"Пятнистый."}},
+      // Another form, a typo, a smiley: the second look's likeness.
+      {"жирафа", {"(похоже) Жёлтый и длинный.", "(похоже) Пятнистый."}},
+      {"прифет", {"(похоже) Привет!"}},
+      {"привет:)", {"(похоже) Привет!"}},
+      {"каторый час", {"(похоже) _TIME_"}},
+      {"Жолтый", {"(похоже) Жёлтый и длинный."}},
+      // Every word must be alike, in one record: as the search's own words.
+      {"пятнистый жирафа", {"(похоже) Пятнистый."}},
+      {"жирафа привет", {}},
+      // Too short for a typo, too far for one, another word.
+      {"чай", {}},
+      {"пирвед", {}},
+      {"бегемот", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    session.setQuery(cp(c.query));
+    std::vector<std::string> cells;
+    for (std::size_t row : session.shown()) cells.push_back(utf8(session.listAnswerCell(row)));
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(utf8(session.countText()), std::to_string(c.cells.size()) + " из 4");
+    for (std::size_t row : session.shown()) {
+      // The mark is the list's: the answer itself stays as the base has it.
+      EXPECT_EQ(utf8(session.answerCell(row)).find("похоже"), std::string::npos);
+    }
+  }
+
+  // A row found by likeness is selected like any other, and a change keeps
+  // the likeness search: the changed record is marked while it stays alike.
+  session.select(0);
+  EXPECT_TRUE(session.searchFor(cp("прифет"), false));
+  EXPECT_EQ(session.selected(), 2u);
+  session.openForm(2);
+  ASSERT_TRUE(session.saveForm(cp("Здравствуй!"), cp("привет\nприветик"), false).saved);
+  EXPECT_TRUE(session.foundByLikeness(session.selected()));
+  EXPECT_EQ(utf8(session.listAnswerCell(session.selected())), "(похоже) Здравствуй!");
+}
+
 TEST_F(EditorSessionTest, ChangesKeepTheSelectionOnTheirRecordAndTheBotFollows) {
   EditorSession session(&state);
   session.setQuery(cp("жираф"));
@@ -105,8 +152,14 @@ TEST_F(EditorSessionTest, ChangesKeepTheSelectionOnTheirRecordAndTheBotFollows) 
   EXPECT_EQ(session.selected(), session.recordCount() - 1);
   EXPECT_EQ(utf8(session.answerCell(session.selected())), "Мяу.");
 
-  // Undo, newest first, then nothing left to take back.
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.undo().saved);
+  // Undo, newest first, each naming what it took back, then nothing left.
+  for (const char* undone :
+       {"Отменено: добавление записи «Мяу.».", "Отменено: удаление записи «Жёлтый и длинный.».",
+        "Отменено: изменение записи «Пятнистый.»."}) {
+    const auto result = session.undo();
+    ASSERT_TRUE(result.saved);
+    EXPECT_EQ(utf8(result.message), undone);
+  }
   EXPECT_EQ(readFile("Baza.bzk"), cp(kBase));
   const auto nothing = session.undo();
   EXPECT_FALSE(nothing.saved);

@@ -264,6 +264,29 @@ class EditorDialogTest : public QObject {
     QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Пятнистый, как леопард."));
   }
 
+  // The search forgives what the bot's second look forgives, and the rows it
+  // finds that way are marked in the list, not in the form.
+  void searchFindsByLikenessAndMarksThoseRows() {
+    start();
+    press(Qt::Key_F4, [&](QWidget* modal) {
+      auto* count = control<QLabel>(modal, kEditorCountName);
+      auto* search = control<QLineEdit>(modal, kEditorSearchName);
+      type(search, "жирафа");
+      QCOMPARE(count->text(), QString("2 из 4"));
+      QCOMPARE(answersListed(modal),
+               (QStringList{"(похоже) Жёлтый и длинный.", "(похоже) Пятнистый."}));
+      search->clear();
+      type(search, "здраствуй");
+      QCOMPARE(answersListed(modal), (QStringList{"(похоже) Привет, человек!"}));
+      clickRow(modal, "(похоже) Привет, человек!");
+      QCOMPARE(control<QLineEdit>(modal, kEditorAnswerName)->text(), QString("Привет, человек!"));
+      search->clear();
+      type(search, "жираф");
+      QCOMPARE(answersListed(modal), (QStringList{"Жёлтый и длинный.", "Пятнистый."}));
+      click(modal, kEditorCloseName);
+    });
+  }
+
   void removalAsksOnceAndUndoBringsTheRecordBack_data() {
     QTest::addColumn<bool>("byKey");
     QTest::addColumn<bool>("confirm");
@@ -317,7 +340,7 @@ class EditorDialogTest : public QObject {
       QCOMPARE(answerBox->text(), QString("Жёлтый и длинный."));
       QCOMPARE(fileBytes("Baza.bzk"), withoutGreeting);
       QTest::keyClick(answerBox, Qt::Key_Z, Qt::ControlModifier);
-      QCOMPARE(message(modal), QString("Правка отменена."));
+      QCOMPARE(message(modal), QString("Отменено: удаление записи «Привет, человек!»."));
       QCOMPARE(fileBytes("Baza.bzk"), cp(kBase));
       QCOMPARE(answersListed(modal).size(), 4);
 
@@ -377,7 +400,7 @@ class EditorDialogTest : public QObject {
 
     press(Qt::Key_F4, [&](QWidget* modal) {
       click(modal, kEditorUndoName);
-      QCOMPARE(message(modal), QString("Правка отменена."));
+      QCOMPARE(message(modal), QString("Отменено: добавление записи «Жёлтый, длинный и добрый.»."));
       QCOMPARE(fileBytes("Baza.bzk"), afterRemoval);
       click(modal, kEditorUndoName);
       QCOMPARE(message(modal), QString("Отменять нечего: в этот раз базу не правили."));
@@ -408,7 +431,7 @@ class EditorDialogTest : public QObject {
     QVERIFY(!fileBytes("Baza.bzk").contains(cp("Хорошо.")));
     press(Qt::Key_F4, [&](QWidget* modal) {
       click(modal, kEditorUndoName);
-      QCOMPARE(message(modal), QString("Правка отменена."));
+      QCOMPARE(message(modal), QString("Отменено: забывание записи «Хорошо.»."));
       click(modal, kEditorCloseName);
     });
     QCOMPARE(fileBytes("Baza.bzk"), taught);

@@ -31,7 +31,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     case kSet:
       return toQt(session_->setCell(record));
     case kAnswer:
-      return toQt(session_->answerCell(record));
+      return toQt(session_->listAnswerCell(record));
     case kQuestions:
       return toQt(session_->questionsCell(record));
     default:

@@ -324,7 +324,7 @@ void drawRecordList(CellGrid& grid, const ViewLayout& layout, const EditorScreen
     const std::size_t record = shown[at];
     const CellStyle style = at == selected ? normal.withReverse() : normal;
     putText(grid, layout.bodyTop + static_cast<int>(i), 0,
-            listRow(screenText(session.setCell(record)), screenText(session.answerCell(record)),
+            listRow(screenText(session.setCell(record)), screenText(session.listAnswerCell(record)),
                     screenText(session.questionsCell(record)), columns),
             layout.columns, style);
   }

@@ -478,6 +478,58 @@ TEST_F(ScreenTest, TheEditorsListWithTheSecondRecordSelected) {
   }
 }
 
+TEST_F(ScreenTest, TheEditorsRowsFoundByLikenessAreMarked) {
+  const struct {
+    const char32_t* query;
+    std::vector<std::string> rows;  // rows 0 to 5 of the screen
+  } cases[] = {
+      {U"жирафа",
+       {
+           "Править базу  Найти: жирафа                                              2 из 4",
+           "   Набор Ответ                          Вопросы",
+           "  1 из 2 (похоже) Жёлтый и длинный.     жираф / какой жираф",
+           "  2 из 2 (похоже) Пятнистый.            жираф / какой жираф",
+           "",
+           "",
+       }},
+      {U"мышь делает",
+       {
+           "Править базу  Найти: мышь делает                                         1 из 4",
+           "   Набор Ответ                          Вопросы",
+           "         (похоже) Кот ловит мышей.      кот / что делает кот",
+           "",
+           "",
+           "",
+       }},
+      {U"кот",
+       {
+           "Править базу  Найти: кот                                                 1 из 4",
+           "   Набор Ответ                          Вопросы",
+           "         Кот ловит мышей.               кот / что делает кот",
+           "",
+           "",
+           "",
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows[0]);
+    ScriptedTerminal terminal(kLarge.rows, kLarge.columns);
+    terminal.press(functionKey(4));
+    terminal.type(c.query);
+    terminal.look();
+    run(&terminal);
+    ASSERT_EQ(terminal.looks().size(), 1u);
+    const CellGrid& grid = terminal.looks()[0];
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+      std::string want = c.rows[row];
+      std::size_t width = 0;
+      for (unsigned char ch : want) width += (ch & 0xC0) != 0x80 ? 1 : 0;
+      want.append(static_cast<std::size_t>(kLarge.columns) - width, ' ');
+      EXPECT_EQ(grid.rowText(static_cast<int>(row)), want) << "row " << row;
+    }
+  }
+}
+
 TEST_F(ScreenTest, TheEditorsFormOfTheRecordSelected) {
   const struct {
     Size size;

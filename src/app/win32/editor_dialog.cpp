@@ -281,7 +281,7 @@ class EditorDialog : public DialogBase {
         const std::size_t row = shown[static_cast<std::size_t>(info->item.iItem)];
         std::string cell;
         if (info->item.iSubItem == 0) cell = session_.setCell(row);
-        if (info->item.iSubItem == 1) cell = session_.answerCell(row);
+        if (info->item.iSubItem == 1) cell = session_.listAnswerCell(row);
         if (info->item.iSubItem == 2) cell = session_.questionsCell(row);
         const std::u16string text = cp1251ToUtf16(cell);
         const std::size_t length =

@@ -82,6 +82,16 @@ wait_for "4 из 4"
 expect_bottom_line "Esc Закрыть  Enter Править  F8 Удалить  F7 Новая запись  F6 Отменить правку"
 screen | grep -qE '^ +1 из 2 Жёлтый и длинный\. +жираф / какой жираф' ||
   fail "no row of the first giraffe with its set"
+# Another form of a word finds its records by likeness, each row marked.
+type_text "жирафы"
+wait_for "Найти: жирафы"
+wait_for "(похоже) Пятнистый."
+screen | grep -qE '^ +1 из 2 \(похоже\) Жёлтый и длинный\. +жираф / какой жираф' ||
+  fail "no row found by likeness, marked"
+screen | grep -qE '^ +2 из 2 \(похоже\) Пятнистый\. +жираф / какой жираф' ||
+  fail "no second row found by likeness, marked"
+press C-u
+wait_for "4 из 4"
 type_text "жираф"
 wait_for "2 из 4"
 wait_for_gone "Привет!"
@@ -125,7 +135,7 @@ expect_base "$giraffe1
 $hello
 $hour"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: удаление записи «Пятнистый, как леопард.»."
 wait_for "2 из 4"
 expect_base "$giraffe1
 $edited
@@ -210,7 +220,7 @@ $hello
 $hour
 !Мяу. Мур.#кот"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: изменение записи «Мяу.»."
 expect_base "$base_with_cat"
 press F7
 wait_for "Новая запись"
@@ -316,7 +326,7 @@ $edited
 $hello
 $hour"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: удаление записи «Мяу-мяу!»."
 expect_base "$giraffe1
 $edited
 $hello
@@ -420,7 +430,7 @@ press F8
 type_text "x"
 wait_for "Найти: x"
 screen | grep -qF "Вопросы (по одному в строке):" && fail "a read-only base opened a new record"
-screen | grep -qF "Правка отменена" && fail "a read-only base undid a change"
+screen | grep -qF "Отменено:" && fail "a read-only base undid a change"
 wait_for "Только просмотр: Файл базы сохранён в другой кодировке"
 press Escape
 wait_for_gone "Найти:"

@@ -95,7 +95,7 @@ wait_for_gone "Найти:"
 press F4
 wait_for "Найти:"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: добавление записи «Четыре ноги у стола. И у стула.»."
 expect_base "$dunno
 $hello
 !Мяу-мяу!#кот"

@@ -35,7 +35,7 @@ if file_holds Baza.bzk "$record"; then fail "the forgotten record is still in Ba
 press F4
 wait_for "Найти:"
 press F6
-wait_for "Правка отменена."
+wait_for "Отменено: забывание записи «Ничего особенного.»."
 expect_file Baza.bzk "$work/taught"
 press Escape
 wait_for_gone "Найти:"

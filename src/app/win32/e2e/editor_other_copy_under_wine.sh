@@ -63,7 +63,7 @@ probe closed 10 editor || fail "«Закрыть» did not close the editor"
 press "main input" F4
 probe wait 30 editor > /dev/null || fail "F4 did not open the editor again"
 probe editor at undo | click_at
-expect_probe "Правка отменена." editor message
+expect_probe "Отменено: добавление записи «Четыре ноги у стола. И у стула.»." editor message
 expect_file Baza.bzk "$dunno$hello"
 probe editor at undo | click_at
 expect_probe "Отменять нечего: в этот раз базу не правили." editor message
@@ -87,7 +87,7 @@ expect_probe " Забыта запись «Хорошо.». Вернуть её:
 press "main input" F4
 probe wait 30 editor > /dev/null || fail "F4 did not open the editor the third time"
 probe editor at undo | click_at
-expect_probe "Правка отменена." editor message
+expect_probe "Отменено: забывание записи «Хорошо.»." editor message
 expect_file Baza.bzk "$taught"
 probe editor at close | click_at
 probe closed 10 editor || fail "«Закрыть» did not close the editor"

@@ -45,6 +45,17 @@ expect_probe "4 из 4" editor count
 expect_probe "4 0" editor rows
 [ "$(probe editor answer)" = "Здравствуй, человек!" ] || fail "the form at start: '$(probe editor answer)'"
 
+# A word in another form finds its records by likeness, marked so in the
+# list as drawn.
+type_text "жирафы" editor search
+expect_probe "2 из 4" editor count
+[ "$(probe editor cell 0 1)" = "(похоже) Жёлтый и длинный." ] ||
+  fail "a row found by likeness: '$(probe editor cell 0 1)'"
+[ "$(probe editor cell 1 1)" = "(похоже) Пятнистый." ] ||
+  fail "a row found by likeness: '$(probe editor cell 1 1)'"
+press "editor search" End shift+Home BackSpace
+expect_probe "4 из 4" editor count
+
 # The search filters as it is typed; the list's cells come from the base.
 type_text "пятн" editor search
 expect_probe "1 из 4" editor count
@@ -85,7 +96,7 @@ expect_file Baza.bzk "$greeting$yellow$name"
 
 # Ctrl+Z, with the list holding the keyboard, takes the removal back.
 press "editor list" ctrl+z
-expect_probe "Правка отменена." editor message
+expect_probe "Отменено: удаление записи «Пятнистый.»." editor message
 expect_file Baza.bzk "$base"
 expect_probe "1 из 4" editor count
 expect_probe "Пятнистый." editor answer
@@ -103,7 +114,7 @@ expect_file Baza.bzk "$greeting$yellow"$'!Рыжий.#Жираф#Какой жи
 expect_probe "1 из 4" editor count
 probe editor at answer | click_at
 press "editor answer" ctrl+z
-expect_probe "Правка отменена." editor message
+expect_probe "Отменено: изменение записи «Пятнистый.»." editor message
 expect_file Baza.bzk "$base"
 expect_probe "Пятнистый." editor answer
 
@@ -140,7 +151,7 @@ expect_file Baza.bzk "$base"$'\r\n!Мяу.#Кот'
 expect_probe "2 из 5" editor count
 expect_probe "Мяу." editor answer
 press "editor save" ctrl+z
-expect_probe "Правка отменена." editor message
+expect_probe "Отменено: добавление записи «Мяу.»." editor message
 expect_file Baza.bzk "$base"
 
 # Typing left in the form is never dropped without a word. Another row
@@ -183,7 +194,7 @@ expect_probe "4 1" editor rows
 expect_probe "Сохранено в базе." editor message
 expect_file Baza.bzk "$greeting$yellow"$'!Ура#Жираф#Какой жираф\r\n'"$name"
 press editor ctrl+z
-expect_probe "Правка отменена." editor message
+expect_probe "Отменено: изменение записи «Пятнистый.»." editor message
 expect_file Baza.bzk "$base"
 
 # Typed and typed back: nothing differs, nothing is asked.
