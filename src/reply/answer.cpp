@@ -8,6 +8,7 @@
 #include "reply/matcher.h"
 #include "reply/near_miss.h"
 #include "reply/random_pick.h"
+#include "reply/sure_match.h"
 #include "text/cp1251.h"
 #include "text/latin_case.h"
 
@@ -55,13 +56,26 @@ int pickAmongSameQuestion(const KnowledgeBase& base, MatcherState* matcher, Plat
 
 }  // namespace
 
-std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
-                                       ReplyKind* kind) {
+std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher, ReplyKind* kind,
+                                       int* setAside, bool* setAsideSimilar) {
+  if (setAside != nullptr) *setAside = -1;
+  if (setAsideSimilar != nullptr) *setAsideSimilar = false;
+  // A guess counts as no match: the second look may still find a record
+  // resting on a word that is not frequent.
+  const auto keepIfSure = [&](std::optional<int>* record, bool similar) {
+    if (!*record || matcher->sureAnswersOnly != 1) return;
+    if (judgeMatch(*base, *matcher, **record, similar).sure) return;
+    if (setAside != nullptr) *setAside = **record;
+    if (setAsideSimilar != nullptr) *setAsideSimilar = similar;
+    record->reset();
+  };
   ReplyKind found = ReplyKind::matched;
   std::optional<int> best = findBestRecord(base, matcher);
+  keepIfSure(&best, false);
   if (!best && matcher->understandSimilar == 1) {
     best = findNearMissRecord(base, matcher);
     found = ReplyKind::similar;
+    keepIfSure(&best, true);
   }
   if (kind != nullptr) *kind = best ? found : ReplyKind::notUnderstood;
   return best;
@@ -71,7 +85,8 @@ bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matche
                    const DataFolder& folder, Platform* platform) {
   Controls& c = *controls;
   MatcherState& m = *matcher;
-  const std::optional<int> best = findAnsweringRecord(base, matcher, &m.lastReplyKind);
+  const std::optional<int> best = findAnsweringRecord(base, matcher, &m.lastReplyKind,
+                                                      &m.lastReplySetAside, &m.lastSetAsideSimilar);
   m.lastReplyBest = -1;
   m.lastReplyGiven = -1;
   if (!best) {

@@ -23,10 +23,15 @@ bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matche
                    const DataFolder& folder, Platform* platform);
 
 // The record replyToPhrase answers from: findBestRecord's, or, when that
-// finds nothing and understandSimilar is 1, findNearMissRecord's. kind, when
-// given, is set to which of them found it, or to notUnderstood.
+// finds nothing and understandSimilar is 1, findNearMissRecord's. When
+// sureAnswersOnly is 1, a record whose match rests only on frequent words
+// (reply/sure_match.h) counts as none found. kind, when given, is set to
+// which of them found it, or to notUnderstood; setAside, when given, to the
+// last record set aside so (-1: none) and setAsideSimilar to whether the
+// second look found it.
 std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
-                                       ReplyKind* kind = nullptr);
+                                       ReplyKind* kind = nullptr, int* setAside = nullptr,
+                                       bool* setAsideSimilar = nullptr);
 
 // Whether replyToPhrase carries out answer instead of saying it: "_TIME_",
 // "_EXIT_" or "_PYT_" (Latin case ignored), or "_ZAPYSK_" and a path.

@@ -51,6 +51,11 @@ struct MatcherState {
   ReplyKind lastReplyKind = ReplyKind::none;
   int lastReplyBest = -1;
   int lastReplyGiven = -1;
+  // The record that matched the latest phrase but was set aside as a guess
+  // by «Отвечать только уверенно» (-1: none), and whether the second look
+  // had found it.
+  int lastReplySetAside = -1;
+  bool lastSetAsideSimilar = false;
 
   // The second look at a phrase nothing matched (1: on): words like the
   // phrase's words count too (see reply/near_miss.h). The second look's

@@ -1,0 +1,46 @@
+// «Отвечать только уверенно»: a match that rests only on words many of the
+// base's questions hold ("ты", "как", "что") is a guess, and the bot would
+// rather say it did not understand, and so be taught.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reply/matcher_state.h"
+
+namespace zorvan {
+
+// A word is frequent in a base when the questions of at least one record in
+// kFrequentPerRecords hold it (different question texts are counted, so
+// that the records of one random set count once), and at least
+// kFewestFrequent of them.
+inline constexpr int kFrequentPerRecords = 64;
+inline constexpr int kFewestFrequent = 3;
+
+// Different questions holding a word at which it is frequent in this base.
+int frequentWordQuestions(const KnowledgeBase& base);
+
+// A base word the match rests on, with the number of different questions
+// that hold it, counted up to frequentAt.
+struct RestingWord {
+  std::string word;
+  int questions = 0;
+};
+
+struct SureVerdict {
+  // Some resting word is not frequent (or there is none to judge).
+  bool sure = true;
+  int frequentAt = 0;
+  // The words of the record's best variant that the phrase's words matched
+  // (for the second look: were like), in the variant's order, each once.
+  std::vector<RestingWord> restsOn;
+};
+
+// Judges the match of the phrase in inputWords to record: by the equality
+// of words, or, for a record the second look found (similar), by their
+// likeness (reply/near_miss.h). The record's variant judged is the one the
+// matcher would take: the highest score, a complete one first, the first.
+SureVerdict judgeMatch(const KnowledgeBase& base, const MatcherState& matcher, int record,
+                       bool similar);
+
+}  // namespace zorvan
