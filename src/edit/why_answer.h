@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reply/sure_match.h"
 #include "state/chat_state.h"
 
 namespace zorvan::edit {
@@ -36,6 +37,11 @@ struct WhyAnswer {
   std::vector<WhyRecord> sameQuestion;
   // After «Не понял...»: the records that came nearest, best first.
   std::vector<WhyRecord> nearest;
+  // After «Не понял...» with «Отвечать только уверенно» on: the record that
+  // matched only by frequent words and was set aside (record -1: none), and
+  // the verdict on its words.
+  WhyRecord setAside;
+  SureVerdict setAsideVerdict;
 };
 
 // The explanation of the latest reply (lastReply... of the state).

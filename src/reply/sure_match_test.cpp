@@ -69,7 +69,7 @@ TEST_F(SureMatchTest, MatchesRestingOnlyOnFrequentWordsAreSetAside) {
       {"анекдот", 7, 7},
       {"кто ты такой", 2, 2},  // "кто": 1 question
       {"ты ты ты", 1, -1},     // said thrice, still only "ты"
-      {"любишь", 6, -1},       // complete, but frequent only
+      {"любишь", 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phrase);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -17,8 +18,8 @@
 #include "reply/tokenize.h"
 #include "testing/program_folder_fixture.h"
 
-#ifndef ZORVAN_DATA_DIR
-#error "ZORVAN_DATA_DIR must name the folder of the built starter files"
+#if !defined(ZORVAN_DATA_DIR) || !defined(ZORVAN_PHRASE_SETS_DIR)
+#error "ZORVAN_DATA_DIR and ZORVAN_PHRASE_SETS_DIR must name the starter files and the sets"
 #endif
 
 namespace zorvan {
@@ -27,7 +28,7 @@ namespace {
 using testing::cp;
 using testing::utf8;
 
-const std::filesystem::path kSets = std::filesystem::path(__FILE__).parent_path() / "testdata";
+const std::filesystem::path kSets = ZORVAN_PHRASE_SETS_DIR;
 const char* const kSetNames[] = {"sure_phrases_first_talk.txt", "sure_phrases_world.txt"};
 
 std::string readAll(const std::filesystem::path& path) {
@@ -58,13 +59,14 @@ Labelled readSet(const std::filesystem::path& path) {
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
+    // At most three parts: the answer may hold a "|" of its own.
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
-      const std::size_t bar = line.find(" | ", start);
+      const std::size_t bar = parts.size() < 2 ? line.find('|', start) : std::string::npos;
       parts.push_back(trimmed(line.substr(start, bar == std::string::npos ? bar : bar - start)));
       if (bar == std::string::npos) break;
-      start = bar + 3;
+      start = bar + 1;
     }
     if (set.phrases.empty() || set.phrases.back() != parts[0]) set.phrases.push_back(parts[0]);
     if (parts.size() == 3) set.labels[{parts[0], parts[2]}] = parts[1];
@@ -153,7 +155,9 @@ TEST_F(SurePhrasesTest, FiguresOnThePhraseSets) {
     EXPECT_EQ(on.weak + weakTurnedNone, off.weak) << "the switch made a weak answer of its own";
   }
   std::cout << report.str();
-  EXPECT_EQ(unlabelled, "") << "replies without a label:\n" << unlabelled;
+  // The lines to label, in the sets' form, as they are.
+  std::cout << unlabelled;
+  EXPECT_TRUE(unlabelled.empty()) << "replies without a label: printed above";
 }
 
 }  // namespace
