@@ -60,19 +60,21 @@ std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matche
                                        int* setAside, bool* setAsideSimilar) {
   if (setAside != nullptr) *setAside = -1;
   if (setAsideSimilar != nullptr) *setAsideSimilar = false;
-  // A guess counts as no match: the second look may still find a record
-  // resting on a word that is not frequent.
+  // A guess counts as no match. The second look is for phrases whose words
+  // the base does not hold; one whose words it holds, too commonly, is not
+  // looked at again.
   const auto keepIfSure = [&](std::optional<int>* record, bool similar) {
-    if (!*record || matcher->sureAnswersOnly != 1) return;
-    if (judgeMatch(*base, *matcher, **record, similar).sure) return;
+    if (!*record || matcher->sureAnswersOnly != 1) return false;
+    if (judgeMatch(*base, *matcher, **record, similar).sure) return false;
     if (setAside != nullptr) *setAside = **record;
     if (setAsideSimilar != nullptr) *setAsideSimilar = similar;
     record->reset();
+    return true;
   };
   ReplyKind found = ReplyKind::matched;
   std::optional<int> best = findBestRecord(base, matcher);
-  keepIfSure(&best, false);
-  if (!best && matcher->understandSimilar == 1) {
+  const bool guessed = keepIfSure(&best, false);
+  if (!best && !guessed && matcher->understandSimilar == 1) {
     best = findNearMissRecord(base, matcher);
     found = ReplyKind::similar;
     keepIfSure(&best, true);

@@ -25,7 +25,8 @@ bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matche
 // The record replyToPhrase answers from: findBestRecord's, or, when that
 // finds nothing and understandSimilar is 1, findNearMissRecord's. When
 // sureAnswersOnly is 1, a record whose match rests only on frequent words
-// (reply/sure_match.h) counts as none found. kind, when given, is set to
+// (reply/sure_match.h) counts as none found, and a phrase so matched gets no
+// second look. kind, when given, is set to
 // which of them found it, or to notUnderstood; setAside, when given, to the
 // last record set aside so (-1: none) and setAsideSimilar to whether the
 // second look found it.

@@ -91,11 +91,13 @@ SureVerdict judgeMatch(const KnowledgeBase& base, const MatcherState& matcher, i
 
   const auto variant = variants[static_cast<std::size_t>(bestVariant)];
   bool anyRare = false;
+  verdict.wholeQuestion = true;
   for (std::size_t w = 0; w < variant.size(); ++w) {
     const std::string_view stored = variant[w];
     const bool matched = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
       return alike(stored, word, similar);
     });
+    verdict.wholeQuestion = verdict.wholeQuestion && matched;
     const bool listed = std::any_of(verdict.restsOn.begin(), verdict.restsOn.end(),
                                     [&](const RestingWord& r) { return r.word == stored; });
     if (!matched || listed) continue;
@@ -103,7 +105,7 @@ SureVerdict judgeMatch(const KnowledgeBase& base, const MatcherState& matcher, i
     anyRare = anyRare || questions < verdict.frequentAt;
     verdict.restsOn.push_back({std::string(stored), questions});
   }
-  verdict.sure = anyRare || verdict.restsOn.empty();
+  verdict.sure = verdict.wholeQuestion || anyRare || verdict.restsOn.empty();
   return verdict;
 }
 

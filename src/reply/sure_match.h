@@ -1,6 +1,7 @@
 // «Отвечать только уверенно»: a match that rests only on words many of the
 // base's questions hold ("ты", "как", "что") is a guess, and the bot would
-// rather say it did not understand, and so be taught.
+// rather say it did not understand, and so be taught. A phrase that says the
+// whole of a stored question ("Как дела?") is no guess, whatever its words.
 #pragma once
 
 #include <string>
@@ -10,11 +11,11 @@
 
 namespace zorvan {
 
-// A word is frequent in a base when the questions of at least one record in
-// kFrequentPerRecords hold it (different question texts are counted, so
-// that the records of one random set count once), and at least
-// kFewestFrequent of them.
-inline constexpr int kFrequentPerRecords = 64;
+// A word is frequent in a base when at least kFewestFrequent different
+// questions hold it, and in a base of more than 600 records, the questions
+// of at least one record in kFrequentPerRecords. Question texts are counted,
+// not records, so that the records of one random set count once.
+inline constexpr int kFrequentPerRecords = 200;
 inline constexpr int kFewestFrequent = 3;
 
 // Different questions holding a word at which it is frequent in this base.
@@ -28,8 +29,11 @@ struct RestingWord {
 };
 
 struct SureVerdict {
-  // Some resting word is not frequent (or there is none to judge).
+  // The phrase holds every word of the variant (for the second look: a
+  // word like it), some resting word is not frequent, or there is none to
+  // judge.
   bool sure = true;
+  bool wholeQuestion = false;
   int frequentAt = 0;
   // The words of the record's best variant that the phrase's words matched
   // (for the second look: were like), in the variant's order, each once.

@@ -18,8 +18,7 @@ using testing::cp;
 using testing::utf8;
 
 // A small base: in it a word held by 3 different questions is frequent.
-// "ты" and "любишь" are; "как" (2 questions) and "анекдот" (3 records, one
-// random set) are not.
+// "ты", "любишь" and "как" are; "анекдот" (3 records, one random set) is not.
 constexpr const char* kBase =
     "!Меня зовут Гомбрик.#как тебя зовут\r\n"       // 0
     "!Я люблю чай.#ты любишь чай\r\n"               // 1
@@ -31,7 +30,8 @@ constexpr const char* kBase =
     "!Колобок повесился.#расскажи анекдот\r\n"      // 7
     "!Шёл медведь по лесу.#расскажи анекдот\r\n"    // 8
     "!Сел в машину и сгорел.#расскажи анекдот\r\n"  // 9
-    "!Я люблю шоколад.#ты любишь шоколад\r\n";      // 10
+    "!Я люблю шоколад.#ты любишь шоколад\r\n"       // 10
+    "!Нормально.#как дела\r\n";                     // 11
 
 class SureMatchTest : public testing::ProgramFolderTest {
  protected:
@@ -61,11 +61,12 @@ TEST_F(SureMatchTest, MatchesRestingOnlyOnFrequentWordsAreSetAside) {
       {"ты умеешь летать", 1, -1},
       {"Любишь ли ты чай?", 1, 1},  // "чай" is rare
       {"любишь ли ты", 1, -1},      // both words frequent
-      {"Как ты?", 3, 3},            // "как" is rare: 2 questions
-      {"ты как", 3, 3},             // the same words in another order
-      {"ты любишь кошек", 4, 4},    // complete, "кошек" rare
-      {"у меня кошка", -1, -1},     // nothing matches either way
-      {"расскажи анекдот", 7, 7},   // a random set counts once
+      {"Как ты?", 3, 3},            // frequent words only, but the whole question
+      {"ты как", 3, 3},
+      {"как ты любишь", 3, 3},     // "как ты" complete beats a partial 2
+      {"ты любишь кошек", 4, 4},   // complete, "кошек" rare
+      {"у меня кошка", -1, -1},    // nothing matches either way
+      {"расскажи анекдот", 7, 7},  // a random set counts once
       {"анекдот", 7, 7},
       {"кто ты такой", 2, 2},  // "кто": 1 question
       {"ты ты ты", 1, -1},     // said thrice, still only "ты"
@@ -102,19 +103,21 @@ TEST_F(SureMatchTest, TheVerdictNamesTheWordsTheMatchRestsOn) {
 }
 
 // The second look is judged by the same rule, by the words the phrase's
-// words were like; it is taken also after a match was set aside.
+// words were like; it is not taken after a match was set aside.
 TEST_F(SureMatchTest, TheSecondLookIsJudgedByTheWordsItFoundLike) {
   struct Case {
     const char* phrase;
     int off;
     int on;
   } cases[] = {
-      // "ты" matches record 1 exactly: set aside; the second look finds
-      // "шеколад" like "шоколад", a rare word.
-      {"ты шеколад", 1, 10},
-      {"любишь шеколад", 1, 10},
-      // Set aside, and the second look's record rests on "ты" and "любишь".
-      {"ты любиш", 1, -1},
+      // "ты" matches record 1 exactly: set aside, and a phrase whose words
+      // the base holds gets no second look, though "шеколад" is like
+      // "шоколад".
+      {"ты шеколад", 1, -1},
+      {"любишь шеколад", 1, -1},
+      // Nothing matches exactly; the second look finds "любишь" and the
+      // rare "шоколад".
+      {"любиш шеколад", 10, 10},
       // Nothing matches exactly; the second look finds only "любишь".
       {"любиш", 6, -1},
       {"расскажи анекдоты", 7, 7},
@@ -130,7 +133,7 @@ TEST(SureMatchMark, TheFrequentMarkGrowsWithTheBase) {
   struct Case {
     int records;
     int frequentAt;
-  } cases[] = {{0, 3}, {1, 3}, {192, 3}, {193, 4}, {567, 9}, {640, 10}, {10000, 157}};
+  } cases[] = {{0, 3}, {1, 3}, {567, 3}, {600, 3}, {601, 4}, {10000, 50}};
   for (const Case& c : cases) {
     KnowledgeBase base;
     base.recordCount = c.records;
