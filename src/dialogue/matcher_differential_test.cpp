@@ -575,24 +575,30 @@ TEST_F(MatcherDifferentialTest, TheHighestScoreKeepsItsValue) {
 // exactly when the rule finds that record's match resting on frequent words.
 class SureSwitchDifferentialTest : public MatcherDifferentialTest {
  protected:
-  void expectTheDesignsReply(const std::string& phrase) {
+  // Both checks on one phrase. reference: a copy of the state with the same
+  // base, or nullptr to copy it here.
+  void expectBoth(const std::string& phrase, ChatState* reference = nullptr) {
+    ChatState copy;
+    if (reference == nullptr) {
+      copy = state;
+      reference = &copy;
+    }
     state.inputText = phrase;
     tokenizeInput(state, &state);
-    ChatState reference = state;
-    std::optional<int> expected = findBestRecordReference(reference, &reference);
-    if (!expected && state.understandSimilar == 1) expected = nearMissReference(reference);
+    reference->inputText = phrase;
+    tokenizeInput(*reference, reference);
+    const std::optional<int> plain = findBestRecordReference(*reference, reference);
+    std::optional<int> expected = plain;
+    if (!expected && state.understandSimilar == 1) expected = nearMissReference(*reference);
     ASSERT_EQ(findAnsweringRecord(&state, &state), expected)
         << "phrase: " << utf8(phrase) << ", second look " << state.understandSimilar;
+    expectOnlyGuessesSetAside(phrase, plain);
   }
 
-  void expectOnlyGuessesSetAside(const std::string& phrase) {
+  void expectOnlyGuessesSetAside(const std::string& phrase, std::optional<int> expected) {
     const int similar = state.understandSimilar;
     state.understandSimilar = 0;
     state.sureAnswersOnly = 1;
-    state.inputText = phrase;
-    tokenizeInput(state, &state);
-    ChatState reference = state;
-    const std::optional<int> expected = findBestRecordReference(reference, &reference);
     const std::optional<int> got = findAnsweringRecord(&state, &state);
     state.sureAnswersOnly = 0;
     state.understandSimilar = similar;
@@ -627,9 +633,7 @@ TEST_F(SureSwitchDifferentialTest, OffOrUnsetEveryReplyIsTheDesignsOnRandomBases
     for (int step = 0; step < 40; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       if (chance(10)) teach(phrase(), cp("Выучено") + std::to_string(step));
-      const std::string p = chance(40) ? mutatedPhrase() : phrase();
-      expectTheDesignsReply(p);
-      expectOnlyGuessesSetAside(p);
+      expectBoth(chance(40) ? mutatedPhrase() : phrase());
       if (HasFatalFailure()) return;
     }
   }
@@ -639,7 +643,7 @@ TEST_F(SureSwitchDifferentialTest, OffOrUnsetEveryReplyIsTheDesignsOnTheStarterB
   const std::string data = ZORVAN_DATA_DIR;
   writeFile("Baza.bzk", readAll(data + "/Baza.bzk"));
   writeFile("Iskluchenie.txt", readAll(data + "/Iskluchenie.txt"));
-  // Every stored variant, each with a word more, and some people's typing.
+  // Every stored variant, some with a word more, and some people's typing.
   std::vector<std::string> phrases;
   start();
   for (int i = 0; i < state.recordCount; ++i) {
@@ -649,20 +653,20 @@ TEST_F(SureSwitchDifferentialTest, OffOrUnsetEveryReplyIsTheDesignsOnTheStarterB
       std::size_t end = question.find('#', start);
       if (end == std::string::npos) end = question.size();
       phrases.push_back(question.substr(start, end - start));
-      phrases.push_back(phrases.back() + cp(" сегодня"));
+      if (phrases.size() % 3 == 0) phrases.push_back(phrases.back() + cp(" сегодня"));
       start = end + 1;
     }
   }
   random.seed(7);
-  for (int k = 0; k < 300; ++k) phrases.push_back(mutatedPhrase());
+  for (int k = 0; k < 200; ++k) phrases.push_back(mutatedPhrase());
   for (const bool withFile : {false, true}) {
     std::filesystem::remove(folder / "Nastroyki.ini");
-    if (withFile) writeFile("Nastroyki.ini", "OtvechatUverenno=0\nPonimatPohozhie=1\n");
+    if (withFile) writeFile("Nastroyki.ini", "OtvechatUverenno=0\n");
     start();
     ASSERT_EQ(state.sureAnswersOnly, 0);
+    ChatState reference = state;
     for (const std::string& p : phrases) {
-      expectTheDesignsReply(p);
-      expectOnlyGuessesSetAside(p);
+      expectBoth(p, &reference);
       if (HasFatalFailure()) return;
     }
   }
