@@ -606,7 +606,7 @@ class SureSwitchDifferentialTest : public MatcherDifferentialTest {
       ASSERT_EQ(got, std::nullopt) << utf8(phrase);
       return;
     }
-    const bool sure = judgeMatch(state, state, *expected, false).sure;
+    const bool sure = judgeMatch(state, &state, *expected, false).sure;
     ASSERT_EQ(got, sure ? expected : std::nullopt) << utf8(phrase);
   }
 

@@ -77,12 +77,13 @@ void describeRecord(const WhyRecord& record, std::vector<std::string>* lines) {
 }
 
 // The match «Отвечать только уверенно» set aside in the latest reply.
-void explainSetAside(const ChatState& s, const std::vector<std::string>& counted, WhyAnswer* why) {
+void explainSetAside(ChatState* state, const std::vector<std::string>& counted, WhyAnswer* why) {
+  const ChatState& s = *state;
   const int record = s.lastReplySetAside;
   if (record < 0 || record >= s.recordCount) return;
   // The base may have changed since: shown only while the record there
   // still matches by frequent words alone.
-  const SureVerdict verdict = judgeMatch(s, s, record, s.lastSetAsideSimilar);
+  const SureVerdict verdict = judgeMatch(s, state, record, s.lastSetAsideSimilar);
   if (verdict.sure) return;
   why->setAside = scored(s, record, counted, s.lastSetAsideSimilar);
   why->setAsideVerdict = verdict;
@@ -144,7 +145,7 @@ WhyAnswer explainLastReply(ChatState* state) {
       }
     }
   } else if (why.kind == ReplyKind::notUnderstood) {
-    explainSetAside(s, counted, &why);
+    explainSetAside(state, counted, &why);
     // The input words are still that reply's phrase.
     std::vector<LikeScore> scores = scoreLikeVariants(state, state);
     // The best few records, each by its best variant: the larger share of

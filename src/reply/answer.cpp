@@ -65,7 +65,7 @@ std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matche
   // looked at again.
   const auto keepIfSure = [&](std::optional<int>* record, bool similar) {
     if (!*record || matcher->sureAnswersOnly != 1) return false;
-    if (judgeMatch(*base, *matcher, **record, similar).sure) return false;
+    if (isSureMatch(*base, matcher, **record, similar)) return false;
     if (setAside != nullptr) *setAside = **record;
     if (setAsideSimilar != nullptr) *setAsideSimilar = similar;
     record->reset();

@@ -69,13 +69,19 @@ struct MatcherState {
   int russianTime = 0;
   std::vector<MatchCount> nearMissCounts;
   std::vector<Place> nearMissPlaces;
+  // A hash of each record's question text, 0 until «Отвечать только
+  // уверенно» needs it (reply/sure_match.h).
+  std::vector<std::uint64_t> questionHashes;
 };
 
 // Once the records from `from` on were parsed afresh: drops their scores,
-// which the word index no longer leads to.
+// which the word index no longer leads to, and their question hashes.
 inline void dropScoresFrom(MatcherState* matcher, int from) {
   if (matcher->matchCounts.size() > static_cast<std::size_t>(from)) {
     matcher->matchCounts.resize(from);
+  }
+  if (matcher->questionHashes.size() > static_cast<std::size_t>(from)) {
+    matcher->questionHashes.resize(from);
   }
 }
 

@@ -1,8 +1,10 @@
 #include "reply/sure_match.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
-#include <unordered_set>
 
 #include "base/lookalike.h"
 #include "base/russian_stem.h"
@@ -12,18 +14,35 @@
 namespace zorvan {
 namespace {
 
-// Different questions of the records holding the word, counted up to limit.
-int questionsHolding(const KnowledgeBase& base, std::string_view word, int limit) {
+// The hash of record's question, computed once until the record is parsed
+// afresh; never 0.
+std::uint64_t questionHash(const KnowledgeBase& base, MatcherState* matcher, int record) {
+  std::vector<std::uint64_t>& hashes = matcher->questionHashes;
+  if (hashes.size() < static_cast<std::size_t>(base.recordCount)) {
+    hashes.resize(static_cast<std::size_t>(base.recordCount), 0);
+  }
+  std::uint64_t& hash = hashes[static_cast<std::size_t>(record)];
+  if (hash == 0) hash = std::hash<std::string_view>{}(base.questions[record]) | 1;
+  return hash;
+}
+
+// Different questions of the records holding the word, counted up to limit
+// (two questions of the same 64-bit hash count once).
+int questionsHolding(const KnowledgeBase& base, MatcherState* matcher, std::string_view word,
+                     int limit) {
   const WordIndex& index = base.variantWords;
   const WordId key = index.findKey(word);
   if (key == kNoWord) return 0;
-  std::unordered_set<std::string_view> seen;
+  std::vector<std::uint64_t> seen;
+  seen.reserve(static_cast<std::size_t>(limit));
   int lastRecord = -1;
   for (const Posting posting : index.postingsOf(key)) {
     const int record = recordOf(placeIn(posting));
     if (record == lastRecord || record >= base.recordCount) continue;
     lastRecord = record;
-    seen.insert(base.questions[record]);
+    const std::uint64_t hash = questionHash(base, matcher, record);
+    if (std::find(seen.begin(), seen.end(), hash) != seen.end()) continue;
+    seen.push_back(hash);
     if (static_cast<int>(seen.size()) >= limit) break;
   }
   return static_cast<int>(seen.size());
@@ -62,51 +81,50 @@ int frequentWordQuestions(const KnowledgeBase& base) {
                   (base.recordCount + kFrequentPerRecords - 1) / kFrequentPerRecords);
 }
 
-SureVerdict judgeMatch(const KnowledgeBase& base, const MatcherState& matcher, int record,
-                       bool similar) {
+SureVerdict judgeMatch(const KnowledgeBase& base, MatcherState* matcher, int record, bool similar) {
   SureVerdict verdict;
   verdict.frequentAt = frequentWordQuestions(base);
   if (record < 0 || record >= base.recordCount) return verdict;
-  const std::vector<std::string> words = countingWords(base, matcher, similar);
+  const std::vector<std::string> words = countingWords(base, *matcher, similar);
   const auto variants = base.variantWords[static_cast<std::size_t>(record)];
-
-  // The variant the matcher takes: the highest score, a complete one first.
-  int bestVariant = -1;
-  int bestScore = 0;
-  bool bestComplete = false;
+  bool anyRare = false;
   for (std::size_t v = 0; v < variants.size(); ++v) {
     const auto variant = variants[v];
-    int score = 0;
+    bool whole = variant.size() > 0;
     for (std::size_t w = 0; w < variant.size(); ++w) {
-      for (const std::string& word : words) score += alike(variant[w], word, similar) ? 1 : 0;
+      const std::string_view stored = variant[w];
+      const bool matched = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+        return alike(stored, word, similar);
+      });
+      whole = whole && matched;
+      const bool listed = std::any_of(verdict.restsOn.begin(), verdict.restsOn.end(),
+                                      [&](const RestingWord& r) { return r.word == stored; });
+      if (!matched || listed) continue;
+      const int questions = questionsHolding(base, matcher, stored, verdict.frequentAt);
+      anyRare = anyRare || questions < verdict.frequentAt;
+      verdict.restsOn.push_back({std::string(stored), questions});
     }
-    const bool complete = score == static_cast<int>(variant.size());
-    if (score > bestScore || (score == bestScore && score > 0 && complete && !bestComplete)) {
-      bestVariant = static_cast<int>(v);
-      bestScore = score;
-      bestComplete = complete;
-    }
-  }
-  if (bestVariant < 0) return verdict;
-
-  const auto variant = variants[static_cast<std::size_t>(bestVariant)];
-  bool anyRare = false;
-  verdict.wholeQuestion = true;
-  for (std::size_t w = 0; w < variant.size(); ++w) {
-    const std::string_view stored = variant[w];
-    const bool matched = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-      return alike(stored, word, similar);
-    });
-    verdict.wholeQuestion = verdict.wholeQuestion && matched;
-    const bool listed = std::any_of(verdict.restsOn.begin(), verdict.restsOn.end(),
-                                    [&](const RestingWord& r) { return r.word == stored; });
-    if (!matched || listed) continue;
-    const int questions = questionsHolding(base, stored, verdict.frequentAt);
-    anyRare = anyRare || questions < verdict.frequentAt;
-    verdict.restsOn.push_back({std::string(stored), questions});
+    verdict.wholeQuestion = verdict.wholeQuestion || whole;
   }
   verdict.sure = verdict.wholeQuestion || anyRare || verdict.restsOn.empty();
   return verdict;
+}
+
+bool isSureMatch(const KnowledgeBase& base, MatcherState* matcher, int record, bool similar) {
+  if (!similar) {
+    // A counted word of fewer variants than the mark is held by fewer
+    // questions still: if the record holds it, the match is sure.
+    const int frequentAt = frequentWordQuestions(base);
+    const Posting first = postingOf(placeOf(record, 0), 0, 0);
+    const Posting after = postingOf(placeOf(record + 1, 0), 0, 0);
+    for (const WordId key : matcher->scoredKeys) {
+      const std::span<const Posting> postings = base.variantWords.postingsOf(key);
+      if (postings.size() >= static_cast<std::size_t>(frequentAt)) continue;
+      const auto at = std::lower_bound(postings.begin(), postings.end(), first);
+      if (at != postings.end() && *at < after) return true;
+    }
+  }
+  return judgeMatch(base, matcher, record, similar).sure;
 }
 
 }  // namespace zorvan

@@ -29,22 +29,26 @@ struct RestingWord {
 };
 
 struct SureVerdict {
-  // The phrase holds every word of the variant (for the second look: a
-  // word like it), some resting word is not frequent, or there is none to
-  // judge.
+  // The phrase holds every word of one of the record's variants (for the
+  // second look: a word like it), some resting word is not frequent, or
+  // there is none to judge.
   bool sure = true;
   bool wholeQuestion = false;
   int frequentAt = 0;
-  // The words of the record's best variant that the phrase's words matched
-  // (for the second look: were like), in the variant's order, each once.
+  // The words of the record's variants that the phrase's words matched
+  // (for the second look: were like), in the record's order, each once.
   std::vector<RestingWord> restsOn;
 };
 
 // Judges the match of the phrase in inputWords to record: by the equality
 // of words, or, for a record the second look found (similar), by their
-// likeness (reply/near_miss.h). The record's variant judged is the one the
-// matcher would take: the highest score, a complete one first, the first.
-SureVerdict judgeMatch(const KnowledgeBase& base, const MatcherState& matcher, int record,
-                       bool similar);
+// likeness (reply/near_miss.h).
+// Keeps the hashes of the questions it compares in matcher.
+SureVerdict judgeMatch(const KnowledgeBase& base, MatcherState* matcher, int record, bool similar);
+
+// judgeMatch(...).sure, for a reply: right after findBestRecord (whose
+// scoredKeys it reads) or findNearMissRecord gave record. Most sure matches
+// rest on a word of few variants, and are told by its postings alone.
+bool isSureMatch(const KnowledgeBase& base, MatcherState* matcher, int record, bool similar);
 
 }  // namespace zorvan

@@ -82,7 +82,7 @@ TEST_F(SureMatchTest, MatchesRestingOnlyOnFrequentWordsAreSetAside) {
 TEST_F(SureMatchTest, TheVerdictNamesTheWordsTheMatchRestsOn) {
   state.inputText = cp("Любишь ли ты чай?");
   tokenizeInput(state, &state);
-  const SureVerdict verdict = judgeMatch(state, state, 1, false);
+  const SureVerdict verdict = judgeMatch(state, &state, 1, false);
   EXPECT_TRUE(verdict.sure);
   EXPECT_EQ(verdict.frequentAt, 3);
   ASSERT_EQ(verdict.restsOn.size(), 3u);
@@ -96,7 +96,7 @@ TEST_F(SureMatchTest, TheVerdictNamesTheWordsTheMatchRestsOn) {
 
   state.inputText = cp("ты умеешь летать");
   tokenizeInput(state, &state);
-  const SureVerdict guess = judgeMatch(state, state, 1, false);
+  const SureVerdict guess = judgeMatch(state, &state, 1, false);
   EXPECT_FALSE(guess.sure);
   ASSERT_EQ(guess.restsOn.size(), 1u);
   EXPECT_EQ(utf8(guess.restsOn[0].word), "ты");
