@@ -1,6 +1,7 @@
 #include "reply/sure_match.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -26,17 +27,13 @@ std::uint64_t questionHash(const KnowledgeBase& base, MatcherState* matcher, int
   return hash;
 }
 
-// Different questions of the records holding the word, counted up to limit
+// Different questions of the records holding the key, counted up to limit
 // (two questions of the same 64-bit hash count once).
-int questionsHolding(const KnowledgeBase& base, MatcherState* matcher, std::string_view word,
-                     int limit) {
-  const WordIndex& index = base.variantWords;
-  const WordId key = index.findKey(word);
-  if (key == kNoWord) return 0;
+int questionsHolding(const KnowledgeBase& base, MatcherState* matcher, WordId key, int limit) {
   std::vector<std::uint64_t> seen;
   seen.reserve(static_cast<std::size_t>(limit));
   int lastRecord = -1;
-  for (const Posting posting : index.postingsOf(key)) {
+  for (const Posting posting : base.variantWords.postingsOf(key)) {
     const int record = recordOf(placeIn(posting));
     if (record == lastRecord || record >= base.recordCount) continue;
     lastRecord = record;
@@ -46,6 +43,12 @@ int questionsHolding(const KnowledgeBase& base, MatcherState* matcher, std::stri
     if (static_cast<int>(seen.size()) >= limit) break;
   }
   return static_cast<int>(seen.size());
+}
+
+int questionsHolding(const KnowledgeBase& base, MatcherState* matcher, std::string_view word,
+                     int limit) {
+  const WordId key = base.variantWords.findKey(word);
+  return key == kNoWord ? 0 : questionsHolding(base, matcher, key, limit);
 }
 
 // The phrase's words that count: not stop words; for the second look, their
@@ -111,20 +114,37 @@ SureVerdict judgeMatch(const KnowledgeBase& base, MatcherState* matcher, int rec
 }
 
 bool isSureMatch(const KnowledgeBase& base, MatcherState* matcher, int record, bool similar) {
-  if (!similar) {
-    // A counted word of fewer variants than the mark is held by fewer
-    // questions still: if the record holds it, the match is sure.
-    const int frequentAt = frequentWordQuestions(base);
-    const Posting first = postingOf(placeOf(record, 0), 0, 0);
-    const Posting after = postingOf(placeOf(record + 1, 0), 0, 0);
-    for (const WordId key : matcher->scoredKeys) {
-      const std::span<const Posting> postings = base.variantWords.postingsOf(key);
-      if (postings.size() >= static_cast<std::size_t>(frequentAt)) continue;
-      const auto at = std::lower_bound(postings.begin(), postings.end(), first);
-      if (at != postings.end() && *at < after) return true;
+  if (similar) return judgeMatch(base, matcher, record, similar).sure;
+  // By the postings of the phrase's counted words at the record alone: a
+  // word of fewer variants than the mark is held by fewer questions still.
+  const int frequentAt = frequentWordQuestions(base);
+  const Posting first = postingOf(placeOf(record, 0), 0, 0);
+  const Posting after = postingOf(placeOf(record + 1, 0), 0, 0);
+  std::array<std::span<const Posting>, kMaxInputWords> held;
+  std::array<WordId, kMaxInputWords> heldKeys{};
+  std::size_t heldCount = 0;
+  for (const WordId key : matcher->scoredKeys) {
+    const std::span<const Posting> postings = base.variantWords.postingsOf(key);
+    const auto from = std::lower_bound(postings.begin(), postings.end(), first);
+    const auto to = std::lower_bound(from, postings.end(), after);
+    if (from == to || heldCount == held.size()) continue;
+    if (postings.size() < static_cast<std::size_t>(frequentAt)) return true;
+    held[heldCount] = std::span<const Posting>(from, to);
+    heldKeys[heldCount++] = key;
+  }
+  // A variant whose every word the phrase holds.
+  std::array<int, kMaxVariants> covered{};
+  for (std::size_t k = 0; k < heldCount; ++k) {
+    for (const Posting posting : held[k]) {
+      const int variant = static_cast<int>(variantOf(placeIn(posting)));
+      covered[variant] += timesOf(posting);
+      if (covered[variant] == wordsOf(posting)) return true;
     }
   }
-  return judgeMatch(base, matcher, record, similar).sure;
+  for (std::size_t k = 0; k < heldCount; ++k) {
+    if (questionsHolding(base, matcher, heldKeys[k], frequentAt) < frequentAt) return true;
+  }
+  return heldCount == 0;
 }
 
 }  // namespace zorvan
