@@ -128,6 +128,14 @@ Bases& bases() {
 using Matcher = std::optional<int> (*)(ChatState*);
 
 std::optional<int> indexedMatcher(ChatState* state) { return findBestRecord(state, state); }
+// The reply's record with «Отвечать только уверенно» on: the match, then
+// the judgement of the words it rests on.
+std::optional<int> sureMatcher(ChatState* state) {
+  state->sureAnswersOnly = 1;
+  const std::optional<int> best = findAnsweringRecord(state, state);
+  state->sureAnswersOnly = 0;
+  return best;
+}
 std::optional<int> referenceMatcher(ChatState* state) {
   return findBestRecordReference(*state, state);
 }
@@ -448,6 +456,15 @@ std::shared_ptr<std::vector<std::string>> registerMostFrequentWords(
         ->Repetitions(indexed ? 5 : referenceRepetitions)
         ->ReportAggregatesOnly(true);
   }
+  const std::string sure =
+      "reply/" + baseName + "/" + std::to_string(words) + "w/indexed/sure_answers_only";
+  benchmark::RegisterBenchmark(sure.c_str(),
+                               [phrases, state](benchmark::State& run) {
+                                 replies(run, (bases().*state)(), *phrases, sureMatcher, false);
+                               })
+      ->Unit(unit)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
   return phrases;
 }
 
@@ -507,6 +524,14 @@ void registerAll() {
             ->ReportAggregatesOnly(true);
       }
     }
+    benchmark::RegisterBenchmark(
+        ("reply/realistic/" + std::to_string(words) + "w/indexed/sure_answers_only").c_str(),
+        [phrases](benchmark::State& run) {
+          replies(run, bases().realisticState(), *phrases, sureMatcher, false);
+        })
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     if (words == 5) {
       // Misses: the plain matching alone, and with the second look.
       for (const bool secondLook : {false, true}) {

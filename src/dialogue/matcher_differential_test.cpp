@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "reply/answer.h"
 #include "reply/matcher.h"
 #include "reply/reference_matcher.h"
+#include "reply/sure_match.h"
 #include "reply/tokenize.h"
 #include "testing/program_folder_fixture.h"
 
@@ -563,6 +566,109 @@ TEST_F(MatcherDifferentialTest, TheHighestScoreKeepsItsValue) {
     EXPECT_EQ(state.matchCounts[1][0], kMaxInputWords * kMaxVariantWords);
     EXPECT_EQ(state.matchCounts[1][1], kMaxInputWords);
     EXPECT_EQ(state.matchCounts[0][0], 0);
+  }
+}
+
+// «Отвечать только уверенно» off, or a folder without "Nastroyki.ini": the
+// answering record is the reference matcher's (the plain second look's when
+// that is on). On, without the second look: the reference's record, or none
+// exactly when the rule finds that record's match resting on frequent words.
+class SureSwitchDifferentialTest : public MatcherDifferentialTest {
+ protected:
+  // Both checks on one phrase. reference: a copy of the state with the same
+  // base, or nullptr to copy it here.
+  void expectBoth(const std::string& phrase, ChatState* reference = nullptr) {
+    ChatState copy;
+    if (reference == nullptr) {
+      copy = state;
+      reference = &copy;
+    }
+    state.inputText = phrase;
+    tokenizeInput(state, &state);
+    reference->inputText = phrase;
+    tokenizeInput(*reference, reference);
+    const std::optional<int> plain = findBestRecordReference(*reference, reference);
+    std::optional<int> expected = plain;
+    if (!expected && state.understandSimilar == 1) expected = nearMissReference(*reference);
+    ASSERT_EQ(findAnsweringRecord(&state, &state), expected)
+        << "phrase: " << utf8(phrase) << ", second look " << state.understandSimilar;
+    expectOnlyGuessesSetAside(phrase, plain);
+  }
+
+  void expectOnlyGuessesSetAside(const std::string& phrase, std::optional<int> expected) {
+    const int similar = state.understandSimilar;
+    state.understandSimilar = 0;
+    state.sureAnswersOnly = 1;
+    const std::optional<int> got = findAnsweringRecord(&state, &state);
+    state.sureAnswersOnly = 0;
+    state.understandSimilar = similar;
+    if (!expected) {
+      ASSERT_EQ(got, std::nullopt) << utf8(phrase);
+      return;
+    }
+    const bool sure = judgeMatch(state, &state, *expected, false).sure;
+    ASSERT_EQ(got, sure ? expected : std::nullopt) << utf8(phrase);
+  }
+
+  static std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+};
+
+TEST_F(SureSwitchDifferentialTest, OffOrUnsetEveryReplyIsTheDesignsOnRandomBases) {
+  const char* const settings[] = {nullptr, "OtvechatUverenno=0\n",
+                                  "PonimatPohozhie=1\nOtvechatUverenno=0\n", "PonimatPohozhie=1\n",
+                                  "VremyaPoRusski=1\n"};
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random.seed(seed);
+    std::filesystem::remove(folder / "Nastroyki.ini");
+    const char* kept = settings[below(5)];
+    if (kept != nullptr) writeFile("Nastroyki.ini", kept);
+    startOnRandomBase();
+    ASSERT_EQ(state.sureAnswersOnly, 0) << (kept ? kept : "no settings file");
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      if (chance(10)) teach(phrase(), cp("Выучено") + std::to_string(step));
+      expectBoth(chance(40) ? mutatedPhrase() : phrase());
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(SureSwitchDifferentialTest, OffOrUnsetEveryReplyIsTheDesignsOnTheStarterBase) {
+  const std::string data = ZORVAN_DATA_DIR;
+  writeFile("Baza.bzk", readAll(data + "/Baza.bzk"));
+  writeFile("Iskluchenie.txt", readAll(data + "/Iskluchenie.txt"));
+  // Every stored variant, some with a word more, and some people's typing.
+  std::vector<std::string> phrases;
+  start();
+  for (int i = 0; i < state.recordCount; ++i) {
+    std::size_t start = 0;
+    const std::string& question = state.questions[i];
+    while (start <= question.size()) {
+      std::size_t end = question.find('#', start);
+      if (end == std::string::npos) end = question.size();
+      phrases.push_back(question.substr(start, end - start));
+      if (phrases.size() % 3 == 0) phrases.push_back(phrases.back() + cp(" сегодня"));
+      start = end + 1;
+    }
+  }
+  random.seed(7);
+  for (int k = 0; k < 200; ++k) phrases.push_back(mutatedPhrase());
+  for (const bool withFile : {false, true}) {
+    std::filesystem::remove(folder / "Nastroyki.ini");
+    if (withFile) writeFile("Nastroyki.ini", "OtvechatUverenno=0\n");
+    start();
+    ASSERT_EQ(state.sureAnswersOnly, 0);
+    ChatState reference = state;
+    for (const std::string& p : phrases) {
+      expectBoth(p, &reference);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 

@@ -134,6 +134,36 @@ void takeSecondLook(ChatState* state, const std::vector<LikeScore>& scores,
   why->secondLookWords = likeWordsIn(*state, why->secondLook, counted);
 }
 
+// The match «Отвечать только уверенно» set aside in the latest reply.
+void explainSetAside(ChatState* state, const std::vector<std::string>& counted, WhyAnswer* why) {
+  const ChatState& s = *state;
+  const int record = s.lastReplySetAside;
+  if (record < 0 || record >= s.recordCount) return;
+  // The base may have changed since: shown only while the record there
+  // still matches by frequent words alone.
+  const SureVerdict verdict = judgeMatch(s, state, record, s.lastSetAsideSimilar);
+  if (verdict.sure) return;
+  why->setAside = scored(s, record, counted, s.lastSetAsideSimilar);
+  why->setAsideVerdict = verdict;
+}
+
+void setAsideLines(const WhyAnswer& why, std::vector<std::string>* lines) {
+  const SureVerdict& verdict = why.setAsideVerdict;
+  lines->emplace_back(
+      "Включено «Отвечать только уверенно»: запись ниже совпала только по частым словам, "
+      "и я не стал гадать."_cp);
+  std::string words;
+  for (const RestingWord& word : verdict.restsOn) {
+    if (!words.empty()) words.append(", ");
+    words.append(word.word).append(" ").append(std::to_string(word.questions));
+    if (word.questions >= verdict.frequentAt) words.append("+");
+  }
+  lines->push_back(std::string("Совпавшие слова и в скольких разных вопросах базы они есть: "_cp) +
+                   words + std::string(" (частое слово — в "_cp) +
+                   std::to_string(verdict.frequentAt) + std::string(" и больше)."_cp));
+  describeRecord(why.setAside, lines);
+}
+
 }  // namespace
 
 WhyAnswer explainLastReply(ChatState* state) {
@@ -174,6 +204,7 @@ WhyAnswer explainLastReply(ChatState* state) {
       }
     }
   } else if (why.kind == ReplyKind::notUnderstood) {
+    explainSetAside(state, counted, &why);
     // The input words are still that reply's phrase.
     std::vector<LikeScore> scores = scoreLikeVariants(state, state);
     // The best few records, each by its best variant: the larger share of
@@ -228,8 +259,12 @@ std::vector<std::string> whyLines(const WhyAnswer& why) {
     lines.push_back(std::string("Не в счёт (из списка пропускаемых слов): "_cp) +
                     joined(why.stopWords, " "));
   }
-  if (why.kind == ReplyKind::notUnderstood) {
+  if (why.kind == ReplyKind::notUnderstood && why.setAside.record >= 0) {
+    setAsideLines(why, &lines);
+  } else if (why.kind == ReplyKind::notUnderstood) {
     lines.emplace_back("Ни один вопрос базы не набрал совпадений: поэтому «Не понял...»."_cp);
+  }
+  if (why.kind == ReplyKind::notUnderstood) {
     if (why.nearest.empty()) {
       lines.emplace_back("Похожих слов в вопросах базы тоже нет."_cp);
     } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/word_likeness.h"
+#include "reply/sure_match.h"
 #include "state/chat_state.h"
 
 namespace zorvan::edit {
@@ -56,6 +57,12 @@ struct WhyAnswer {
   WhyRecord secondLook;
   std::vector<LikeWord> secondLookWords;
   int understandSimilar = 0;
+
+  // After «Не понял...» with «Отвечать только уверенно» on: the record that
+  // matched only by frequent words and was set aside (record -1: none), and
+  // the verdict on its words.
+  WhyRecord setAside;
+  SureVerdict setAsideVerdict;
 };
 
 // The explanation of the latest reply (lastReply... of the state).

@@ -11,6 +11,7 @@
 #include "reply/matcher.h"
 #include "reply/near_miss.h"
 #include "reply/random_pick.h"
+#include "reply/sure_match.h"
 #include "text/cp1251.h"
 #include "text/latin_case.h"
 
@@ -127,15 +128,30 @@ bool holdsForbiddenAnswer(const KnowledgeBase& base, int record) {
          !forbiddenWordIn(base.forbiddenWords, base.answers[record]).empty();
 }
 
-std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
-                                       ReplyKind* kind) {
+std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher, ReplyKind* kind,
+                                       int* setAside, bool* setAsideSimilar) {
+  if (setAside != nullptr) *setAside = -1;
+  if (setAsideSimilar != nullptr) *setAsideSimilar = false;
+  // A guess counts as no match. The second look is for phrases whose words
+  // the base does not hold; one whose words it holds, too commonly, is not
+  // looked at again.
+  const auto keepIfSure = [&](std::optional<int>* record, bool similar) {
+    if (!*record || matcher->sureAnswersOnly != 1) return false;
+    if (isSureMatch(*base, matcher, **record, similar)) return false;
+    if (setAside != nullptr) *setAside = **record;
+    if (setAsideSimilar != nullptr) *setAsideSimilar = similar;
+    record->reset();
+    return true;
+  };
   ReplyKind found = ReplyKind::matched;
   std::optional<int> best = findBestRecord(base, matcher);
   if (best && holdsForbiddenAnswer(*base, *best)) best = bestAllowedRecord(base, *matcher);
-  if (!best && matcher->understandSimilar == 1) {
+  const bool guessed = keepIfSure(&best, false);
+  if (!best && !guessed && matcher->understandSimilar == 1) {
     best = findNearMissRecord(base, matcher);
     if (best && holdsForbiddenAnswer(*base, *best)) best = nearMissAllowedRecord(base, matcher);
     found = ReplyKind::similar;
+    keepIfSure(&best, true);
   }
   if (kind != nullptr) *kind = best ? found : ReplyKind::notUnderstood;
   return best;
@@ -145,7 +161,8 @@ bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matche
                    const DataFolder& folder, Platform* platform, bool mayBeTaught) {
   Controls& c = *controls;
   MatcherState& m = *matcher;
-  const std::optional<int> best = findAnsweringRecord(base, matcher, &m.lastReplyKind);
+  const std::optional<int> best = findAnsweringRecord(base, matcher, &m.lastReplyKind,
+                                                      &m.lastReplySetAside, &m.lastSetAsideSimilar);
   m.lastReplyBest = -1;
   m.lastReplyGiven = -1;
   if (!best) {

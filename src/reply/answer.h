@@ -26,10 +26,15 @@ bool replyToPhrase(Controls* controls, KnowledgeBase* base, MatcherState* matche
 
 // The record replyToPhrase answers from: findBestRecord's, or, when that
 // finds nothing and understandSimilar is 1, findNearMissRecord's; records
-// whose answer holds a forbidden word left out of both. kind, when
-// given, is set to which of them found it, or to notUnderstood.
+// whose answer holds a forbidden word left out of both. When
+// sureAnswersOnly is 1, a record whose match rests only on frequent words
+// (reply/sure_match.h) counts as none found, and a phrase so matched gets no
+// second look. kind, when given, is set to which of them found it, or to
+// notUnderstood; setAside, when given, to the last record set aside so (-1:
+// none) and setAsideSimilar to whether the second look found it.
 std::optional<int> findAnsweringRecord(KnowledgeBase* base, MatcherState* matcher,
-                                       ReplyKind* kind = nullptr);
+                                       ReplyKind* kind = nullptr, int* setAside = nullptr,
+                                       bool* setAsideSimilar = nullptr);
 
 // Whether the answer of record holds a word of the base's forbidden list
 // ("Zapret.txt"). Such an answer is never given: replyToPhrase and

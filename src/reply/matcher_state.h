@@ -51,6 +51,11 @@ struct MatcherState {
   ReplyKind lastReplyKind = ReplyKind::none;
   int lastReplyBest = -1;
   int lastReplyGiven = -1;
+  // The record that matched the latest phrase but was set aside as a guess
+  // by «Отвечать только уверенно» (-1: none), and whether the second look
+  // had found it.
+  int lastReplySetAside = -1;
+  bool lastSetAsideSimilar = false;
 
   // The second look at a phrase nothing matched (1: on): words like the
   // phrase's words count too (see reply/near_miss.h). The second look's
@@ -64,13 +69,19 @@ struct MatcherState {
   int russianTime = 0;
   std::vector<MatchCount> nearMissCounts;
   std::vector<Place> nearMissPlaces;
+  // A hash of each record's question text, 0 until «Отвечать только
+  // уверенно» needs it (reply/sure_match.h).
+  std::vector<std::uint64_t> questionHashes;
 };
 
 // Once the records from `from` on were parsed afresh: drops their scores,
-// which the word index no longer leads to.
+// which the word index no longer leads to, and their question hashes.
 inline void dropScoresFrom(MatcherState* matcher, int from) {
   if (matcher->matchCounts.size() > static_cast<std::size_t>(from)) {
     matcher->matchCounts.resize(from);
+  }
+  if (matcher->questionHashes.size() > static_cast<std::size_t>(from)) {
+    matcher->questionHashes.resize(from);
   }
 }
 
