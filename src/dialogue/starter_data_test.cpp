@@ -467,13 +467,20 @@ TEST_F(StarterConversationTest, AnUnknownPhraseStillAsksToBeTaught) {
   EXPECT_EQ(lastPaneLine(), " Гомбрик:   Вот это да.");
 }
 
-TEST_F(StarterConversationTest, ANewFolderUnderstandsSimilarWordsAndTellsTheTimeInRussian) {
-  EXPECT_EQ(readDataFile("Nastroyki.ini"), "PonimatPohozhie=1\r\nVremyaPoRusski=1\r\n");
+TEST_F(StarterConversationTest, ANewFolderUnderstandsSimilarWordsAnswersSurelyAndSaysTheTime) {
+  EXPECT_EQ(readDataFile("Nastroyki.ini"),
+            "PonimatPohozhie=1\r\nVremyaPoRusski=1\r\nOtvechatUverenno=1\r\n");
   writeFile("Nastroyki.ini", readDataFile("Nastroyki.ini"));
   startWithStarterFiles();
   EXPECT_EQ(state.understandSimilar, 1);
   EXPECT_EQ(state.russianTime, 1);
   EXPECT_TRUE(menuItemChecked(state, kCommandRussianTime));
+  EXPECT_EQ(state.sureAnswersOnly, 1);
+  // A guess on a frequent word alone is not said: the bot asks to be taught.
+  say("Сколько у тебя пальцев");
+  EXPECT_EQ(state.awaitingAnswer, 1);
+  EXPECT_TRUE(lastPaneLine().starts_with(" Гомбрик:   Не понял...")) << lastPaneLine();
+  say("");
   say("который час?");
   static const std::regex russianTime(
       " Гомбрик:   (понедельник|вторник|среда|четверг|пятница|суббота|воскресенье), "

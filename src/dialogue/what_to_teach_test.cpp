@@ -191,6 +191,7 @@ TEST_F(WhatToTeachTest, ThePhraseTheConversationWaitsForIsTaughtOnce) {
 
 TEST_F(WhatToTeachTest, RefusedAnswersWriteNothing) {
   writeFile("Baza.bzk", cp(kBase));
+  writeFile("Zapret.txt", cp("!дурак*\r\n"));
   start();
   declined("Какого цвета небо");
   WhatToTeach list(&state);
@@ -204,6 +205,11 @@ TEST_F(WhatToTeachTest, RefusedAnswersWriteNothing) {
       {"no row", {}, "синего", "Не выбрано ни одной фразы."},
       {"a row past the end", {7}, "синего", "Не выбрано ни одной фразы."},
       {"# ends an answer", {0}, "синего # и голубого", nullptr},
+      {"a forbidden word",
+       {0},
+       "Дураку ясно",
+       "Слово «Дураку» я в ответах не говорю: оно в списке запретных слов (Zapret.txt). Напишите "
+       "ответ без него."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,6 +221,17 @@ TEST_F(WhatToTeachTest, RefusedAnswersWriteNothing) {
     EXPECT_EQ(utf8(base()), kBase);
     EXPECT_EQ(list.rows().size(), 1u);
   }
+  // A proposal made before its word was put in the list stays a proposal.
+  writeFile("Predlozheniya.txt", cp("Сам дурак.#Кто ты.\r\n"));
+  list.reload();
+  ASSERT_EQ(list.rows()[0].kind, TeachRowKind::proposal);
+  const TeachResult accepted = list.accept(0);
+  EXPECT_FALSE(accepted.done);
+  EXPECT_EQ(utf8(accepted.message),
+            "Слово «дурак» я в ответах не говорю: оно в списке запретных слов (Zapret.txt). "
+            "Напишите ответ без него.");
+  EXPECT_EQ(utf8(base()), kBase);
+  EXPECT_EQ(utf8(readFile("Predlozheniya.txt")), "Сам дурак.#Кто ты.\r\n");
 }
 
 TEST_F(WhatToTeachTest, DismissedRowsAreKeptAsideAndNotShownAgain) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/forbidden_words.h"
 #include "core/capitalise.h"
 #include "core/controls.h"
 #include "reply/answer.h"
@@ -18,6 +19,15 @@ namespace zorvan::edit {
 namespace {
 
 using namespace zorvan::literals;
+
+constexpr std::string_view kForbiddenBefore = "Слово «"_cp;
+constexpr std::string_view kForbiddenAfter =
+    "» я в ответах не говорю: оно в списке запретных слов (Zapret.txt). Напишите ответ без него."_cp;
+
+// An answer holding a word of "Zapret.txt" is not taught here either.
+std::string forbiddenInViewText(std::string_view word) {
+  return std::string(kForbiddenBefore).append(word).append(kForbiddenAfter);
+}
 
 // The history is read in pieces of this size: memory stays bounded whatever
 // its size, and one piece is few enough calls for a fast read.
@@ -245,6 +255,9 @@ TeachResult WhatToTeach::answer(const std::vector<std::size_t>& rows, std::strin
   const std::string answer = sentenceCased(answerText);
   if (answer.empty()) return {false, std::string(teach_text::kNoAnswer)};
   if (answer.find('#') != std::string::npos) return {false, std::string(refusedAnswerText())};
+  if (std::string word = forbiddenWordIn(state_->forbiddenWords, answer); !word.empty()) {
+    return {false, forbiddenInViewText(word)};
+  }
   std::string record = answer;
   std::vector<Proposal> answered;
   for (const TeachRow* row : chosen) {
@@ -289,6 +302,10 @@ TeachResult WhatToTeach::accept(std::size_t row, std::string_view editedAnswer) 
   const Proposal proposal = rows_[row].proposal;
   const std::string answer = editedAnswer.empty() ? proposal.answer : sentenceCased(editedAnswer);
   if (answer.find('#') != std::string::npos) return {false, std::string(refusedAnswerText())};
+  // A proposal made before the word was put in the list is not kept either.
+  if (std::string word = forbiddenWordIn(state_->forbiddenWords, answer); !word.empty()) {
+    return {false, forbiddenInViewText(word)};
+  }
   if (state_->recordCount >= kMaxRecords) return {false, std::string(teach_text::kMemoryFull)};
   if (!removeProposal(*state_, proposal)) return {false, std::string(teach_text::kProposalsBusy)};
   const std::string record = answer + "#" + proposal.question;
