@@ -34,7 +34,9 @@ probe editor paste questions 'Кот\r\nКошка\nКиса\r'
 expect_probe $'Кот\nКошка\nКиса' editor questions
 
 probe editor at save | click_at
-expect_probe "Запись добавлена в базу." editor message
+# «Кот» goes on being answered by the older record, and the editor says so.
+expect_probe "Запись добавлена в базу. На вопрос «Кот» всегда отвечает запись «Мяу.»." \
+  editor message
 expect_file Baza.bzk "$base"$'\r\n!Мяу, мур.#Кот#Кошка#Киса'
 press "editor" Escape
 probe closed 10 editor || fail "Escape did not close the editor"

@@ -54,12 +54,12 @@ press menu Down Right Return
 for _ in $(seq 25); do [ "$(probe input)" = "_TIME_" ] && break; sleep 0.2; done
 [ "$(probe input)" = "_TIME_" ] || fail "the keyboard's menu command left '$(probe input)' in the box"
 
-# The mouse: «Управление», then «Последняя фраза» (the second of its four
+# The mouse: «Управление», then «Последняя фраза» (the second of its eight
 # items) brings back the last phrase in place of the directive.
 read -r menu_x menu_y < <(probe menubar)
 xdotool mousemove "$menu_x" "$menu_y" click 1
 popup=""
-for _ in $(seq 25); do popup=$(probe popup 1 4 || true); [ -n "$popup" ] && break; sleep 0.2; done
+for _ in $(seq 25); do popup=$(probe popup 1 8 || true); [ -n "$popup" ] && break; sleep 0.2; done
 [ -n "$popup" ] || fail "a click on «Управление» opened no menu"
 read -r item_x item_y <<< "$popup"
 xdotool mousemove "$item_x" "$item_y" click 1
