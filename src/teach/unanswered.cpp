@@ -1,6 +1,7 @@
 #include "teach/unanswered.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/normalise.h"
 #include "core/pane.h"
@@ -147,15 +148,23 @@ bool HistoryScan::readMore(std::size_t bytes, UnansweredCollector* collector) {
   // Every line after the first "\n" of the piece is whole; the first may
   // begin in the older bytes not read yet. The file's last line end ends
   // its last line: nothing follows it.
+  // The line ends are found front to back, where memchr is fast, and the
+  // lines then given back to front.
+  std::vector<std::size_t>& newlines = newlines_;
+  newlines.clear();
+  for (const char* at = piece.data();
+       const char* found = static_cast<const char*>(
+           std::memchr(at, '\n', static_cast<std::size_t>(piece.data() + piece.size() - at)));
+       at = found + 1) {
+    newlines.push_back(static_cast<std::size_t>(found - piece.data()));
+  }
   std::size_t end = piece.size();
-  while (true) {
-    const std::size_t newline = end == 0 ? std::string::npos : piece.rfind('\n', end - 1);
-    if (newline == std::string::npos) break;
-    if (!atEnd_ || newline + 1 < end) {
-      giveLine(std::string_view(piece).substr(newline + 1, end - newline - 1), collector);
+  for (auto newline = newlines.rbegin(); newline != newlines.rend(); ++newline) {
+    if (!atEnd_ || *newline + 1 < end) {
+      giveLine(std::string_view(piece).substr(*newline + 1, end - *newline - 1), collector);
     }
     atEnd_ = false;
-    end = newline;
+    end = *newline;
   }
   carry_.assign(piece, 0, end);
   if (position_ == 0) {

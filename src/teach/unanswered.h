@@ -90,6 +90,7 @@ class HistoryScan {
   std::string carry_;
   // The bytes of the latest piece read, kept for the next.
   std::string piece_;
+  std::vector<std::size_t> newlines_;
   // No line end has been read yet: the file's last bytes come next.
   bool atEnd_ = true;
 };
