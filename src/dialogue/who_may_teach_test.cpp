@@ -339,6 +339,7 @@ TEST_F(WhoMayTeachTest, TheEditorRefusesAnAnswerHoldingAForbiddenWord) {
     writeFile("Zapret.txt", cp(kList));
     start();
     edit::KnowledgeEditor editor(&state);
+    editor.open();
     const edit::EditResult result =
         c.add ? editor.add(c.draft, false) : editor.replace(0, c.draft, false);
     EXPECT_EQ(utf8(result.message), c.message);

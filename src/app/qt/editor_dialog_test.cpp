@@ -958,6 +958,38 @@ class EditorDialogTest : public QObject {
     QCOMPARE(fileBytes("Predlozheniya.txt"), QByteArray());
   }
 
+  // With «Учиться в разговоре» at «с проверкой», an answer taught in the
+  // conversation waits as a proposal; accepted in «Чему научить?», the bot
+  // gives it.
+  void aProposalMadeInTheConversationIsAccepted() {
+    QFile settings(path("Nastroyki.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("UchitsyaVRazgovore=1\r\n");
+    settings.close();
+    start();
+    const QByteArray base = fileBytes("Baza.bzk");
+    say("кукабарра");
+    say("птица");
+    QVERIFY2(lastPaneLine().startsWith(" Гомбрик:  Понятно... Передам на проверку"),
+             qPrintable(lastPaneLine()));
+    QCOMPARE(fileBytes("Predlozheniya.txt"), cp("Птица.#Кукабарра.\r\n"));
+    QCOMPARE(fileBytes("Baza.bzk"), base);
+    bool shown = false;
+    press(Qt::Key_F5, [&](QWidget* modal) {
+      QCOMPARE(teachRows(modal).value(0), QString("Кукабарра. — Птица. |  |  | предложено"));
+      click(modal, kTeachAcceptName);
+      QCOMPARE(teachStatus(modal),
+               QString("Предложение принято и записано в базу: Птица.#Кукабарра."));
+      shown = true;
+      click(modal, kTeachCloseName);
+    });
+    QVERIFY(shown);
+    QCOMPARE(fileBytes("Baza.bzk"), base + cp("\r\n!Птица.#Кукабарра."));
+    QCOMPARE(fileBytes("Predlozheniya.txt"), QByteArray());
+    say("кукабарра");
+    QCOMPARE(lastPaneLine(), QString(" Гомбрик:   Птица."));
+  }
+
   // Marked rows go to the editor as one new record, one question a line;
   // F5 in the editor comes back to «Чему научить?».
   void markedRowsOpenInTheEditorAndF5ComesBack() {

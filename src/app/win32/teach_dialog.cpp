@@ -182,9 +182,11 @@ class TeachDialog : public DialogBase {
                                             {IDC_TEACH_DISMISS, any},
                                             {IDC_TEACH_ACCEPT, proposal},
                                             {IDC_TEACH_REJECT, proposal}};
-    for (const auto& [id, on] : buttons) EnableWindow(GetDlgItem(window_, id), on ? TRUE : FALSE);
+    // A button greyed while it has the keyboard leaves the dialog with no
+    // focus at all (Escape and Tab then do nothing): the answer line takes it.
     const HWND focus = GetFocus();
-    if (focus != nullptr && !IsWindowEnabled(focus)) SetFocus(answer_);
+    for (const auto& [id, on] : buttons) EnableWindow(GetDlgItem(window_, id), on ? TRUE : FALSE);
+    if (focus != nullptr && (!IsWindowEnabled(focus) || GetFocus() == nullptr)) SetFocus(answer_);
   }
 
   void onListNotify(const NMHDR* header) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Who may teach: an answer holding a word of "Zapret.txt" is refused and the
 # next one is taught; with «Учиться в разговоре» set to «с проверкой» in
-# "Nastroyki.ini", an answer lands in "Predlozheniya.txt", not in "Baza.bzk".
+# "Nastroyki.ini", an answer lands in "Predlozheniya.txt", not in "Baza.bzk",
+# until it is accepted in «Чему научить?».
 source "$(dirname "$0")/lib.sh"
 
 write_data_file Baza.bzk '!Привет!#Привет'
@@ -35,7 +36,21 @@ until [ "$(screen | grep -cF 'Гомбрик:   Не понял... Научи м
   [ "$SECONDS" -lt "$deadline" ] || fail "the phrase was not asked about again"
   sleep 0.1
 done
+# Declined now, the proposal is accepted in «Чему научить?» (F5): then the
+# bot knows it, and Predlozheniya.txt is empty.
+press Enter
+wait_for "И я помолчу тоже..."
+expect_file Baza.bzk "$work/Baza.before"
+press F5
+wait_for "Как зовут кота. — Барсик."
+press Enter
+wait_for "Предложение принято"
+press Escape
+wait_for_gone "Чему научить?"
+say "как зовут кота"
+wait_for "Гомбрик:   Барсик."
 press Escape
 wait_for_exit
-expect_file Baza.bzk "$work/Baza.before"
+file_holds Baza.bzk "!$(cp1251 'Барсик.#Как зовут кота.')" || fail "the accepted proposal is not in Baza.bzk"
+[ ! -s "$folder/Predlozheniya.txt" ] || fail "the accepted proposal is still in Predlozheniya.txt"
 echo ok

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Who may teach, in zorvan.exe under Wine: an answer holding a word of
 # "Zapret.txt" is refused with the word named, "Baza.bzk" is left byte for
-# byte, and the next answer is taught.
+# byte, and the next answer is taught; with «Учиться в разговоре» at «с
+# проверкой», an answer waits as a proposal until «Чему научить?» accepts it.
 #
 #   who_may_teach_under_wine.sh <zorvan.exe> <zorvan_probe.exe>
 set -euo pipefail
@@ -33,4 +34,31 @@ wait "$zorvan_pid" || true
 zorvan_pid=""
 expect_file Baza.bzk $'!Здравствуй!#Привет\r\n!Мяу.#Кот.'
 
-echo "PASS: zorvan.exe under Wine: a forbidden word refused, the next answer taught"
+# «Учиться в разговоре» at «с проверкой»: the answer waits in
+# "Predlozheniya.txt"; accepted in «Чему научить?», the bot gives it.
+printf 'UchitsyaVRazgovore=1\r\n' > "$folder/Nastroyki.ini"
+start_zorvan "$folder"
+say "щенок" " Гомбрик:   Не понял... Научи меня отвечать на это. Если не хочешь - отправь пустую строку."
+say "тяв" " Гомбрик:  Понятно... Передам на проверку: запомню, если ответ примут в «Чему научить?»."
+expect_file Baza.bzk $'!Здравствуй!#Привет\r\n!Мяу.#Кот.'
+expect_file Predlozheniya.txt $'Тяв.#Щенок.\r\n'
+press "main input" F5
+probe wait 30 teach > /dev/null || fail "F5 did not open «Чему научить?»"
+expect_probe "Тяв." teach answer
+probe teach at accept | click_at
+expect_probe "Предложение принято и записано в базу: Тяв.#Щенок." teach status
+# «Принять» is greyed once no proposal is left; the keyboard goes on to the
+# answer line, and Escape closes the view.
+press "teach" Escape
+probe closed 10 teach || fail "Escape did not close «Чему научить?»"
+say "щенок?" " Гомбрик:   Тяв."
+press "main input" Escape
+probe closed 30 || fail "Escape did not close the window"
+wait "$zorvan_pid" || true
+zorvan_pid=""
+[ ! -s "$folder/Predlozheniya.txt" ] || fail "the accepted proposal is still in Predlozheniya.txt"
+# Taught in this run, the base was put in order at closing: only the record
+# is looked for.
+grep -qF "$(cp1251 '!Тяв.#Щенок.')" "$folder/Baza.bzk" || fail "the accepted proposal is not in Baza.bzk"
+
+echo "PASS: zorvan.exe under Wine: a forbidden word refused, the next answer taught, a proposal accepted"
